@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class QSettings;
+
+// Small persistent key/value state (stations, saved user name, timestamps). Every write goes through to disk at
+// once, so nothing is lost when the process ends abruptly.
+class SettingsStore {
+public:
+    // An INI file at filePath; created on first write.
+    explicit SettingsStore(const QString& filePath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The standard location under XDG_CONFIG_HOME.
+    static QString defaultFilePath();
+
+    bool contains(const QString& key) const;
+    QVariant value(const QString& key, const QVariant& defaultValue = {}) const;
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+    QString filePath() const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

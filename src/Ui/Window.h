@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class ViewController;
+
+// The one top-level window: a 20-px status strip and the root screen below it. Overlays (alerts, HUDs, toasts,
+// pickers) are children of the window stacked above the root.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    struct Transition {
+        enum class Type { None, Fade, Push };
+        enum class Subtype { FromLeft, FromRight, FromTop, FromBottom };
+        Type type = Type::None;
+        Subtype subtype = Subtype::FromLeft;
+        int durationMs = 500;
+    };
+
+    explicit Window(const QSize& screenSize = QSize(320, 568), QWidget* parent = nullptr);
+    ~Window() override;
+
+    // The window most recently created and not yet destroyed; null when there is none.
+    static Window* keyWindow();
+
+    // Replaces the root screen; the old root is deleted. With a transition, the new root is drawn over a grab of
+    // the old one.
+    void setRootViewController(ViewController* controller, const Transition& transition = {});
+    ViewController* rootViewController() const;
+
+    // The topmost presented screen above the root, or the root.
+    ViewController* topViewController() const;
+
+    // The area below the status strip, where the root and overlays live.
+    QWidget* contentArea() const;
+    // Puts an overlay on top of everything in the content area.
+    void addOverlay(QWidget* overlay);
+    QSize screenSize() const;
+    bool isShortScreen() const { return screenSize().height() <= 480; }
+
+    static constexpr int kStatusBarHeight = 20;
+
+Q_SIGNALS:
+    void rootViewControllerChanged(ViewController* controller);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Private;
+    Private* d;
+};
