@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class ProgressHUD;
+class TableView;
+class QWidget;
+
+// Small jobs every screen shares: alerts, timed text overlays, toasts, input checks, colours, the shake.
+class tooles {
+public:
+    // Alert without title, the text as message, the single button "确定".
+    static void MsgBox(const QString& text);
+    // The network alert, at most once per 3 seconds (the last time kept under "errorLastTime").
+    static void ShowNetworkError();
+    // One timed text overlay at a time; a text arriving while one is up is dropped.
+    static void showHUDWithText(const QString& text, double dissmissAfter);
+    static ProgressHUD* showHUDAddedTo(QWidget* view, const QString& text, int mode, bool animated, double hideAfter);
+    static void makeText(const QString& text);
+
+    static QString MD5(const QString& text);
+    static QString UTF8_To_GB2312(const QString& text);
+
+    static bool isMobileNumber(const QString& text);
+    static bool judgeFirstTime();
+    static QColor ColorWithHexString(const QString& text);
+    static void SetTableHiddenMoreLine(TableView* tableView);
+    static void setButtonAnimation(QWidget* view);
+
+    // Date texts.
+    static QString Date2StrV(const QDateTime& date);
+    static QString Date2Str(const QDateTime& date);
+    static std::optional<QString> getUTCFormateLocalDate(const QString& text);
+    static double nsDateToInt(const QDateTime& date);
+    struct DateComponents {
+        int year, month, day, hour, minute, second, weekday;
+    };
+    static DateComponents DateInfo(const QDateTime& date);
+    static QString compareCurrentTime(const QDateTime& date);
+
+    // Text checks (true for an empty text).
+    static bool isAllNumber(const QString& text);
+    static bool isNumberAndEnglish(const QString& text);
+    static bool isNumberAndEnglishAndChinese(const QString& text);
+
+    // Device and system.
+    static QString getIPAddress();
+    static std::optional<QString> getip();
+    static void OpenUrl(const QString& text);
+    static void networkIndicator(bool show);
+
+    // Overlays kept as tooles' own HUD.
+    static void showHUD(const QString& text);
+    static void showTextHUD(const QString& text);
+    static void removeHUD(int seconds);
+
+    // Numbers, images and codecs.
+    static QString notRounding(float number, int afterPoint);
+    static QImage image(const QImage& image, const QSize& fillSize);
+    static QString Base64encode(const QString& text);
+    static std::optional<QString> Base64decode(const QString& text);
+};
+
+// True when some character of the text takes exactly three bytes in UTF-8.
+bool isChiness(const QString& text);
