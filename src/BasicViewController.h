@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Ui/ViewController.h"
+
+#include <QJsonValue>
+
+#include <functional>
+
+class QLabel;
+class NoDataView;
+
+// The base of every screen: bar colours, the white title label, the grey background, the hidden empty-result view
+// and a tap anywhere that puts the keyboard away. Subclasses call BasicViewController::viewDidLoad() first.
+class BasicViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit BasicViewController(QWidget* parent = nullptr);
+    ~BasicViewController() override;
+
+    QLabel* NavTitle = nullptr;
+    NoDataView* noDataView = nullptr;
+
+    // Fetches the unread message count: a "success" answer sets the icon badge; every answer (not a transport
+    // failure) hands the count and the count value as the answer holds it to the block.
+    using BadgeBlock = std::function<void(qint64 count, const QJsonValue& countValue)>;
+    void UpLoadBadgeNumberAndBlock(BadgeBlock block = {});
+
+    // Pops the screen when the sender's tag is 999.
+    void BackBtnAction(int senderTag);
+    // Puts the keyboard away.
+    void BasicViewtapViewTapped();
+
+protected:
+    void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

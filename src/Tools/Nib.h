@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// Layout files: views and cells whose layout is described once, under their class name, and built on demand.
+// A factory builds the file's top-level objects for an owner; every load builds them anew.
+using NibFactory = std::function<QList<QObject*>(QObject* owner)>;
+void registerNib(const QString& name, NibFactory factory);
+
+// Builds the layout file of that name and returns its first top-level object that is a `type` (or a subclass);
+// the other objects are deleted. Null when the file is unknown or holds no such object.
+QObject* loadObjectFromNib(const QString& name, const QMetaObject& type, QObject* owner);
+
+template <typename T> T* loadObjectFromNib(const QString& name, QObject* owner) {
+    return static_cast<T*>(loadObjectFromNib(name, T::staticMetaObject, owner));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "BasicViewController.h"
+
+// Placeholder until the screen lands.
+class UnlockViewController : public BasicViewController {
+    Q_OBJECT
+public:
+    using BasicViewController::BasicViewController;
+};

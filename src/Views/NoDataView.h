@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class ImageView;
+
+// The empty-result view of the list screens: an image and a message.
+class NoDataView : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoDataView(QWidget* parent = nullptr);
+
+    QLabel* ImageV = nullptr;
+    QLabel* Lab_1 = nullptr;
+
+    // Style 0 shows "NoDataViewImage_1", any other style "NoDataViewImage_2".
+    void SetTitle(const QString& title, int ImageStyle);
+    QString imageName() const { return m_imageName; }
+
+private:
+    QString m_imageName;
+};
