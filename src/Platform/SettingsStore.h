@@ -9,6 +9,9 @@ class QSettings;
 
 // Small persistent key/value state (stations, saved user name, timestamps). Every write goes through to disk at
 // once, so nothing is lost when the process ends abruptly.
+// Lists, maps, date-times and the values inside lists and maps come back with their types; a plain scalar (bool,
+// number) comes back from the file as text, as the INI format keeps it: read it with toBool() / toInt() and never
+// compare it as a variant.
 class SettingsStore {
 public:
     // An INI file at filePath; created on first write.
@@ -27,5 +30,7 @@ public:
     QString filePath() const;
 
 private:
+    void writeThrough();
+
     std::unique_ptr<QSettings> m_settings;
 };

@@ -1,0 +1,45 @@
+#include "Platform/SettingsStore.h"
+
+#include <QDebug>
+#include <QSettings>
+#include <QStandardPaths>
+
+SettingsStore::SettingsStore(const QString& filePath)
+    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::defaultFilePath() {
+    // The generic location, not the per-application one, so the path does not depend on the organisation name
+    // the shell happens to set.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/cardclient/cardclient.ini");
+}
+
+bool SettingsStore::contains(const QString& key) const {
+    return m_settings->contains(key);
+}
+
+QVariant SettingsStore::value(const QString& key, const QVariant& defaultValue) const {
+    return m_settings->value(key, defaultValue);
+}
+
+void SettingsStore::setValue(const QString& key, const QVariant& value) {
+    m_settings->setValue(key, value);
+    writeThrough();
+}
+
+void SettingsStore::remove(const QString& key) {
+    m_settings->remove(key);
+    writeThrough();
+}
+
+QString SettingsStore::filePath() const {
+    return m_settings->fileName();
+}
+
+void SettingsStore::writeThrough() {
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        qWarning() << "Settings could not be written to disk";
+}
