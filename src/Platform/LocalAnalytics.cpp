@@ -1,0 +1,11 @@
+#include "Platform/LocalAnalytics.h"
+
+#include <QDebug>
+
+void LocalAnalytics::start(const QString& appKey) {
+    // Started once per launch; the key identifies the application to the service and stays out of the log.
+    if (m_started || appKey.isEmpty())
+        return;
+    m_started = true;
+    qInfo() << "Analytics started";
+}

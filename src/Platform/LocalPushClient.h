@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Platform/PushClient.h"
+
+#include <QByteArray>
+#include <QHash>
+
+class DeviceId;
+class QLocalServer;
+class QLocalSocket;
+
+// The push stand-in of a desktop, playing both halves of PushClient on this machine:
+// - the platform half answers the registrations on a later loop turn, with a device token derived from the device
+//   identifier;
+// - the push-service half binds a channel at once (the delegate hears "bind" on a later loop turn) with a user id
+//   and a channel id derived from the registered token;
+// - notifications arrive on a local socket (default name "cardclient-push": the path /tmp/cardclient-push, or under
+//   $TMPDIR), one JSON object per line, or one per connection; anything else is ignored.
+// To send the running client a notification, either of:
+//   echo '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}' | socat - UNIX-CONNECT:/tmp/cardclient-push
+//   python3 -c 'import socket,sys;s=socket.socket(1);s.connect("/tmp/cardclient-push");s.send(sys.argv[1].encode())' \
+//       '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}'
+class LocalPushClient final : public PushClient {
+    Q_OBJECT
+public:
+    static inline const QString kServerName = QStringLiteral("cardclient-push");
+    // A connection that sends more than this without a complete notification is cut off.
+    static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
+
+    // The device identifier must outlive the client.
+    explicit LocalPushClient(const DeviceId& deviceId, QString serverName = kServerName, QObject* parent = nullptr);
+    ~LocalPushClient() override;
+
+    // Also starts listening for notifications. The delegate must outlive the client (or be replaced by null).
+    void setup(const QVariantMap& launchOptions, PushClientDelegate* delegate) override;
+    void registerUserNotificationSettings(int types) override;
+    void registerForRemoteNotifications() override;
+    void registerDeviceToken(const QByteArray& token) override;
+    // Without a registered token there is nothing to bind: the answer carries a non-zero error code.
+    void bindChannel() override;
+    void handleNotification(const QVariantMap& payload) override;
+
+    bool isListening() const;
+    // The socket's path, for a developer to send notifications to.
+    QString serverPath() const;
+
+private:
+    struct Connection {
+        QByteArray pending; // bytes after the last complete line
+        QByteArray all;     // everything so far, kept only until a line has made a notification
+        bool delivered = false;
+    };
+    void accept();
+    void receive(QLocalSocket* socket);
+    void finish(QLocalSocket* socket);
+    bool deliver(const QByteArray& json);
+
+    const DeviceId& m_deviceId;
+    QString m_serverName;
+    QLocalServer* m_server = nullptr;
+    PushClientDelegate* m_delegate = nullptr;
+    QByteArray m_token;
+    QHash<QLocalSocket*, Connection> m_connections;
+};
