@@ -25,7 +25,7 @@ public:
     ~AlertView() override;
 
     int tag = 0;
-    void setDelegate(AlertViewDelegate* delegate) { m_delegate = delegate; }
+    void setDelegate(AlertViewDelegate* delegate);
     AlertViewDelegate* delegate() const { return m_delegate; }
 
     void show();
@@ -48,7 +48,19 @@ public:
 Q_SIGNALS:
     void clicked(int buttonIndex);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void build();
+    void present();
+
+    QWidget* m_panel = nullptr;
+    // Set when the delegate is also a QObject, so that a delegate deleted while its alert is up is not called.
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    bool m_shown = false;
     QString m_title;
     QString m_message;
     QStringList m_buttonTitles;

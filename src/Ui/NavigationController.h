@@ -38,8 +38,15 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
+    void popTo(ViewController* from, bool animated);
+    void runTransition(ViewController* from, ViewController* to, bool animated, bool push, bool onScreen,
+                       std::function<void()> after);
+    void refreshBar();
+    void layoutBar();
+
     struct Private;
     Private* d;
 };

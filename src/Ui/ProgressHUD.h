@@ -38,6 +38,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layoutPanel();
+    void finishHiding();
+
     struct Private;
     Private* d;
 };

@@ -13,8 +13,8 @@ class TabBarController;
 // What a screen shows in the navigation bar while it is on top of a navigation stack.
 struct NavigationItem {
     QString title;
-    QPointer<QWidget> titleView;         // replaces the title when set; owned by the screen
-    QList<QPointer<QWidget>> leftItems;  // replace the back button when not empty
+    QPointer<QWidget> titleView;        // replaces the title when set; owned by the screen
+    QList<QPointer<QWidget>> leftItems; // replace the back button when not empty
     QList<QPointer<QWidget>> rightItems;
     bool hidesBackButton = false;
 };
@@ -62,6 +62,10 @@ public:
     void beginAppearance(bool appearing, bool animated);
     void endAppearance();
     bool isVisibleScreen() const { return m_appearanceState == AppearanceState::Appeared; }
+    // Appearing or appeared: the screen is (becoming) what the user sees.
+    bool isOnScreen() const {
+        return m_appearanceState == AppearanceState::Appearing || m_appearanceState == AppearanceState::Appeared;
+    }
     void setParentViewController(ViewController* parent) { m_parentController = parent; }
     ViewController* parentViewController() const { return m_parentController; }
 
@@ -80,6 +84,9 @@ protected:
 
 private:
     enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
+
+    // The widget a presented screen covers: the key window's content area, or this screen's top-level widget.
+    QWidget* presentationArea() const;
 
     bool m_viewLoaded = false;
     AppearanceState m_appearanceState = AppearanceState::Disappeared;

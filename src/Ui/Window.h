@@ -28,7 +28,10 @@ public:
 
     // Replaces the root screen; the old root is deleted. With a transition, the new root is drawn over a grab of
     // the old one.
-    void setRootViewController(ViewController* controller, const Transition& transition = {});
+    void setRootViewController(ViewController* controller, const Transition& transition);
+    // Without a transition. (An overload: GCC cannot take a default argument of a nested struct with member
+    // initialisers inside its enclosing class.)
+    void setRootViewController(ViewController* controller) { setRootViewController(controller, Transition()); }
     ViewController* rootViewController() const;
 
     // The topmost presented screen above the root, or the root.
@@ -38,6 +41,10 @@ public:
     QWidget* contentArea() const;
     // Puts an overlay on top of everything in the content area.
     void addOverlay(QWidget* overlay);
+    // Raises a screen (a presented one) in the content area while keeping the overlays above it.
+    void raiseScreen(QWidget* screen);
+    // True while a root switch is being animated.
+    bool isTransitioning() const;
     QSize screenSize() const;
     bool isShortScreen() const { return screenSize().height() <= 480; }
 
@@ -48,6 +55,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Private;

@@ -1,0 +1,160 @@
+#include "Ui/AlertView.h"
+
+#include "Ui/Window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QList<AlertView*> g_visibleAlerts;
+constexpr int kPanelWidth = 270;
+} // namespace
+
+AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+                     const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+    : m_title(title), m_message(message) {
+    setObjectName(QStringLiteral("alertView"));
+    setDelegate(delegate);
+    // Without a cancel button the other buttons are numbered from 0.
+    if (!cancelButtonTitle.isEmpty()) {
+        m_buttonTitles.append(cancelButtonTitle);
+        m_cancelButtonIndex = 0;
+    }
+    m_buttonTitles.append(otherButtonTitles);
+    hide();
+}
+
+AlertView::~AlertView() {
+    g_visibleAlerts.removeAll(this);
+}
+
+void AlertView::setDelegate(AlertViewDelegate* delegate) {
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = !m_delegateObject.isNull();
+}
+
+void AlertView::build() {
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("alertPanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
+    m_panel->setStyleSheet(QStringLiteral("#alertPanel { background: white; border-radius: 8px; }"
+                                          "QPushButton { border: none; border-top: 1px solid #dcdcdc;"
+                                          " color: #007aff; font-size: 16px; min-height: 43px; }"));
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(0, 18, 0, 0);
+    column->setSpacing(6);
+
+    auto addText = [&](const QString& text, const char* name, bool bold) {
+        auto* label = new QLabel(text, m_panel);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        label->setContentsMargins(16, 0, 16, 0);
+        QFont font = label->font();
+        font.setBold(bold);
+        font.setPixelSize(bold ? 17 : 14);
+        label->setFont(font);
+        column->addWidget(label);
+    };
+    if (!m_title.isEmpty())
+        addText(m_title, "alertTitle", true);
+    if (!m_message.isEmpty())
+        addText(m_message, "alertMessage", false);
+    column->addSpacing(12);
+
+    // Two buttons sit side by side, any other number one above the other.
+    QBoxLayout* buttons = m_buttonTitles.size() == 2 ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                                     : static_cast<QBoxLayout*>(new QVBoxLayout);
+    buttons->setSpacing(0);
+    column->addLayout(buttons);
+    for (qsizetype i = 0; i < m_buttonTitles.size(); ++i) {
+        auto* button = new QPushButton(m_buttonTitles.at(i), m_panel);
+        button->setObjectName(QStringLiteral("alertButton%1").arg(i));
+        if (int(i) == m_cancelButtonIndex) {
+            QFont font = button->font();
+            font.setBold(true);
+            button->setFont(font);
+        }
+        const int index = int(i);
+        connect(button, &QPushButton::clicked, this, [this, index] { clickButtonAtIndex(index); });
+        buttons->addWidget(button);
+    }
+    m_panel->setFixedWidth(kPanelWidth);
+}
+
+void AlertView::show() {
+    present();
+}
+
+void AlertView::showAlertViewWithCompleteBlock(std::function<void(int)> block) {
+    m_block = std::move(block);
+    present();
+}
+
+void AlertView::present() {
+    if (m_shown || m_done)
+        return;
+    m_shown = true;
+    build();
+    if (Window* window = Window::keyWindow()) {
+        window->addOverlay(this);
+        setGeometry(window->contentArea()->rect());
+    } else {
+        // No window to live in: stand alone, phone-sized.
+        resize(320, 548);
+        QWidget::show();
+    }
+    g_visibleAlerts.append(this);
+    resizeEvent(nullptr);
+}
+
+void AlertView::clickButtonAtIndex(int index) {
+    if (m_done || !m_shown || index < 0 || index >= m_buttonTitles.size())
+        return;
+    m_done = true;
+    g_visibleAlerts.removeAll(this);
+    Q_EMIT clicked(index);
+    if (m_delegate && (!m_delegateIsObject || m_delegateObject))
+        m_delegate->alertViewClickedButtonAtIndex(this, index);
+    if (m_block) {
+        // Moved out first: the block may drop the last reference to what it captured.
+        auto block = std::move(m_block);
+        m_block = nullptr;
+        block(index);
+    }
+    hide();
+    deleteLater();
+}
+
+bool AlertView::clickButtonWithTitle(const QString& title) {
+    const qsizetype index = m_buttonTitles.indexOf(title);
+    if (index < 0 || m_done || !m_shown)
+        return false;
+    clickButtonAtIndex(int(index));
+    return true;
+}
+
+QList<AlertView*> AlertView::visibleAlerts() {
+    return g_visibleAlerts;
+}
+
+void AlertView::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+void AlertView::resizeEvent(QResizeEvent* event) {
+    if (event)
+        QWidget::resizeEvent(event);
+    if (!m_panel)
+        return;
+    const int forWidth = m_panel->heightForWidth(kPanelWidth);
+    const int h = forWidth > 0 ? forWidth : m_panel->sizeHint().height();
+    m_panel->setGeometry((width() - kPanelWidth) / 2, (height() - h) / 2, kPanelWidth, h);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class QAbstractAnimation;
+
+// Runs the toolkit's transitions and counts the ones still running, so that tests can wait for the screen to
+// settle instead of sleeping.
+class Animator {
+public:
+    // Starts the animation, which deletes itself once stopped; it is counted until it finishes or is destroyed.
+    static void start(QAbstractAnimation* animation);
+    // Jumps a running animation to its end so that its finished handlers run now.
+    static void finish(QAbstractAnimation* animation);
+    static int runningCount();
+
+    // Length of the slide of a push, a pop, a presentation and a dismissal.
+    static constexpr int kSlideMs = 300;
+};

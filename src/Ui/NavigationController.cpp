@@ -1,0 +1,388 @@
+#include "Ui/NavigationController.h"
+
+#include "Ui/Animator.h"
+#include "Ui/TabBarController.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+struct NavigationController::Private {
+    QList<QPointer<ViewController>> stack;
+    QWidget* bar = nullptr;
+    QWidget* content = nullptr;
+    QLabel* titleLabel = nullptr;
+    QToolButton* backButton = nullptr;
+    QColor barTint = QColor(248, 248, 248);
+    QColor tint = QColor(0, 122, 255);
+    bool barHidden = false;
+    QPointer<QAbstractAnimation> transition;
+    // Items of some screen's navigation item now placed in the bar.
+    QList<QPointer<QWidget>> placedItems;
+};
+
+namespace {
+int itemWidth(QWidget* item) {
+    // A width the screen chose wins over the widget's own preference.
+    return item->testAttribute(Qt::WA_Resized) ? item->width() : item->sizeHint().width();
+}
+
+int itemHeight(QWidget* item) {
+    const int h = item->testAttribute(Qt::WA_Resized) ? item->height() : item->sizeHint().height();
+    return qMin(h, NavigationController::kBarHeight);
+}
+} // namespace
+
+NavigationController::NavigationController(ViewController* rootViewController, QWidget* parent)
+    : ViewController(parent), d(new Private) {
+    setObjectName(QStringLiteral("navigationController"));
+    d->content = new QWidget(this);
+    d->content->setObjectName(QStringLiteral("navigationContent"));
+
+    d->bar = new QWidget(this);
+    d->bar->setObjectName(QStringLiteral("navigationBar"));
+    d->bar->setAutoFillBackground(true);
+
+    d->titleLabel = new QLabel(d->bar);
+    d->titleLabel->setObjectName(QStringLiteral("navigationTitle"));
+    d->titleLabel->setTextFormat(Qt::PlainText);
+    d->titleLabel->setAlignment(Qt::AlignCenter);
+    QFont titleFont = d->titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(17);
+    d->titleLabel->setFont(titleFont);
+
+    d->backButton = new QToolButton(d->bar);
+    d->backButton->setObjectName(QStringLiteral("backButton"));
+    d->backButton->setText(QStringLiteral("返回"));
+    d->backButton->setArrowType(Qt::LeftArrow);
+    d->backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    d->backButton->setAutoRaise(true);
+    d->backButton->hide();
+    connect(d->backButton, &QToolButton::clicked, this, [this] { popViewController(true); });
+
+    setBarTintColor(d->barTint);
+    setTintColor(d->tint);
+    if (rootViewController)
+        pushViewController(rootViewController, false);
+}
+
+NavigationController::~NavigationController() {
+    // The stack's signals and the transition's handlers use d: cut them before the children go.
+    delete d->transition.data();
+    for (const QPointer<ViewController>& vc : std::as_const(d->stack)) {
+        if (vc)
+            vc->disconnect(this);
+    }
+    delete d;
+}
+
+QList<ViewController*> NavigationController::viewControllers() const {
+    QList<ViewController*> list;
+    for (const QPointer<ViewController>& vc : std::as_const(d->stack)) {
+        if (vc)
+            list.append(vc);
+    }
+    return list;
+}
+
+ViewController* NavigationController::topViewController() const {
+    for (qsizetype i = d->stack.size() - 1; i >= 0; --i) {
+        if (d->stack.at(i))
+            return d->stack.at(i);
+    }
+    return nullptr;
+}
+
+QWidget* NavigationController::navigationBar() const {
+    return d->bar;
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden) {
+    d->barHidden = hidden;
+    d->bar->setVisible(!hidden);
+    viewDidLayoutSubviews();
+}
+
+bool NavigationController::isNavigationBarHidden() const {
+    return d->barHidden;
+}
+
+void NavigationController::setBarTintColor(const QColor& color) {
+    d->barTint = color;
+    QPalette palette = d->bar->palette();
+    palette.setColor(QPalette::Window, color);
+    d->bar->setPalette(palette);
+}
+
+QColor NavigationController::barTintColor() const {
+    return d->barTint;
+}
+
+void NavigationController::setTintColor(const QColor& color) {
+    d->tint = color;
+    d->backButton->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; border: none; background: transparent; font-size: 16px; }")
+            .arg(color.name()));
+}
+
+QColor NavigationController::tintColor() const {
+    return d->tint;
+}
+
+void NavigationController::pushViewController(ViewController* controller, bool animated) {
+    if (!controller || controller == this || d->stack.contains(controller))
+        return;
+    Animator::finish(d->transition);
+    d->stack.removeAll(nullptr);
+
+    ViewController* from = topViewController();
+    controller->setParentViewController(this);
+    controller->setParent(d->content);
+    controller->setGeometry(d->content->rect());
+    d->stack.append(controller);
+    connect(controller, &ViewController::navigationItemUpdated, this, [this, controller] {
+        if (topViewController() == controller)
+            refreshBar();
+    });
+    if (isViewLoaded())
+        controller->loadViewIfNeeded();
+
+    const bool onScreen = isOnScreen();
+    if (onScreen) {
+        if (from)
+            from->beginAppearance(false, animated);
+        controller->beginAppearance(true, animated);
+    }
+    refreshBar();
+    if (TabBarController* tabs = tabBarController())
+        tabs->updateTabBarVisibility();
+    controller->raise();
+    controller->show();
+    runTransition(from, controller, animated && from, true, onScreen, nullptr);
+}
+
+ViewController* NavigationController::popViewController(bool animated) {
+    d->stack.removeAll(nullptr);
+    if (d->stack.size() < 2)
+        return nullptr;
+    Animator::finish(d->transition);
+    d->stack.removeAll(nullptr);
+    if (d->stack.size() < 2)
+        return nullptr;
+    ViewController* from = d->stack.takeLast();
+    popTo(from, animated);
+    return from;
+}
+
+void NavigationController::popToRootViewController(bool animated) {
+    d->stack.removeAll(nullptr);
+    if (d->stack.size() < 2)
+        return;
+    Animator::finish(d->transition);
+    d->stack.removeAll(nullptr);
+    if (d->stack.size() < 2)
+        return;
+    ViewController* from = d->stack.takeLast();
+    // The screens between the root and the top never show again.
+    while (d->stack.size() > 1) {
+        ViewController* middle = d->stack.takeLast();
+        middle->disconnect(this);
+        middle->hide();
+        middle->deleteLater();
+    }
+    popTo(from, animated);
+}
+
+void NavigationController::popTo(ViewController* from, bool animated) {
+    from->disconnect(this);
+    ViewController* to = topViewController();
+    const bool onScreen = isOnScreen();
+    if (onScreen) {
+        from->beginAppearance(false, animated);
+        to->beginAppearance(true, animated);
+    }
+    refreshBar();
+    if (TabBarController* tabs = tabBarController())
+        tabs->updateTabBarVisibility();
+    to->setGeometry(d->content->rect());
+    to->show();
+    from->raise();
+    QPointer<ViewController> fromGuard(from);
+    runTransition(from, to, animated, false, onScreen, [fromGuard] {
+        if (fromGuard)
+            fromGuard->deleteLater();
+    });
+}
+
+void NavigationController::runTransition(ViewController* from, ViewController* to, bool animated, bool push,
+                                         bool onScreen, std::function<void()> after) {
+    QPointer<ViewController> fromGuard(from);
+    QPointer<ViewController> toGuard(to);
+    auto finished = [fromGuard, toGuard, onScreen, after = std::move(after)] {
+        if (fromGuard) {
+            fromGuard->hide();
+            fromGuard->move(0, 0);
+        }
+        if (toGuard)
+            toGuard->move(0, 0);
+        if (onScreen) {
+            if (fromGuard)
+                fromGuard->endAppearance();
+            if (toGuard)
+                toGuard->endAppearance();
+        }
+        if (after)
+            after();
+    };
+    if (!animated || !isVisible()) {
+        finished();
+        return;
+    }
+    const int w = d->content->width();
+    // The covered screen moves a third of the way, as on the phone.
+    auto* slide = new QVariantAnimation(this);
+    slide->setStartValue(0.0);
+    slide->setEndValue(1.0);
+    slide->setDuration(Animator::kSlideMs);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(slide, &QVariantAnimation::valueChanged, this, [fromGuard, toGuard, w, push](const QVariant& value) {
+        const double t = value.toDouble();
+        if (push) {
+            if (toGuard)
+                toGuard->move(qRound(w * (1.0 - t)), 0);
+            if (fromGuard)
+                fromGuard->move(qRound(-w / 3.0 * t), 0);
+        } else {
+            if (toGuard)
+                toGuard->move(qRound(-w / 3.0 * (1.0 - t)), 0);
+            if (fromGuard)
+                fromGuard->move(qRound(w * t), 0);
+        }
+    });
+    connect(slide, &QAbstractAnimation::finished, this, finished);
+    if (push)
+        to->move(w, 0);
+    d->transition = slide;
+    Animator::start(slide);
+}
+
+void NavigationController::refreshBar() {
+    ViewController* top = topViewController();
+    for (const QPointer<QWidget>& item : std::as_const(d->placedItems)) {
+        if (item)
+            item->hide();
+    }
+    d->placedItems.clear();
+    if (!top)
+        return;
+    NavigationItem& item = top->navigationItem();
+    auto place = [this](QWidget* widget) {
+        widget->setParent(d->bar);
+        widget->show();
+        d->placedItems.append(widget);
+    };
+    if (item.titleView) {
+        place(item.titleView);
+        d->titleLabel->hide();
+    } else {
+        d->titleLabel->setText(item.title);
+        d->titleLabel->show();
+    }
+    bool hasLeft = false;
+    for (const QPointer<QWidget>& left : std::as_const(item.leftItems)) {
+        if (left) {
+            place(left);
+            hasLeft = true;
+        }
+    }
+    for (const QPointer<QWidget>& right : std::as_const(item.rightItems)) {
+        if (right)
+            place(right);
+    }
+    d->backButton->setVisible(!hasLeft && !item.hidesBackButton && viewControllers().size() > 1);
+    layoutBar();
+}
+
+void NavigationController::layoutBar() {
+    ViewController* top = topViewController();
+    const int w = d->bar->width();
+    const int margin = 8;
+    int leftEdge = margin;
+    if (d->backButton->isVisible()) {
+        const QSize hint = d->backButton->sizeHint();
+        d->backButton->setGeometry(leftEdge, (kBarHeight - hint.height()) / 2, hint.width(), hint.height());
+        leftEdge += hint.width() + margin;
+    }
+    int rightEdge = w - margin;
+    if (top) {
+        NavigationItem& item = top->navigationItem();
+        for (const QPointer<QWidget>& left : std::as_const(item.leftItems)) {
+            if (!left)
+                continue;
+            const int iw = itemWidth(left);
+            const int ih = itemHeight(left);
+            left->setGeometry(leftEdge, (kBarHeight - ih) / 2, iw, ih);
+            leftEdge += iw + margin;
+        }
+        for (const QPointer<QWidget>& right : std::as_const(item.rightItems)) {
+            if (!right)
+                continue;
+            const int iw = itemWidth(right);
+            const int ih = itemHeight(right);
+            rightEdge -= iw;
+            right->setGeometry(rightEdge, (kBarHeight - ih) / 2, iw, ih);
+            rightEdge -= margin;
+        }
+        // The title stays centred on the bar, as wide as the items on both sides allow.
+        const int side = qMax(leftEdge, w - rightEdge);
+        const int room = qMax(0, w - 2 * side);
+        if (QWidget* titleView = item.titleView) {
+            const int tw = qMin(itemWidth(titleView), room > 0 ? room : itemWidth(titleView));
+            const int th = itemHeight(titleView);
+            titleView->setGeometry((w - tw) / 2, (kBarHeight - th) / 2, tw, th);
+        }
+        d->titleLabel->setGeometry(side, 0, room, kBarHeight);
+    }
+}
+
+void NavigationController::viewDidLoad() {
+    if (ViewController* top = topViewController())
+        top->loadViewIfNeeded();
+    refreshBar();
+}
+
+void NavigationController::viewWillAppear(bool animated) {
+    if (ViewController* top = topViewController())
+        top->beginAppearance(true, animated);
+    refreshBar();
+}
+
+void NavigationController::viewDidAppear(bool animated) {
+    Q_UNUSED(animated)
+    if (ViewController* top = topViewController())
+        top->endAppearance();
+}
+
+void NavigationController::viewWillDisappear(bool animated) {
+    Animator::finish(d->transition);
+    if (ViewController* top = topViewController())
+        top->beginAppearance(false, animated);
+}
+
+void NavigationController::viewDidDisappear(bool animated) {
+    Q_UNUSED(animated)
+    if (ViewController* top = topViewController())
+        top->endAppearance();
+}
+
+void NavigationController::viewDidLayoutSubviews() {
+    const int barHeight = d->barHidden ? 0 : kBarHeight;
+    d->bar->setGeometry(0, 0, width(), kBarHeight);
+    d->content->setGeometry(0, barHeight, width(), height() - barHeight);
+    for (const QPointer<ViewController>& vc : std::as_const(d->stack)) {
+        if (vc)
+            vc->resize(d->content->size());
+    }
+    layoutBar();
+}

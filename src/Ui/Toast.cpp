@@ -1,0 +1,42 @@
+#include "Ui/Toast.h"
+
+#include "Ui/Window.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QPointer<QLabel> g_toast;
+constexpr int kBottomGap = 60;
+constexpr int kSideRoom = 40;
+} // namespace
+
+void Toast::show(const QString& text, int durationMs) {
+    Window* window = Window::keyWindow();
+    if (!window || text.isEmpty())
+        return;
+    // A newer toast replaces the one still up.
+    delete g_toast.data();
+    QWidget* area = window->contentArea();
+    auto* label = new QLabel;
+    label->setObjectName(QStringLiteral("toast"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 190); color: white; font-size: 14px;"
+                                        " border-radius: 6px; padding: 8px 12px; }"));
+    label->setText(text);
+    window->addOverlay(label);
+    const int maxWidth = area->width() - kSideRoom;
+    const int width = qMin(label->sizeHint().width(), maxWidth);
+    const int height = label->heightForWidth(width) > 0 ? label->heightForWidth(width) : label->sizeHint().height();
+    label->setGeometry((area->width() - width) / 2, area->height() - kBottomGap - height, width, height);
+    g_toast = label;
+    QTimer::singleShot(qMax(0, durationMs), label, [label] { label->deleteLater(); });
+}
+
+QString Toast::currentText() {
+    return g_toast ? g_toast->text() : QString();
+}

@@ -1,0 +1,235 @@
+#include "Ui/Window.h"
+
+#include "Ui/Animator.h"
+#include "Ui/ViewController.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+
+namespace {
+QList<Window*> g_windows;
+}
+
+struct Window::Private {
+    QSize screenSize;
+    QWidget* statusBar = nullptr;
+    QWidget* content = nullptr;
+    QPointer<ViewController> root;
+    QList<QPointer<QWidget>> overlays;
+    QPointer<QAbstractAnimation> transition;
+};
+
+Window::Window(const QSize& screenSize, QWidget* parent) : QWidget(parent), d(new Private) {
+    d->screenSize = screenSize;
+    setObjectName(QStringLiteral("window"));
+    setFixedSize(screenSize);
+
+    d->statusBar = new QWidget(this);
+    d->statusBar->setObjectName(QStringLiteral("statusBar"));
+    d->statusBar->setAutoFillBackground(true);
+    QPalette statusPalette = d->statusBar->palette();
+    statusPalette.setColor(QPalette::Window, Qt::black);
+    d->statusBar->setPalette(statusPalette);
+
+    d->content = new QWidget(this);
+    d->content->setObjectName(QStringLiteral("contentArea"));
+    d->content->installEventFilter(this);
+    resizeEvent(nullptr);
+    g_windows.append(this);
+}
+
+Window::~Window() {
+    g_windows.removeAll(this);
+    // The transition's handlers and the content area's filter use d: stop both before the children go.
+    delete d->transition.data();
+    d->content->removeEventFilter(this);
+    delete d->content;
+    delete d;
+}
+
+Window* Window::keyWindow() {
+    return g_windows.isEmpty() ? nullptr : g_windows.last();
+}
+
+ViewController* Window::rootViewController() const {
+    return d->root;
+}
+
+ViewController* Window::topViewController() const {
+    ViewController* top = d->root;
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top;
+}
+
+QWidget* Window::contentArea() const {
+    return d->content;
+}
+
+QSize Window::screenSize() const {
+    return d->screenSize;
+}
+
+bool Window::isTransitioning() const {
+    return !d->transition.isNull();
+}
+
+void Window::addOverlay(QWidget* overlay) {
+    if (!overlay)
+        return;
+    d->overlays.removeAll(nullptr);
+    d->overlays.removeAll(overlay);
+    d->overlays.append(overlay);
+    overlay->setParent(d->content);
+    overlay->raise();
+    overlay->show();
+}
+
+void Window::raiseScreen(QWidget* screen) {
+    screen->raise();
+    d->overlays.removeAll(nullptr);
+    for (const QPointer<QWidget>& overlay : std::as_const(d->overlays))
+        overlay->raise();
+}
+
+void Window::setRootViewController(ViewController* controller, const Transition& transition) {
+    if (controller == d->root)
+        return;
+    // One switch at a time: a switch during a transition completes the earlier one first.
+    Animator::finish(d->transition);
+
+    QPointer<ViewController> oldRoot = d->root;
+    QPointer<ViewController> oldTop = topViewController();
+    const bool shown = isVisible();
+    const bool animated =
+        shown && oldRoot && controller && transition.type != Transition::Type::None && transition.durationMs > 0;
+    QPixmap snapshot;
+    if (animated)
+        snapshot = oldRoot->grab();
+
+    d->root = controller;
+    if (controller) {
+        controller->setParentViewController(nullptr);
+        controller->setParent(d->content);
+        controller->setGeometry(d->content->rect());
+        controller->lower();
+    }
+    if (shown) {
+        if (controller)
+            controller->loadViewIfNeeded();
+        if (oldTop)
+            oldTop->beginAppearance(false, animated);
+        if (controller)
+            controller->beginAppearance(true, animated);
+    }
+    if (controller)
+        controller->show();
+    for (ViewController* vc = oldRoot; vc; vc = vc->presentedViewController())
+        vc->hide();
+    Q_EMIT rootViewControllerChanged(controller);
+
+    QPointer<ViewController> newRoot(controller);
+    auto finished = [oldRoot, oldTop, newRoot, shown] {
+        if (shown) {
+            if (oldTop)
+                oldTop->endAppearance();
+            if (newRoot)
+                newRoot->endAppearance();
+        }
+        // Later: the switch may have been started from inside the old root.
+        if (oldRoot)
+            oldRoot->deleteLater();
+    };
+    if (!animated) {
+        finished();
+        return;
+    }
+
+    // The old root lives on as a picture between the new root and the overlays.
+    auto* picture = new QLabel(d->content);
+    picture->setObjectName(QStringLiteral("transitionSnapshot"));
+    picture->setPixmap(snapshot);
+    picture->setGeometry(d->content->rect());
+    picture->show();
+    raiseScreen(picture);
+
+    QAbstractAnimation* animation = nullptr;
+    if (transition.type == Transition::Type::Fade) {
+        auto* effect = new QGraphicsOpacityEffect(picture);
+        picture->setGraphicsEffect(effect);
+        auto* fade = new QPropertyAnimation(effect, "opacity", this);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        fade->setDuration(transition.durationMs);
+        animation = fade;
+    } else {
+        const int w = d->content->width();
+        const int h = d->content->height();
+        QPoint from;
+        switch (transition.subtype) {
+        case Transition::Subtype::FromLeft:
+            from = QPoint(-w, 0);
+            break;
+        case Transition::Subtype::FromRight:
+            from = QPoint(w, 0);
+            break;
+        case Transition::Subtype::FromTop:
+            from = QPoint(0, -h);
+            break;
+        case Transition::Subtype::FromBottom:
+            from = QPoint(0, h);
+            break;
+        }
+        auto* group = new QParallelAnimationGroup(this);
+        auto* slideIn = new QPropertyAnimation(controller, "pos", group);
+        slideIn->setStartValue(from);
+        slideIn->setEndValue(QPoint(0, 0));
+        slideIn->setDuration(transition.durationMs);
+        auto* slideOut = new QPropertyAnimation(picture, "pos", group);
+        slideOut->setStartValue(QPoint(0, 0));
+        slideOut->setEndValue(-from);
+        slideOut->setDuration(transition.durationMs);
+        group->addAnimation(slideIn);
+        group->addAnimation(slideOut);
+        controller->move(from);
+        animation = group;
+    }
+    QPointer<QLabel> pictureGuard(picture);
+    connect(animation, &QAbstractAnimation::finished, this, [pictureGuard, newRoot, finished] {
+        if (pictureGuard)
+            pictureGuard->deleteLater();
+        if (newRoot)
+            newRoot->move(0, 0);
+        finished();
+    });
+    d->transition = animation;
+    Animator::start(animation);
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    if (event)
+        QWidget::resizeEvent(event);
+    d->statusBar->setGeometry(0, 0, width(), kStatusBarHeight);
+    d->content->setGeometry(0, kStatusBarHeight, width(), height() - kStatusBarHeight);
+}
+
+void Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ViewController* top = topViewController();
+    if (top && !top->isOnScreen()) {
+        top->beginAppearance(true, false);
+        top->endAppearance();
+    }
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == d->content && event->type() == QEvent::Resize) {
+        // The root and the presented screens fill the content area.
+        for (ViewController* vc = d->root; vc; vc = vc->presentedViewController())
+            vc->setGeometry(d->content->rect());
+    }
+    return QWidget::eventFilter(watched, event);
+}

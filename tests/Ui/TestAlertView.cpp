@@ -1,0 +1,156 @@
+#include "support/AlertDriver.h"
+#include "support/ScreenDriver.h"
+#include "Ui/AlertView.h"
+#include "Ui/ViewController.h"
+#include "Ui/Window.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+class RecordingDelegate : public QObject, public AlertViewDelegate {
+public:
+    explicit RecordingDelegate(QStringList* log) : m_log(log) {}
+    void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override {
+        m_log->append(QStringLiteral("delegate %1 tag %2").arg(buttonIndex).arg(alertView->tag));
+    }
+
+private:
+    QStringList* m_log;
+};
+} // namespace
+
+class TestAlertView : public QObject {
+    Q_OBJECT
+
+private:
+    Window* m_window = nullptr;
+
+private Q_SLOTS:
+    void init() {
+        m_window = new Window;
+        m_window->setRootViewController(new ViewController);
+        m_window->show();
+    }
+
+    void cleanup() {
+        delete m_window;
+        m_window = nullptr;
+        QCOMPARE(AlertView::visibleAlerts().size(), 0);
+    }
+
+    void indices_data() {
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("cancelIndex");
+        QTest::newRow("cancel only") << "确定" << QStringList() << "确定" << 0 << 0;
+        QTest::newRow("cancel of two") << "取消" << QStringList({"确定"}) << "取消" << 0 << 0;
+        QTest::newRow("other of two") << "取消" << QStringList({"确定"}) << "确定" << 1 << 0;
+        QTest::newRow("last of three") << "取消" << QStringList({"拍照", "相册"}) << "相册" << 2 << 0;
+        QTest::newRow("no cancel, first") << "" << QStringList({"是", "否"}) << "是" << 0 << -1;
+        QTest::newRow("no cancel, second") << "" << QStringList({"是", "否"}) << "否" << 1 << -1;
+    }
+
+    void indices() {
+        QFETCH(QString, cancel);
+        QFETCH(QStringList, others);
+        QFETCH(QString, tap);
+        QFETCH(int, index);
+        QFETCH(int, cancelIndex);
+
+        for (int variant = 0; variant < 3; ++variant) {
+            // 0: completion only, 1: delegate only, 2: both (delegate first).
+            QStringList log;
+            RecordingDelegate delegate(&log);
+            auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("消息"),
+                                        variant >= 1 ? &delegate : nullptr, cancel, others);
+            alert->tag = 7;
+            QCOMPARE(alert->cancelButtonIndex(), cancelIndex);
+            QPointer<AlertView> guard(alert);
+            if (variant == 1)
+                alert->show();
+            else
+                alert->showAlertViewWithCompleteBlock(
+                    [&log](int buttonIndex) { log.append(QStringLiteral("block %1").arg(buttonIndex)); });
+            QCOMPARE(AlertDriver::alertWithMessage(QStringLiteral("消息")), alert);
+            // The visible button, as a user taps it.
+            QVERIFY(ScreenDriver::tapButton(tap));
+            QStringList expected;
+            if (variant >= 1)
+                expected << QStringLiteral("delegate %1 tag 7").arg(index);
+            if (variant != 1)
+                expected << QStringLiteral("block %1").arg(index);
+            QCOMPARE(log, expected);
+            QCOMPARE(AlertDriver::visibleCount(), 0);
+            QTRY_VERIFY(guard.isNull());
+        }
+    }
+
+    void plainAlertWithoutBlockOrDelegate() {
+        auto* alert = new AlertView(QString(), QStringLiteral("已保存"), nullptr, QStringLiteral("确定"));
+        QPointer<AlertView> guard(alert);
+        alert->showAlertViewWithCompleteBlock({});
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void aSecondTapIsIgnored() {
+        int calls = 0;
+        auto* alert = new AlertView(QString(), QStringLiteral("m"), nullptr, QStringLiteral("取消"), {"好"});
+        QSignalSpy clicked(alert, &AlertView::clicked);
+        alert->showAlertViewWithCompleteBlock([&calls](int) { ++calls; });
+        alert->clickButtonAtIndex(1);
+        alert->clickButtonAtIndex(0);
+        QVERIFY(!alert->clickButtonWithTitle(QStringLiteral("取消")));
+        QCOMPARE(calls, 1);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.at(0).at(0).toInt(), 1);
+    }
+
+    void outOfRangeAndUnknownTitlesDoNothing() {
+        int calls = 0;
+        auto* alert = new AlertView(QString(), QStringLiteral("m"), nullptr, QStringLiteral("取消"));
+        alert->showAlertViewWithCompleteBlock([&calls](int) { ++calls; });
+        alert->clickButtonAtIndex(1);
+        alert->clickButtonAtIndex(-1);
+        QVERIFY(!alert->clickButtonWithTitle(QStringLiteral("确定")));
+        QCOMPARE(calls, 0);
+        QCOMPARE(AlertDriver::topAlert(), alert);
+    }
+
+    void registryKeepsOrderAndTextsArePlain() {
+        auto* first = new AlertView(QStringLiteral("<b>标题</b>"), QStringLiteral("%1 <i>x</i>"), nullptr,
+                                    QStringLiteral("确定"));
+        first->show();
+        auto* second = new AlertView(QString(), QStringLiteral("second"), nullptr, QStringLiteral("好"));
+        second->show();
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView*>({first, second}));
+        QCOMPARE(AlertDriver::topAlert(), second);
+        auto* title = first->findChild<QLabel*>(QStringLiteral("alertTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        QCOMPARE(title->text(), QStringLiteral("<b>标题</b>"));
+        QCOMPARE(first->findChild<QLabel*>(QStringLiteral("alertMessage"))->textFormat(), Qt::PlainText);
+        // The alert covers the window's content and sits above the screens.
+        QCOMPARE(first->geometry(), m_window->contentArea()->rect());
+        QVERIFY(first->isVisible());
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("好")));
+        QCOMPARE(AlertView::visibleAlerts(), QList<AlertView*>({first}));
+    }
+
+    void deletedDelegateIsNotCalled() {
+        QStringList log;
+        auto* delegate = new RecordingDelegate(&log);
+        auto* alert = new AlertView(QString(), QStringLiteral("m"), delegate, QStringLiteral("确定"));
+        alert->showAlertViewWithCompleteBlock([&log](int) { log.append(QStringLiteral("block")); });
+        delete delegate;
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QCOMPARE(log, QStringList({"block"}));
+    }
+};
+
+QTEST_MAIN(TestAlertView)
+#include "TestAlertView.moc"

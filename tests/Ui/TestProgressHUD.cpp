@@ -1,0 +1,140 @@
+#include "support/ScreenDriver.h"
+#include "Ui/ProgressHUD.h"
+#include "Ui/Toast.h"
+#include "Ui/ViewController.h"
+#include "Ui/Window.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+// The progress overlay and the toast, both shown inside the key window.
+class TestProgressHUD : public QObject {
+    Q_OBJECT
+
+private:
+    Window* m_window = nullptr;
+    QWidget* host() const { return m_window->contentArea(); }
+
+private Q_SLOTS:
+    void init() {
+        m_window = new Window;
+        m_window->setRootViewController(new ViewController);
+        m_window->show();
+    }
+
+    void cleanup() {
+        delete m_window;
+        m_window = nullptr;
+    }
+
+    void hideAfterDelayRemovesIt() {
+        QPointer<ProgressHUD> hud = new ProgressHUD(host());
+        hud->setMode(ProgressHUD::Mode::Text);
+        hud->setLabelText(QStringLiteral("保存成功"));
+        QSignalSpy hidden(hud.data(), &ProgressHUD::wasHidden);
+        hud->show(true);
+        QVERIFY(hud->isShowing());
+        QCOMPARE(hud->geometry(), host()->rect());
+        QElapsedTimer timer;
+        timer.start();
+        hud->hide(true, 300);
+        QVERIFY(hud->isShowing());
+        QVERIFY(hidden.wait(3000));
+        // The delay, then the fade.
+        QVERIFY(timer.elapsed() >= 300 + ProgressHUD::kFadeMs - 50);
+        QTRY_VERIFY(hud.isNull());
+    }
+
+    void fadeOutEndsBeforeItIsHidden() {
+        auto* hud = new ProgressHUD(host());
+        QSignalSpy hidden(hud, &ProgressHUD::wasHidden);
+        hud->show(false);
+        hud->hide(true);
+        QVERIFY(!hud->isShowing());
+        QVERIFY(hud->isVisible());
+        QCOMPARE(hidden.count(), 0);
+        QVERIFY(hidden.wait(2000));
+        QVERIFY(!hud->isVisible());
+    }
+
+    void keptWhenAskedNotToRemove() {
+        QPointer<ProgressHUD> hud = new ProgressHUD(host());
+        hud->setRemoveFromSuperViewOnHide(false);
+        hud->show(false);
+        hud->hide(false);
+        QVERIFY(!hud->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!hud.isNull());
+        hud->show(true);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(hud->isShowing());
+        delete hud;
+    }
+
+    void modes() {
+        auto* hud = new ProgressHUD(host());
+        QCOMPARE(hud->mode(), ProgressHUD::Mode::Indeterminate);
+        QCOMPARE(hud->panelOpacity(), 0.8);
+        hud->setPanelOpacity(0.5);
+        QCOMPARE(hud->panelOpacity(), 0.5);
+        hud->setLabelText(QStringLiteral("%1 <b>载入中</b>"));
+        hud->show(false);
+        auto* label = hud->findChild<QLabel*>(QStringLiteral("hudLabel"));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->isVisible());
+        auto* image = hud->findChild<QLabel*>(QStringLiteral("hudImage"));
+        QVERIFY(!image->isVisible());
+
+        QPixmap tick(30, 30);
+        tick.fill(Qt::green);
+        hud->setCustomImage(tick);
+        hud->setMode(ProgressHUD::Mode::CustomView);
+        QVERIFY(image->isVisible());
+        QVERIFY(label->geometry().top() > image->geometry().bottom());
+
+        hud->setMode(ProgressHUD::Mode::Text);
+        QVERIFY(!image->isVisible());
+        QVERIFY(label->isVisible());
+        hud->hide(false);
+    }
+
+    void hideTwiceSignalsOnce() {
+        auto* hud = new ProgressHUD(host());
+        QSignalSpy hidden(hud, &ProgressHUD::wasHidden);
+        hud->show(false);
+        hud->hide(false, 10);
+        hud->hide(false, 20);
+        QVERIFY(hidden.wait(2000));
+        QTest::qWait(50);
+        QCOMPARE(hidden.count(), 1);
+    }
+
+    void toastShowsForItsDuration() {
+        QElapsedTimer timer;
+        timer.start();
+        Toast::show(QStringLiteral("已复制"));
+        QCOMPARE(Toast::currentText(), QStringLiteral("已复制"));
+        auto* label = m_window->contentArea()->findChild<QLabel*>(QStringLiteral("toast"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Near the bottom, centred.
+        QVERIFY(label->geometry().bottom() > m_window->contentArea()->height() * 3 / 4);
+        QVERIFY(qAbs(label->geometry().center().x() - m_window->contentArea()->width() / 2) <= 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Toast::currentText(), QString(), 3000);
+        QVERIFY(timer.elapsed() >= 950);
+    }
+
+    void newerToastReplacesTheOlder() {
+        Toast::show(QStringLiteral("一"), 5000);
+        Toast::show(QStringLiteral("二"), 100);
+        QCOMPARE(Toast::currentText(), QStringLiteral("二"));
+        QCOMPARE(m_window->contentArea()->findChildren<QLabel*>(QStringLiteral("toast")).size(), 1);
+        QTRY_COMPARE(Toast::currentText(), QString());
+    }
+};
+
+QTEST_MAIN(TestProgressHUD)
+#include "TestProgressHUD.moc"

@@ -1,0 +1,162 @@
+#include "support/RecordingViewController.h"
+#include "support/ScreenDriver.h"
+#include "Ui/Window.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Window::Transition::Type)
+Q_DECLARE_METATYPE(Window::Transition::Subtype)
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layoutAndKeyWindow() {
+        QCOMPARE(Window::keyWindow(), nullptr);
+        {
+            Window window;
+            QCOMPARE(Window::keyWindow(), &window);
+            {
+                Window shortWindow(QSize(320, 480));
+                QCOMPARE(Window::keyWindow(), &shortWindow);
+                QVERIFY(shortWindow.isShortScreen());
+            }
+            QCOMPARE(Window::keyWindow(), &window);
+            QVERIFY(!window.isShortScreen());
+            QCOMPARE(window.size(), QSize(320, 568));
+            QCOMPARE(window.contentArea()->geometry(), QRect(0, Window::kStatusBarHeight, 320, 548));
+        }
+        QCOMPARE(Window::keyWindow(), nullptr);
+    }
+
+    void rootAppearsWhenTheWindowIsShown() {
+        QStringList log;
+        Window window;
+        auto* root = new RecordingViewController(QStringLiteral("root"), &log);
+        window.setRootViewController(root);
+        QVERIFY(log.isEmpty());
+        window.show();
+        QCOMPARE(log, QStringList({"root:load", "root:willAppear", "root:didAppear"}));
+        QCOMPARE(root->geometry(), window.contentArea()->rect());
+        QVERIFY(root->layoutCount > 0);
+    }
+
+    void rootSwitch_data() {
+        QTest::addColumn<Window::Transition::Type>("type");
+        QTest::addColumn<Window::Transition::Subtype>("subtype");
+        using T = Window::Transition::Type;
+        using S = Window::Transition::Subtype;
+        QTest::newRow("none") << T::None << S::FromLeft;
+        QTest::newRow("fade") << T::Fade << S::FromLeft;
+        QTest::newRow("push from left") << T::Push << S::FromLeft;
+        QTest::newRow("push from right") << T::Push << S::FromRight;
+        QTest::newRow("push from top") << T::Push << S::FromTop;
+        QTest::newRow("push from bottom") << T::Push << S::FromBottom;
+    }
+
+    void rootSwitch() {
+        QFETCH(Window::Transition::Type, type);
+        QFETCH(Window::Transition::Subtype, subtype);
+        QStringList log;
+        Window window;
+        QPointer<RecordingViewController> oldRoot = new RecordingViewController(QStringLiteral("old"), &log);
+        window.setRootViewController(oldRoot);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        log.clear();
+
+        auto* newRoot = new RecordingViewController(QStringLiteral("new"), &log);
+        QSignalSpy changed(&window, &Window::rootViewControllerChanged);
+        Window::Transition transition;
+        transition.type = type;
+        transition.subtype = subtype;
+        window.setRootViewController(newRoot, transition);
+        QCOMPARE(window.rootViewController(), newRoot);
+        QCOMPARE(changed.count(), 1);
+        const bool animated = type != Window::Transition::Type::None;
+        QCOMPARE(window.isTransitioning(), animated);
+        if (animated) {
+            // Until the end the old root is drawn from a picture above the new one.
+            auto* snapshot = window.contentArea()->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
+            QVERIFY(snapshot);
+            QVERIFY(!snapshot->pixmap().isNull());
+            QVERIFY(!log.contains("new:didAppear"));
+            QVERIFY(!oldRoot.isNull());
+        }
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(log,
+                 QStringList({"new:load", "old:willDisappear", "new:willAppear", "old:didDisappear", "new:didAppear"}));
+        QTRY_VERIFY(oldRoot.isNull());
+        QTRY_VERIFY(!window.contentArea()->findChild<QLabel*>(QStringLiteral("transitionSnapshot")));
+        QCOMPARE(newRoot->geometry(), window.contentArea()->rect());
+        QVERIFY(!window.isTransitioning());
+    }
+
+    void fadeTakesTheGivenDuration() {
+        Window window;
+        window.setRootViewController(new ViewController);
+        window.show();
+        Window::Transition fade;
+        fade.type = Window::Transition::Type::Fade;
+        QCOMPARE(fade.durationMs, 500);
+        fade.durationMs = 400;
+        QElapsedTimer timer;
+        timer.start();
+        window.setRootViewController(new ViewController, fade);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(timer.elapsed() >= 380);
+    }
+
+    void switchDuringATransitionCompletesIt() {
+        QStringList log;
+        Window window;
+        window.setRootViewController(new RecordingViewController(QStringLiteral("a"), &log));
+        window.show();
+        Window::Transition push;
+        push.type = Window::Transition::Type::Push;
+        push.subtype = Window::Transition::Subtype::FromRight;
+        QPointer<RecordingViewController> b = new RecordingViewController(QStringLiteral("b"), &log);
+        window.setRootViewController(b, push);
+        auto* c = new RecordingViewController(QStringLiteral("c"), &log);
+        window.setRootViewController(c, push);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(log.filter(QStringLiteral("b:")),
+                 QStringList({"b:load", "b:willAppear", "b:didAppear", "b:willDisappear", "b:didDisappear"}));
+        QTRY_VERIFY(b.isNull());
+        QCOMPARE(c->pos(), QPoint(0, 0));
+    }
+
+    void presentedScreensGoWithTheOldRoot() {
+        QStringList log;
+        Window window;
+        auto* root = new RecordingViewController(QStringLiteral("root"), &log);
+        window.setRootViewController(root);
+        window.show();
+        QPointer<RecordingViewController> modal = new RecordingViewController(QStringLiteral("modal"), &log);
+        root->presentViewController(modal, false);
+        QCOMPARE(window.topViewController(), modal);
+        log.clear();
+        window.setRootViewController(new RecordingViewController(QStringLiteral("next"), &log));
+        QCOMPARE(log, QStringList({"next:load", "modal:willDisappear", "next:willAppear", "modal:didDisappear",
+                                   "next:didAppear"}));
+        QTRY_VERIFY(modal.isNull());
+    }
+
+    void overlaysStayAboveScreens() {
+        Window window;
+        auto* root = new ViewController;
+        window.setRootViewController(root);
+        window.show();
+        auto* overlay = new QWidget;
+        window.addOverlay(overlay);
+        auto* modal = new ViewController;
+        root->presentViewController(modal, false);
+        const QObjectList children = window.contentArea()->children();
+        QVERIFY(children.indexOf(overlay) > children.indexOf(modal));
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "TestWindow.moc"
