@@ -1,0 +1,202 @@
+#include "Platform/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+constexpr int kDefaultTimeoutMs = 30 * 1000;
+int g_timeoutMs = kDefaultTimeoutMs;
+
+// The managers and the cookie jar live as long as the application object; clients in flight are its children too,
+// so nothing outlives the application.
+class Shared final : public QObject {
+public:
+    Shared() : QObject(QCoreApplication::instance()) {
+        station = new QNetworkAccessManager(this);
+        storeLookup = new QNetworkAccessManager(this);
+        jar = new QNetworkCookieJar;
+        station->setCookieJar(jar);
+        storeLookup->setCookieJar(jar);
+        // setCookieJar takes the jar as its child; hand it back so both managers share it and it goes last.
+        jar->setParent(this);
+    }
+
+    QNetworkAccessManager* station = nullptr;
+    QNetworkAccessManager* storeLookup = nullptr;
+    QNetworkCookieJar* jar = nullptr;
+};
+
+QPointer<Shared> g_shared;
+
+Shared* shared() {
+    Q_ASSERT_X(QCoreApplication::instance(), "HttpClient", "needs an application object");
+    if (!g_shared)
+        g_shared = new Shared;
+    return g_shared;
+}
+
+QString networkErrorName(QNetworkReply::NetworkError error) {
+    const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return key ? QString::fromLatin1(key) : QStringLiteral("error %1").arg(int(error));
+}
+
+// "text/html; charset=utf-8" -> "text/html"
+QString mediaType(const QByteArray& contentType) {
+    return QString::fromLatin1(contentType).section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+}
+} // namespace
+
+HttpClient::HttpClient(Purpose purpose)
+    : QObject(shared()), m_purpose(purpose), m_contentTypes(defaultContentTypes()) {}
+
+HttpClient::~HttpClient() {
+    if (!m_done && m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        delete m_reply.data();
+    }
+}
+
+QStringList HttpClient::defaultContentTypes() {
+    return {QStringLiteral("application/json"), QStringLiteral("text/json"), QStringLiteral("text/javascript")};
+}
+
+void HttpClient::setAcceptableContentTypes(const QStringList& types) {
+    m_contentTypes.clear();
+    for (const QString& type : types)
+        m_contentTypes.append(type.trimmed().toLower());
+}
+
+void HttpClient::setTimeoutMs(int ms) {
+    g_timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+}
+
+int HttpClient::timeoutMs() {
+    return g_timeoutMs;
+}
+
+QNetworkAccessManager* HttpClient::manager(Purpose purpose) {
+    return purpose == Purpose::StoreLookup ? shared()->storeLookup : shared()->station;
+}
+
+QNetworkCookieJar* HttpClient::cookieJar() {
+    return shared()->jar;
+}
+
+void HttpClient::POST(const QUrl& url, Callback callback) {
+    Q_ASSERT(!m_reply && !m_done);
+    m_callback = std::move(callback);
+
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        QTimer::singleShot(0, this, [this] { fail(Failure::Kind::InvalidUrl, QStringLiteral("invalid address")); });
+        return;
+    }
+
+    QNetworkRequest request(url);
+    // A POST without a content type makes Qt warn on every request.
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    m_reply = manager(m_purpose)->post(request, QByteArray());
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpClient::onMetaDataChanged);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
+
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &HttpClient::onTimeout);
+    m_timer->start(g_timeoutMs);
+}
+
+void HttpClient::onMetaDataChanged() {
+    bool ok = false;
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    if (ok && length > kMaxAnswerBytes)
+        fail(Failure::Kind::TooLarge, QStringLiteral("answer of %1 bytes announced").arg(length));
+}
+
+void HttpClient::onReadyRead() {
+    m_body += m_reply->readAll();
+    if (m_body.size() > kMaxAnswerBytes)
+        fail(Failure::Kind::TooLarge, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes));
+}
+
+void HttpClient::onTimeout() {
+    fail(Failure::Kind::Timeout, QStringLiteral("no answer within %1 ms").arg(g_timeoutMs));
+}
+
+void HttpClient::onFinished() {
+    if (m_done)
+        return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        fail(Failure::Kind::HttpStatus, QStringLiteral("HTTP status %1").arg(status.toInt()), status.toInt());
+        return;
+    }
+    if (m_reply->error() != QNetworkReply::NoError || !status.isValid()) {
+        fail(Failure::Kind::Network, networkErrorName(m_reply->error()));
+        return;
+    }
+
+    m_body += m_reply->readAll();
+    if (m_body.size() > kMaxAnswerBytes) {
+        fail(Failure::Kind::TooLarge, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes));
+        return;
+    }
+    // The station sends nothing, or one blank, where it has nothing to say: a success without an answer.
+    if (m_body.isEmpty() || m_body == " ") {
+        finish(nullptr, nullptr);
+        return;
+    }
+
+    const QString type = mediaType(m_reply->rawHeader("Content-Type"));
+    if (!m_contentTypes.contains(type)) {
+        fail(Failure::Kind::ContentType, QStringLiteral("content type \"%1\" not accepted").arg(type));
+        return;
+    }
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(m_body, &error);
+    if (error.error != QJsonParseError::NoError) {
+        fail(Failure::Kind::NotJson, QStringLiteral("answer is not JSON: %1").arg(error.errorString()));
+        return;
+    }
+    if (!document.isObject()) {
+        fail(Failure::Kind::NotJson, QStringLiteral("answer is JSON but not an object"));
+        return;
+    }
+    const QJsonObject answer = document.object();
+    finish(&answer, nullptr);
+}
+
+void HttpClient::fail(Failure::Kind kind, const QString& message, int httpStatus) {
+    const Failure failure{kind, httpStatus, message};
+    finish(nullptr, &failure);
+}
+
+void HttpClient::finish(const QJsonObject* answer, const Failure* failure) {
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_timer)
+        m_timer->stop();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        if (m_reply->isRunning())
+            m_reply->abort(); // reads no further
+        m_reply->deleteLater();
+    }
+    m_body.clear();
+    const Callback callback = std::move(m_callback);
+    m_callback = nullptr;
+    deleteLater();
+    if (callback)
+        callback(answer, failure);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkCookieJar;
+class QNetworkReply;
+class QTimer;
+
+// One asynchronous POST of a complete URL without a body, its answer parsed as a JSON object. A client object serves
+// one call and deletes itself after its callback; all clients of a purpose share one QNetworkAccessManager (and so
+// its connections), and every purpose shares one cookie jar. Callbacks run on the GUI thread. Nothing here logs the
+// URL: it carries passwords and signatures.
+class HttpClient final : public QObject {
+    Q_OBJECT
+public:
+    enum class Purpose { Station, StoreLookup };
+
+    struct Failure {
+        enum class Kind { Network, Timeout, HttpStatus, ContentType, NotJson, TooLarge, InvalidUrl };
+        Kind kind = Kind::Network;
+        int httpStatus = 0;
+        QString message; // for the debug log; never holds the URL
+    };
+
+    // Exactly one call: (answer, null) on success, (null, null) for an empty or single-blank body, (null, failure).
+    using Callback = std::function<void(const QJsonObject* answer, const Failure* failure)>;
+
+    explicit HttpClient(Purpose purpose = Purpose::Station);
+    ~HttpClient() override;
+
+    // Media types accepted for a non-empty answer (parameters such as a character set are ignored).
+    void setAcceptableContentTypes(const QStringList& types);
+    QStringList acceptableContentTypes() const { return m_contentTypes; }
+    static QStringList defaultContentTypes();
+
+    // Sends the request; the callback follows later, never from within this call.
+    void POST(const QUrl& url, Callback callback);
+
+    // Whole-request time-out (30 s; tests shorten it).
+    static void setTimeoutMs(int ms);
+    static int timeoutMs();
+
+    // Larger answers fail without being read further.
+    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+
+    static QNetworkAccessManager* manager(Purpose purpose);
+    static QNetworkCookieJar* cookieJar();
+
+private:
+    void onReadyRead();
+    void onMetaDataChanged();
+    void onFinished();
+    void onTimeout();
+    void fail(Failure::Kind kind, const QString& message, int httpStatus = 0);
+    void finish(const QJsonObject* answer, const Failure* failure);
+
+    Purpose m_purpose;
+    QStringList m_contentTypes;
+    Callback m_callback;
+    QPointer<QNetworkReply> m_reply;
+    QTimer* m_timer = nullptr;
+    QByteArray m_body;
+    bool m_done = false;
+};

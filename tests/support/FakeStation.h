@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QTcpSocket;
+
+// A station on 127.0.0.1 at a free port. It serves the station path and the store lookup path, records every
+// request's raw query as it came over the wire, checks each signature with its own computation (not the client's),
+// and answers from a script: queued replies first, then the responder, then the default reply.
+class FakeStation : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    static constexpr const char* kStationPath = "/openapi/ApiMobile/apiMobileProcess.aspx";
+    static constexpr const char* kLookupPath = "/lookup";
+
+    struct Reply {
+        int status = 200;
+        QByteArray contentType = QByteArrayLiteral("text/html; charset=utf-8"); // empty: no Content-Type header
+        QByteArray body = QByteArrayLiteral(R"({"Status":{"Code":"success","Msg":""}})");
+        QList<QPair<QByteArray, QByteArray>> headers; // further response headers
+        int delayMs = 0;
+        bool drop = false;              // close the connection without answering
+        bool omitContentLength = false; // the body ends when the connection closes
+
+        // The answer envelope: Status {Code, Msg} and the payload members, as "text/html".
+        static Reply envelope(const QString& code = QStringLiteral("success"), const QString& msg = QString(),
+                              const QJsonObject& payload = {});
+        static Reply raw(const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8",
+                         int status = 200);
+        static Reply dropped(int delayMs = 0);
+    };
+
+    struct Received {
+        QByteArray method;
+        QByteArray path;
+        QByteArray rawQuery;                          // the bytes after "?" in the request line, exactly as sent
+        QList<QPair<QByteArray, QByteArray>> headers; // request headers, names in lower case
+        qint64 requestBodySize = 0;
+        QList<QPair<QString, QString>> items; // the query decoded (Sign included), in order
+        QString methodName;                   // the MethodName item
+        bool hasSign = false;
+        QString sign;
+        QString signatureText;       // the string this station signs for the request (empty when unsigned)
+        bool signatureValid = false; // signed operations: Sign matches; unsigned ones and the lookup: no Sign sent
+
+        std::optional<QString> value(const QString& name) const;
+        QByteArray header(const QByteArray& lowerCaseName) const;
+    };
+
+    using Responder = std::function<Reply(const Received& request)>;
+
+    // Port 0 takes a free one.
+    explicit FakeStation(QObject* parent = nullptr, quint16 port = 0);
+    ~FakeStation() override;
+
+    quint16 port() const { return m_port; }
+    QString host() const; // "127.0.0.1:PORT", as DataModel::DomainName
+
+    // The key the client should sign with; std::nullopt expects "(null)".
+    void setSigningKey(const std::optional<QString>& key) { m_signingKey = key; }
+
+    void enqueue(const Reply& reply) { m_queue.enqueue(reply); }
+    void setResponder(Responder responder) { m_responder = std::move(responder); }
+    void setDefaultReply(const Reply& reply) { m_defaultReply = reply; }
+
+    const QList<Received>& requests() const { return m_requests; }
+    Received lastRequest() const { return m_requests.isEmpty() ? Received() : m_requests.last(); }
+    void clearRequests() { m_requests.clear(); }
+    int answeredCount() const { return m_answered; }
+
+    // The operations sent without a signature.
+    static bool isUnsignedMethod(const QString& methodName);
+    // Decodes a raw query the way a station does: "&" separates items, the first "=" ends the name, %XX are UTF-8.
+    static QList<QPair<QString, QString>> decodeQuery(const QByteArray& rawQuery);
+
+Q_SIGNALS:
+    void requestReceived(int index);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    friend class FakeStationTcpServer;
+    struct Connection {
+        QByteArray pending;
+        qint64 bodyToSkip = 0;
+        QQueue<QByteArray> targets; // request targets in arrival order
+    };
+    void peek(QTcpSocket* socket);
+    void checkSignature(Received& received) const;
+    void respond(QTcpSocket* socket, const Reply& reply);
+
+    quint16 m_port = 0;
+    std::optional<QString> m_signingKey;
+    QQueue<Reply> m_queue;
+    Responder m_responder;
+    Reply m_defaultReply;
+    QList<Received> m_requests;
+    QHash<QTcpSocket*, Connection> m_connections;
+    int m_answered = 0;
+};
