@@ -1,0 +1,6 @@
+#include "DataModel/MessageDataModel.h"
+
+MessageDataModel* MessageDataModel::shareMessageDataSource() {
+    static MessageDataModel instance;
+    return &instance;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+class ProgressHUD;
+
+// The application's one busy overlay: a spinner on the key window. There is no counting: one stop ends the overlay
+// for every caller that asked for it.
+class CustomLoading {
+public:
+    // Asks for the overlay; it shows at the next main-loop turn if it is still wanted and the key window does not
+    // hold it already (shown or still fading).
+    static void StarLoadingHUD();
+    // Takes the overlay away: it fades and leaves the window.
+    static void StopLoadingHUD();
+
+    // The overlay is wanted.
+    static bool Loading();
+    // The overlay now or last shown, while it exists.
+    static ProgressHUD* HUD();
+
+    static constexpr qreal kPanelOpacity = 0.6;
+};
