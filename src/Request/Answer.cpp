@@ -1,6 +1,7 @@
 #include "Request/Answer.h"
 
 #include <QLocale>
+#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -55,6 +56,9 @@ namespace Answer {
 QString text(const QJsonValue& value) {
     if (value.isString())
         return value.toString();
+    // Whole numbers are kept as 64-bit integers by the parser: exact even beyond a double's 53 bits.
+    if (const QVariant number = value.toVariant(); number.typeId() == QMetaType::LongLong)
+        return QString::number(number.toLongLong());
     if (value.isDouble()) {
         const double number = value.toDouble();
         if (std::trunc(number) == number && std::fabs(number) < kInt64Bound)
@@ -69,6 +73,8 @@ QString text(const QJsonObject& object, const QString& key) {
 }
 
 qint64 integer(const QJsonValue& value) {
+    if (const QVariant number = value.toVariant(); number.typeId() == QMetaType::LongLong)
+        return number.toLongLong();
     if (value.isDouble())
         return clampToInt64(value.toDouble());
     if (value.isString())

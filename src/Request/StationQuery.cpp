@@ -51,8 +51,9 @@ QByteArray StationQuery::escape(const QString& value) {
 }
 
 bool StationQuery::isPlainHost(const QString& host) {
-    static const QRegularExpression kHost(
-        QStringLiteral(R"(^(?:[A-Za-z0-9_](?:[A-Za-z0-9_.-]*)|\[[0-9A-Fa-f:.]+\])(?::([0-9]{1,5}))?$)"));
+    // Anchored with \A and \z: "$" would let a trailing newline through.
+    static const QRegularExpression kHost(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"((?:[A-Za-z0-9_][A-Za-z0-9_.-]*|\[[0-9A-Fa-f:.]+\])(?::([0-9]{1,5}))?)")));
     const QRegularExpressionMatch match = kHost.match(host);
     if (!match.hasMatch())
         return false;

@@ -21,7 +21,9 @@ void CustomLoading::StarLoadingHUD() {
             return;
         if (g_hud && window->isAncestorOf(g_hud))
             return;
-        auto* hud = new ProgressHUD(window);
+        // An overlay of the window like the alerts, so an alert that comes later stacks above it.
+        auto* hud = new ProgressHUD(window->contentArea());
+        window->addOverlay(hud);
         g_hud = hud;
         hud->setMode(ProgressHUD::Mode::Indeterminate);
         hud->setLabelText(QString());
