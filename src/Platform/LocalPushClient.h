@@ -16,10 +16,10 @@ class QLocalSocket;
 //   and a channel id derived from the registered token;
 // - notifications arrive on a local socket (default name "cardclient-push": the path /tmp/cardclient-push, or under
 //   $TMPDIR), one JSON object per line, or one per connection; anything else is ignored.
-// To send the running client a notification, either of:
-//   echo '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}' | socat - UNIX-CONNECT:/tmp/cardclient-push
-//   python3 -c 'import socket,sys;s=socket.socket(1);s.connect("/tmp/cardclient-push");s.send(sys.argv[1].encode())' \
-//       '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}'
+// To send the running client a notification, pipe it, e.g. echo '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}',
+// into either of:
+//   socat - UNIX-CONNECT:/tmp/cardclient-push
+//   python3 -c 'import socket;s=socket.socket(1);s.connect("/tmp/cardclient-push");s.send(open(0,"rb").read())'
 class LocalPushClient final : public PushClient {
     Q_OBJECT
 public:
