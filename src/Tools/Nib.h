@@ -11,6 +11,12 @@
 using NibFactory = std::function<QList<QObject*>(QObject* owner)>;
 void registerNib(const QString& name, NibFactory factory);
 
+// Registers a layout file at start-up. Define one at namespace scope in the .cpp of the class that loads the file
+// and create the class through a function of that .cpp, so the linker keeps the registration with the class.
+struct NibRegistration {
+    NibRegistration(const QString& name, NibFactory factory) { registerNib(name, std::move(factory)); }
+};
+
 // Builds the layout file of that name and returns its first top-level object that is a `type` (or a subclass);
 // the other objects are deleted. Null when the file is unknown or holds no such object.
 QObject* loadObjectFromNib(const QString& name, const QMetaObject& type, QObject* owner);
