@@ -1,0 +1,286 @@
+// Paints every named image of the client as a PNG into the directory given as the only argument.
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+const QColor kBlue(0x00, 0x7f, 0xd3);
+const QColor kDeepBlue(0x00, 0x4f, 0x8f);
+const QColor kGrey(0x8a, 0x8a, 0x8a);
+const QColor kLightGrey(0xb4, 0xb4, 0xb4);
+const QColor kRed(0xde, 0x43, 0x49);
+const QColor kPathBlue(12, 102, 200);
+
+using Painter = std::function<void(QPainter&, const QSize&)>;
+
+bool save(const QDir& dir, const QString& name, const QSize& size, const Painter& paint) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paint(painter, size);
+    }
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    if (!image.save(path, "PNG")) {
+        QTextStream(stderr) << "cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+QFont font(int pixelSize, bool bold = false) {
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+void background(QPainter& p, const QSize& size) {
+    QLinearGradient gradient(0, 0, 0, size.height());
+    gradient.setColorAt(0, kBlue);
+    gradient.setColorAt(1, kDeepBlue);
+    p.fillRect(QRect(QPoint(0, 0), size), gradient);
+}
+
+// A prepaid card seen at a slant: the client's emblem.
+void card(QPainter& p, const QPointF& centre, double width, double angle) {
+    p.save();
+    p.translate(centre);
+    p.rotate(angle);
+    const double height = width * 0.62;
+    const QRectF body(-width / 2, -height / 2, width, height);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(body, width * 0.07, width * 0.07);
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(body.left(), body.top() + height * 0.2, width, height * 0.16));
+    p.setBrush(QColor(0xf5, 0xb9, 0x32));
+    p.drawRoundedRect(QRectF(body.left() + width * 0.1, body.top() + height * 0.5, width * 0.18, height * 0.24), 3, 3);
+    p.setBrush(kLightGrey);
+    for (int i = 0; i < 3; ++i)
+        p.drawRect(
+            QRectF(body.left() + width * (0.38 + 0.17 * i), body.top() + height * 0.56, width * 0.13, height * 0.1));
+    p.restore();
+}
+
+void phone(QPainter& p, const QPointF& centre, double height) {
+    const double width = height * 0.55;
+    const QRectF body(centre.x() - width / 2, centre.y() - height / 2, width, height);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(body, width * 0.15, width * 0.15);
+    p.setBrush(kBlue);
+    p.drawRect(body.adjusted(width * 0.1, height * 0.12, -width * 0.1, -height * 0.2));
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawEllipse(QPointF(centre.x(), body.bottom() - height * 0.1), width * 0.07, width * 0.07);
+    // A coin on the screen: top-up.
+    p.setBrush(QColor(0xf5, 0xb9, 0x32));
+    p.drawEllipse(QPointF(centre.x(), centre.y() - height * 0.04), width * 0.25, width * 0.25);
+    p.setPen(QPen(Qt::white, 3));
+    p.setFont(font(static_cast<int>(width * 0.3), true));
+    p.drawText(QRectF(centre.x() - width * 0.25, centre.y() - height * 0.04 - width * 0.25, width * 0.5, width * 0.5),
+               Qt::AlignCenter, QStringLiteral("¥"));
+}
+
+void shield(QPainter& p, const QPointF& centre, double size) {
+    QPainterPath path;
+    path.moveTo(centre.x(), centre.y() - size / 2);
+    path.lineTo(centre.x() + size * 0.42, centre.y() - size * 0.32);
+    path.quadTo(centre.x() + size * 0.42, centre.y() + size * 0.3, centre.x(), centre.y() + size / 2);
+    path.quadTo(centre.x() - size * 0.42, centre.y() + size * 0.3, centre.x() - size * 0.42, centre.y() - size * 0.32);
+    path.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawPath(path);
+    // The gesture grid on the shield.
+    p.setBrush(kBlue);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            p.drawEllipse(QPointF(centre.x() + (column - 1) * size * 0.18, centre.y() + (row - 1) * size * 0.18 - 4),
+                          size * 0.045, size * 0.045);
+    p.setPen(QPen(kBlue, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QList<QPointF>{{centre.x() - size * 0.18, centre.y() - size * 0.18 - 4},
+                                  {centre.x(), centre.y() - 4},
+                                  {centre.x() + size * 0.18, centre.y() - size * 0.18 - 4},
+                                  {centre.x() + size * 0.18, centre.y() + size * 0.18 - 4}});
+}
+
+void caption(QPainter& p, const QSize& size, double top, const QString& title, const QString& line) {
+    p.setPen(Qt::white);
+    p.setFont(font(26, true));
+    p.drawText(QRectF(0, top, size.width(), 40), Qt::AlignCenter, title);
+    p.setPen(QColor(255, 255, 255, 200));
+    p.setFont(font(15));
+    p.drawText(QRectF(0, top + 44, size.width(), 24), Qt::AlignCenter, line);
+}
+
+void guidePage(QPainter& p, const QSize& size, int page) {
+    background(p, size);
+    const double h = size.height();
+    const QPointF centre(size.width() / 2.0, h * 0.36);
+    // Soft circle behind the picture.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawEllipse(centre, h * 0.2, h * 0.2);
+    switch (page) {
+    case 1:
+        card(p, centre + QPointF(-14, 10), h * 0.26, -12);
+        card(p, centre + QPointF(14, -8), h * 0.26, 8);
+        caption(p, size, h * 0.62, QStringLiteral("海量卡品"), QStringLiteral("游戏点卡  充值卡  随心选购"));
+        break;
+    case 2:
+        phone(p, centre, h * 0.3);
+        caption(p, size, h * 0.62, QStringLiteral("手机充值"), QStringLiteral("输入号码  选择面值  即时到账"));
+        break;
+    default:
+        shield(p, centre, h * 0.28);
+        caption(p, size, h * 0.62, QStringLiteral("安全交易"), QStringLiteral("交易密码  手势密码  双重保护"));
+        break;
+    }
+}
+
+void splash(QPainter& p, const QSize& size) {
+    background(p, size);
+    const double h = size.height();
+    card(p, QPointF(size.width() / 2.0, h * 0.4), 150, -8);
+    p.setPen(Qt::white);
+    p.setFont(font(24, true));
+    p.drawText(QRectF(0, h * 0.55, size.width(), 40), Qt::AlignCenter, QStringLiteral("充值卡交易平台"));
+}
+
+// Tab icons, 30 x 30, drawn in one colour.
+void tabHome(QPainter& p, const QColor& c) {
+    p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QList<QPointF>{{3, 15}, {15, 4}, {27, 15}});
+    p.drawPolyline(QList<QPointF>{{7, 12}, {7, 26}, {23, 26}, {23, 12}});
+    p.drawRect(QRectF(12.5, 18, 5, 8));
+}
+
+void tabCatalog(QPainter& p, const QColor& c) {
+    p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            p.drawRoundedRect(QRectF(4 + column * 12, 4 + row * 12, 9, 9), 2, 2);
+}
+
+void tabRecommend(QPainter& p, const QColor& c) {
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? 12.5 : 5.5;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(15 + radius * std::cos(angle), 16 + radius * std::sin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(star);
+}
+
+void tabMe(QPainter& p, const QColor& c) {
+    p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(15, 10), 5.5, 5.5);
+    QPainterPath body;
+    body.moveTo(4, 27);
+    body.cubicTo(4, 17, 26, 17, 26, 27);
+    p.drawPath(body);
+}
+
+void noData(QPainter& p, const QSize& size, bool search) {
+    p.setPen(QPen(kLightGrey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const double w = size.width();
+    if (!search) {
+        // An open empty box.
+        p.drawPolygon(
+            QList<QPointF>{{w * 0.15, w * 0.4}, {w * 0.85, w * 0.4}, {w * 0.85, w * 0.85}, {w * 0.15, w * 0.85}});
+        p.drawPolyline(
+            QList<QPointF>{{w * 0.15, w * 0.4}, {w * 0.05, w * 0.22}, {w * 0.4, w * 0.22}, {w * 0.5, w * 0.4}});
+        p.drawPolyline(
+            QList<QPointF>{{w * 0.5, w * 0.4}, {w * 0.6, w * 0.22}, {w * 0.95, w * 0.22}, {w * 0.85, w * 0.4}});
+    } else {
+        // A magnifier over nothing.
+        p.drawEllipse(QPointF(w * 0.42, w * 0.42), w * 0.27, w * 0.27);
+        p.setPen(QPen(kLightGrey, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(w * 0.62, w * 0.62), QPointF(w * 0.88, w * 0.88));
+        p.setPen(QPen(kLightGrey, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(w * 0.32, w * 0.42), QPointF(w * 0.52, w * 0.42));
+    }
+}
+
+// Gesture points, 65 x 65: a ring at rest, a ring with a dot when selected or refused.
+void gesturePoint(QPainter& p, const QSize& size, const QColor& ring, const QColor& dot) {
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    p.setPen(QPen(ring, 2));
+    p.setBrush(QColor(255, 255, 255, 30));
+    p.drawEllipse(centre, size.width() / 2.0 - 2, size.height() / 2.0 - 2);
+    if (dot.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(dot);
+        p.drawEllipse(centre, size.width() / 6.0, size.height() / 6.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: draw-images OUTPUT_DIR\n";
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        QTextStream(stderr) << "cannot create " << dir.path() << "\n";
+        return 1;
+    }
+
+    bool ok = true;
+    const QList<std::pair<QString, QSize>> screens{{QStringLiteral("_1136"), QSize(320, 568)},
+                                                   {QStringLiteral("_960"), QSize(320, 480)}};
+    for (const auto& [suffix, size] : screens) {
+        for (int page = 1; page <= 3; ++page)
+            ok &= save(dir, QStringLiteral("WelcomePageView%1%2").arg(page).arg(suffix), size,
+                       [page](QPainter& p, const QSize& s) { guidePage(p, s, page); });
+        ok &= save(dir, QStringLiteral("640") + suffix, size, splash);
+    }
+
+    const QList<std::function<void(QPainter&, const QColor&)>> tabs{tabHome, tabCatalog, tabRecommend, tabMe};
+    for (int i = 0; i < tabs.size(); ++i) {
+        const auto draw = tabs[i];
+        ok &= save(dir, QStringLiteral("Tabbar_%1").arg(i + 1), QSize(30, 30),
+                   [draw](QPainter& p, const QSize&) { draw(p, kGrey); });
+        ok &= save(dir, QStringLiteral("Tabbar_%1_down").arg(i + 1), QSize(30, 30),
+                   [draw](QPainter& p, const QSize&) { draw(p, kBlue); });
+    }
+
+    ok &= save(dir, QStringLiteral("NoDataViewImage_1"), QSize(70, 70),
+               [](QPainter& p, const QSize& s) { noData(p, s, false); });
+    ok &= save(dir, QStringLiteral("NoDataViewImage_2"), QSize(70, 70),
+               [](QPainter& p, const QSize& s) { noData(p, s, true); });
+
+    ok &= save(dir, QStringLiteral("pointImage"), QSize(65, 65),
+               [](QPainter& p, const QSize& s) { gesturePoint(p, s, kGrey, QColor()); });
+    ok &= save(dir, QStringLiteral("selectedImage"), QSize(65, 65),
+               [](QPainter& p, const QSize& s) { gesturePoint(p, s, kPathBlue, kPathBlue); });
+    ok &= save(dir, QStringLiteral("cuowImage"), QSize(65, 65),
+               [](QPainter& p, const QSize& s) { gesturePoint(p, s, kRed, kRed); });
+    return ok ? 0 : 1;
+}
