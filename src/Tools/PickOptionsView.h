@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QAbstractAnimation;
 class QListWidget;
+class QPushButton;
 
 class PickOptionsViewdelegate {
 public:
@@ -15,7 +19,8 @@ public:
 };
 
 // The one choice overlay: a veil over the key window and, sliding up from the bottom, a toolbar with "确定" (and
-// optionally "删除") above a one-column wheel of text rows.
+// optionally "删除") above a one-column wheel of text rows. Once dismissed it deletes itself: owners keep at most a
+// QPointer to it.
 class PickOptionsView : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +29,8 @@ public:
     ~PickOptionsView() override;
 
     void ShowDeleteBtn(bool show);
-    void setDelegate(PickOptionsViewdelegate* delegate) { m_delegate = delegate; }
+    // A delegate that is also a QObject is not called once it has been deleted.
+    void setDelegate(PickOptionsViewdelegate* delegate);
     void setDeleteBtnAction(std::function<void(int removedRow, const QStringList& remaining)> action) {
         m_deleteBtnAction = std::move(action);
     }
@@ -36,14 +42,38 @@ public:
     void pickerViewDidSelectRow(int row);
 
     QStringList dataSource() const { return m_dataSource.value_or(QStringList()); }
+    bool isDismissing() const { return m_dismissing; }
+    QWidget* toolBar() const { return m_toolBar; }
+    QListWidget* pickerView() const { return m_picker; }
+
     int selectRow = 0;
     int Number = 0;
+    // When valid, the toolbar's colour from show() on.
+    QColor ToolBarBackColor;
+
+    static constexpr int kToolBarHeight = 44;
+    static constexpr int kPickerHeight = 216;
+    static constexpr int kSlideMs = 500;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void reloadRows();
+    void setToolBarColor(const QColor& color);
+    void slide(bool up, std::function<void()> finished);
+    bool hasRow(int row) const;
+
     std::optional<QStringList> m_dataSource;
     PickOptionsViewdelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
     std::function<void(int, const QStringList&)> m_deleteBtnAction;
     bool m_dismissing = false;
     QWidget* m_toolBar = nullptr;
+    QPushButton* m_confirmBtn = nullptr;
+    QPushButton* m_deleteBtn = nullptr;
     QListWidget* m_picker = nullptr;
+    QPointer<QAbstractAnimation> m_slide;
 };

@@ -1,0 +1,213 @@
+#include "Tools/PickOptionsView.h"
+
+#include "Ui/Window.h"
+
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+
+namespace {
+constexpr int kConfirmTag = 99;
+constexpr int kDeleteTag = 199;
+constexpr int kRowHeight = 30;
+const QColor kToolBarColor(56, 144, 209);
+
+QSize overlaySize() {
+    if (const Window* window = Window::keyWindow())
+        return window->contentArea()->size();
+    return QSize(320, 568);
+}
+} // namespace
+
+PickOptionsView::PickOptionsView(const std::optional<QStringList>& dataSource) : m_dataSource(dataSource) {
+    setObjectName(QStringLiteral("PickOptionsView"));
+    const QSize size = overlaySize();
+    const int w = size.width();
+    const int h = size.height();
+    resize(size);
+
+    // Both start just below the bottom edge, the toolbar directly above the wheel.
+    m_picker = new QListWidget(this);
+    m_picker->setObjectName(QStringLiteral("pickerView"));
+    m_picker->setGeometry(0, h + kToolBarHeight, w, kPickerHeight);
+    m_picker->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_picker->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_picker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_picker->setFrameShape(QFrame::NoFrame);
+    QPalette pickerPalette = m_picker->palette();
+    pickerPalette.setColor(QPalette::Base, Qt::white);
+    m_picker->setPalette(pickerPalette);
+    connect(m_picker, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            pickerViewDidSelectRow(row);
+    });
+
+    m_toolBar = new QWidget(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setGeometry(0, h, w, kToolBarHeight);
+    m_toolBar->setAutoFillBackground(true);
+    setToolBarColor(kToolBarColor);
+
+    m_confirmBtn = new QPushButton(QStringLiteral("确定"), m_toolBar);
+    m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
+    m_confirmBtn->setProperty("tag", kConfirmTag);
+    m_confirmBtn->setGeometry(w - 60, 0, 60, kToolBarHeight);
+    m_confirmBtn->setFlat(true);
+    m_confirmBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
+    connect(m_confirmBtn, &QPushButton::clicked, this, [this] { BtnAction(kConfirmTag); });
+
+    reloadRows();
+}
+
+PickOptionsView::~PickOptionsView() = default;
+
+void PickOptionsView::setDelegate(PickOptionsViewdelegate* delegate) {
+    m_delegate = delegate;
+    // A delegate that is a QObject can be deleted while the overlay is up (its screen closed): never call it then.
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+void PickOptionsView::ShowDeleteBtn(bool show) {
+    if (!show || m_deleteBtn)
+        return;
+    m_deleteBtn = new QPushButton(QStringLiteral("删除"), m_toolBar);
+    m_deleteBtn->setObjectName(QStringLiteral("deleteBtn"));
+    m_deleteBtn->setProperty("tag", kDeleteTag);
+    m_deleteBtn->setGeometry(7, 7, 46, 30);
+    m_deleteBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: rgb(255, 0, 0); border: none; border-radius: 5px; }"));
+    connect(m_deleteBtn, &QPushButton::clicked, this, [this] { BtnAction(kDeleteTag); });
+}
+
+void PickOptionsView::show() {
+    if (m_dismissing || parentWidget())
+        return;
+    Window* window = Window::keyWindow();
+    if (!window) {
+        // Nothing to cover: the overlay is used up all the same.
+        deleteLater();
+        return;
+    }
+    // The veil shows at once.
+    setAutoFillBackground(true);
+    QPalette veil = palette();
+    veil.setColor(QPalette::Window, QColor(0, 0, 0, 128));
+    setPalette(veil);
+    window->addOverlay(this);
+    setGeometry(QRect(QPoint(0, 0), window->contentArea()->size()));
+    QWidget::show();
+    raise();
+
+    if (ToolBarBackColor.isValid())
+        setToolBarColor(ToolBarBackColor);
+    pickerViewDidSelectRow(0);
+    if (hasRow(0)) {
+        const QSignalBlocker blocker(m_picker);
+        m_picker->setCurrentRow(0);
+    }
+    slide(true, {});
+}
+
+void PickOptionsView::dismiss() {
+    if (m_dismissing)
+        return;
+    m_dismissing = true;
+    // The veil stays fully visible until the overlay is removed.
+    slide(false, [this] { deleteLater(); });
+}
+
+void PickOptionsView::BtnAction(int tag) {
+    // The overlay is on its way out: a late tap must not report or delete anything.
+    if (m_dismissing)
+        return;
+    QPointer<PickOptionsView> self(this);
+    if (tag == kConfirmTag) {
+        // An empty list has no row to report; the overlay still closes, as there is no other way out.
+        const bool delegateAlive = m_delegate && (!m_delegateIsObject || m_delegateObject);
+        if (hasRow(selectRow) && delegateAlive)
+            m_delegate->PickOptionsViewSelectRow(selectRow, Number);
+        if (self)
+            dismiss();
+        return;
+    }
+    if (tag != kDeleteTag || !hasRow(selectRow))
+        return;
+
+    const int removedRow = selectRow;
+    m_dataSource->removeAt(removedRow);
+    if (m_deleteBtnAction) {
+        const auto action = m_deleteBtnAction;
+        action(removedRow, *m_dataSource);
+        if (!self || m_dismissing)
+            return;
+    }
+    if (m_dataSource->isEmpty())
+        dismiss();
+    else if (selectRow == m_dataSource->size())
+        --selectRow;
+    reloadRows();
+}
+
+void PickOptionsView::pickerViewDidSelectRow(int row) {
+    if (m_dismissing)
+        return;
+    selectRow = row;
+}
+
+void PickOptionsView::mousePressEvent(QMouseEvent* event) {
+    // The veil takes every touch outside the toolbar and the wheel without reacting to it.
+    event->accept();
+}
+
+void PickOptionsView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PickOptionsView::reloadRows() {
+    const QSignalBlocker blocker(m_picker);
+    m_picker->clear();
+    for (const QString& title : dataSource()) {
+        auto* item = new QListWidgetItem(title, m_picker);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setSizeHint(QSize(m_picker->width(), kRowHeight));
+    }
+    if (hasRow(selectRow))
+        m_picker->setCurrentRow(selectRow);
+}
+
+void PickOptionsView::setToolBarColor(const QColor& color) {
+    QPalette palette = m_toolBar->palette();
+    palette.setColor(QPalette::Window, color);
+    m_toolBar->setPalette(palette);
+}
+
+void PickOptionsView::slide(bool up, std::function<void()> finished) {
+    const int w = width();
+    const int h = height();
+    const QRect toolBarEnd =
+        up ? QRect(0, h - kPickerHeight - kToolBarHeight, w, kToolBarHeight) : QRect(0, h, w, kToolBarHeight);
+    const QRect pickerEnd =
+        up ? QRect(0, h - kPickerHeight, w, kPickerHeight) : QRect(0, h + kToolBarHeight, w, kPickerHeight);
+
+    // A slide still running (closing right after opening) gives way to the new one.
+    if (m_slide)
+        m_slide->stop();
+    auto* group = new QParallelAnimationGroup(this);
+    m_slide = group;
+    for (const auto& [target, end] : {std::pair<QWidget*, QRect>{m_toolBar, toolBarEnd}, {m_picker, pickerEnd}}) {
+        auto* animation = new QPropertyAnimation(target, "geometry", group);
+        animation->setDuration(kSlideMs);
+        animation->setEndValue(end);
+        group->addAnimation(animation);
+    }
+    if (finished)
+        connect(group, &QAbstractAnimation::finished, this, std::move(finished));
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool PickOptionsView::hasRow(int row) const {
+    return m_dataSource && row >= 0 && row < m_dataSource->size();
+}
