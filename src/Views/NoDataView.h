@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QLabel;
-class ImageView;
 
 // The empty-result view of the list screens: an image and a message.
 class NoDataView : public QWidget {
@@ -18,6 +17,10 @@ public:
     void SetTitle(const QString& title, int ImageStyle);
     QString imageName() const { return m_imageName; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void layoutOutlets();
     QString m_imageName;
 };

@@ -1,0 +1,56 @@
+#include "Views/NoDataView.h"
+
+#include "Tools/Images.h"
+#include "Tools/Nib.h"
+
+#include <QLabel>
+
+namespace {
+// Layout: the picture centred at the top, the message on one centred line below it.
+constexpr int kWidth = 320;
+constexpr int kHeight = 120;
+constexpr int kImageSide = 70;
+constexpr int kLabelTop = 80;
+constexpr int kLabelHeight = 30;
+
+const NibRegistration kNib(QStringLiteral("NoDataView"), [](QObject*) { return QList<QObject*>{new NoDataView}; });
+} // namespace
+
+NoDataView::NoDataView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("noDataView"));
+    resize(kWidth, kHeight);
+
+    ImageV = new QLabel(this);
+    ImageV->setObjectName(QStringLiteral("ImageV"));
+    ImageV->setAlignment(Qt::AlignCenter);
+    ImageV->setScaledContents(true);
+
+    Lab_1 = new QLabel(this);
+    Lab_1->setObjectName(QStringLiteral("Lab_1"));
+    Lab_1->setTextFormat(Qt::PlainText);
+    Lab_1->setAlignment(Qt::AlignCenter);
+    Lab_1->setWordWrap(true);
+    QFont font = Lab_1->font();
+    font.setPixelSize(14);
+    Lab_1->setFont(font);
+    QPalette palette = Lab_1->palette();
+    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
+    Lab_1->setPalette(palette);
+    layoutOutlets();
+}
+
+void NoDataView::SetTitle(const QString& title, int ImageStyle) {
+    Lab_1->setText(title);
+    m_imageName = ImageStyle == 0 ? QStringLiteral("NoDataViewImage_1") : QStringLiteral("NoDataViewImage_2");
+    ImageV->setPixmap(Images::named(m_imageName));
+}
+
+void NoDataView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutOutlets();
+}
+
+void NoDataView::layoutOutlets() {
+    ImageV->setGeometry((width() - kImageSide) / 2, 0, kImageSide, kImageSide);
+    Lab_1->setGeometry(0, kLabelTop, width(), kLabelHeight);
+}
