@@ -6,6 +6,7 @@
 #include "Ui/Window.h"
 #include "support/TestServices.h"
 
+#include <QAbstractAnimation>
 #include <QPainter>
 #include <QTest>
 
