@@ -33,4 +33,11 @@ public:
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeNoDataView();
+
+    QRect m_noDataAutoFrame;
+    QPoint m_tapStart;
+    bool m_tapPending = false;
 };

@@ -1,0 +1,125 @@
+#include "BasicViewController.h"
+
+#include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
+#include "Ui/Window.h"
+#include "Views/NoDataView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+constexpr int kBackTag = 999;
+constexpr int kNoDataHeight = 120;
+// The empty-result view sits this far above the middle of the screen.
+constexpr int kNoDataRaise = 40;
+// A press that moves further than this before release is a drag, not a tap.
+constexpr int kTapSlop = 10;
+
+int mainScreenWidth(const QWidget* view) {
+    if (const Window* window = Window::keyWindow())
+        return window->screenSize().width();
+    return view->width();
+}
+} // namespace
+
+BasicViewController::BasicViewController(QWidget* parent) : ViewController(parent) {}
+
+BasicViewController::~BasicViewController() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void BasicViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+
+    if (NavigationController* navigation = navigationController()) {
+        navigation->setBarTintColor(tooles::ColorWithHexString(QStringLiteral("007fd3")));
+        navigation->setTintColor(Qt::white);
+    }
+
+    NavTitle = new QLabel(this);
+    NavTitle->setObjectName(QStringLiteral("NavTitle"));
+    NavTitle->setTextFormat(Qt::PlainText);
+    NavTitle->setGeometry(0, 0, 100, 44);
+    NavTitle->setAlignment(Qt::AlignCenter);
+    NavTitle->setAttribute(Qt::WA_TranslucentBackground);
+    QFont titleFont = NavTitle->font();
+    titleFont.setPixelSize(18);
+    NavTitle->setFont(titleFont);
+    QPalette titlePalette = NavTitle->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    NavTitle->setPalette(titlePalette);
+    // The navigation bar takes the label over; until then it must not show on the screen itself.
+    NavTitle->hide();
+    navigationItem().titleView = NavTitle;
+
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(242, 242, 242));
+    setPalette(background);
+
+    noDataView = new NoDataView(this);
+    noDataView->hide();
+    placeNoDataView();
+
+    // Every press in the screen passes through this filter first and goes on to its target untouched.
+    qApp->installEventFilter(this);
+}
+
+void BasicViewController::placeNoDataView() {
+    const int w = mainScreenWidth(this);
+    const QRect frame(width() / 2 - w / 2, height() / 2 - kNoDataRaise - kNoDataHeight / 2, w, kNoDataHeight);
+    noDataView->setGeometry(frame);
+    m_noDataAutoFrame = frame;
+}
+
+void BasicViewController::BasicViewtapViewTapped() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    const Window* window = Window::keyWindow();
+    if (!window || window->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void BasicViewController::BackBtnAction(int senderTag) {
+    if (senderTag != kBackTag)
+        return;
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+bool BasicViewController::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == this && type == QEvent::Resize && noDataView && noDataView->geometry() == m_noDataAutoFrame) {
+        // Keep the empty-result view in its place as the screen takes its final size, unless the screen moved it.
+        placeNoDataView();
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !isViewLoaded() || (widget != this && !isAncestorOf(widget)))
+        return false;
+    // Only the innermost screen handles a tap; screens inside screens see the same event.
+    for (QWidget* p = widget; p && p != this; p = p->parentWidget()) {
+        if (qobject_cast<BasicViewController*>(p))
+            return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        m_tapStart = mouse->globalPosition().toPoint();
+        m_tapPending = true;
+        return false;
+    }
+    if (m_tapPending && (mouse->globalPosition().toPoint() - m_tapStart).manhattanLength() <= kTapSlop) {
+        // The tapped widget may just have taken the focus itself (a field): it keeps it.
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && focused != widget && !focused->isAncestorOf(widget))
+            BasicViewtapViewTapped();
+    }
+    m_tapPending = false;
+    return false;
+}

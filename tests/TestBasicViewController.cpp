@@ -1,0 +1,194 @@
+#include "BasicViewController.h"
+#include "Ui/NavigationController.h"
+#include "Ui/Window.h"
+#include "Views/NoDataView.h"
+#include "support/TestServices.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// A screen with a field and a button, as the account screens have.
+class FormScreen : public BasicViewController {
+public:
+    QLineEdit* field = nullptr;
+    QPushButton* button = nullptr;
+    int loads = 0;
+    QSize titleSizeAtLoad;
+
+protected:
+    void viewDidLoad() override {
+        BasicViewController::viewDidLoad();
+        ++loads;
+        titleSizeAtLoad = NavTitle->size();
+        NavTitle->setText(QStringLiteral("登录"));
+        field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("TextF_1"));
+        field->setGeometry(20, 20, 200, 30);
+        button = new QPushButton(QStringLiteral("确定"), this);
+        button->setObjectName(QStringLiteral("Btn_1"));
+        button->setGeometry(20, 80, 200, 40);
+    }
+};
+} // namespace
+
+class TestBasicViewController : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void setUpInsideNavigation();
+    void setUpWithoutNavigation();
+    void tapPutsKeyboardAway();
+    void tapOnButtonTriggersItAndPutsKeyboardAway();
+    void tapOnFieldKeepsItsFocus();
+    void backButtonPopsOnlyWithTag999();
+
+private:
+    FormScreen* showInNavigation();
+    void focusField(FormScreen* screen);
+
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<Window> m_window;
+};
+
+void TestBasicViewController::init() {
+    m_services = std::make_unique<TestServices>();
+    m_window = std::make_unique<Window>();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestBasicViewController::cleanup() {
+    m_window.reset();
+    m_services.reset();
+}
+
+FormScreen* TestBasicViewController::showInNavigation() {
+    auto* screen = new FormScreen;
+    m_window->setRootViewController(new NavigationController(screen));
+    return screen;
+}
+
+void TestBasicViewController::focusField(FormScreen* screen) {
+    screen->field->setFocus();
+    QTRY_VERIFY(screen->field->hasFocus());
+}
+
+void TestBasicViewController::setUpInsideNavigation() {
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    QCOMPARE(screen->loads, 1);
+
+    NavigationController* navigation = screen->navigationController();
+    QVERIFY(navigation);
+    QCOMPARE(navigation->barTintColor(), QColor(0x00, 0x7f, 0xd3));
+    QCOMPARE(navigation->tintColor(), QColor(Qt::white));
+
+    QLabel* title = screen->NavTitle;
+    QVERIFY(title);
+    QCOMPARE(screen->navigationItem().titleView.data(), title);
+    // The bar places the label; as made it is 100 x 44.
+    QCOMPARE(screen->titleSizeAtLoad, QSize(100, 44));
+    QCOMPARE(title->alignment(), Qt::AlignCenter);
+    QCOMPARE(title->font().pixelSize(), 18);
+    QCOMPARE(title->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    QVERIFY(navigation->navigationBar()->isAncestorOf(title));
+    QVERIFY(title->isVisible());
+    QCOMPARE(title->text(), QStringLiteral("登录"));
+
+    QCOMPARE(screen->palette().color(QPalette::Window), QColor(242, 242, 242));
+    QVERIFY(screen->autoFillBackground());
+
+    // 320 x 120, centred across, its centre 40 above the middle of the screen as finally laid out.
+    NoDataView* noData = screen->noDataView;
+    QVERIFY(noData);
+    QVERIFY(noData->isHidden());
+    QCOMPARE(noData->parentWidget(), screen);
+    QCOMPARE(noData->size(), QSize(320, 120));
+    QCOMPARE(screen->width(), 320);
+    QCOMPARE(noData->x(), 0);
+    QCOMPARE(noData->y() + 60, screen->height() / 2 - 40);
+}
+
+void TestBasicViewController::setUpWithoutNavigation() {
+    auto* screen = new FormScreen;
+    m_window->setRootViewController(screen);
+    QTRY_VERIFY(screen->isVisible());
+    QVERIFY(!screen->navigationController());
+    QCOMPARE(screen->palette().color(QPalette::Window), QColor(242, 242, 242));
+    QVERIFY(screen->noDataView->isHidden());
+    QCOMPARE(screen->noDataView->size(), QSize(320, 120));
+    QCOMPARE(screen->noDataView->y() + 60, screen->height() / 2 - 40);
+    // The title label is not lent to any bar, so it stays out of sight.
+    QVERIFY(!screen->NavTitle->isVisible());
+
+    focusField(screen);
+    QTest::mouseClick(screen, Qt::LeftButton, {}, QPoint(160, 300));
+    QVERIFY(!screen->field->hasFocus());
+}
+
+void TestBasicViewController::tapPutsKeyboardAway() {
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    focusField(screen);
+
+    // A drag is not a tap.
+    QTest::mousePress(screen, Qt::LeftButton, {}, QPoint(160, 300));
+    QTest::mouseMove(screen, QPoint(160, 200));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, QPoint(160, 200));
+    QVERIFY(screen->field->hasFocus());
+
+    QTest::mouseClick(screen->noDataView, Qt::LeftButton);
+    QVERIFY(!screen->field->hasFocus());
+}
+
+void TestBasicViewController::tapOnButtonTriggersItAndPutsKeyboardAway() {
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    // A button that never takes the focus, so only the tap can put the keyboard away.
+    screen->button->setFocusPolicy(Qt::NoFocus);
+    focusField(screen);
+    QSignalSpy clicked(screen->button, &QPushButton::clicked);
+    QTest::mouseClick(screen->button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!screen->field->hasFocus());
+}
+
+void TestBasicViewController::tapOnFieldKeepsItsFocus() {
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    QTest::mouseClick(screen->field, Qt::LeftButton);
+    QTRY_VERIFY(screen->field->hasFocus());
+    QTest::mouseClick(screen->field, Qt::LeftButton);
+    QVERIFY(screen->field->hasFocus());
+}
+
+void TestBasicViewController::backButtonPopsOnlyWithTag999() {
+    FormScreen* root = showInNavigation();
+    QTRY_VERIFY(root->isVisible());
+    QPointer<FormScreen> pushed = new FormScreen;
+    root->navigationController()->pushViewController(pushed, false);
+    QTRY_VERIFY(pushed->isVisible());
+    pushed->BackBtnAction(998);
+    QCOMPARE(root->navigationController()->viewControllers().size(), 2);
+    pushed->BackBtnAction(999);
+    QTRY_COMPARE(root->navigationController()->viewControllers().size(), 1);
+    QTRY_VERIFY(!pushed);
+    // The root has nothing to pop to.
+    root->BackBtnAction(999);
+    QCOMPARE(root->navigationController()->viewControllers().size(), 1);
+}
+
+QTEST_MAIN(TestBasicViewController)
+#include "TestBasicViewController.moc"
