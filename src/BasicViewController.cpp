@@ -1,5 +1,10 @@
 #include "BasicViewController.h"
 
+#include "DataModel/DataModel.h"
+#include "Platform/IconBadge.h"
+#include "Platform/Services.h"
+#include "Request/Answer.h"
+#include "Request/Request.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
@@ -8,6 +13,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int kBackTag = 999;
@@ -89,6 +97,27 @@ void BasicViewController::BackBtnAction(int senderTag) {
         return;
     if (NavigationController* navigation = navigationController())
         navigation->popViewController(true);
+}
+
+void BasicViewController::UpLoadBadgeNumberAndBlock(BadgeBlock block) {
+    Request::GetMessageUnreadCountWithCustomerID(
+        DataModel::shareDataSource()->CustomerID,
+        RequestCompletion(this, [block](const QJsonObject* answer, const RequestError* error) {
+            // The request client has shown its network alert; the badge keeps its value.
+            if (error)
+                return;
+            QJsonValue countValue(QJsonValue::Undefined);
+            if (answer && Answer::hasFirstRecord(*answer))
+                countValue = Answer::firstRecord(*answer).value(QStringLiteral("MessageCount"));
+            const qint64 count = Answer::integer(countValue);
+            if (answer && Answer::isSuccess(*answer)) {
+                const qint64 clamped =
+                    std::clamp<qint64>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                Services::iconBadge().setBadgeNumber(static_cast<int>(clamped));
+            }
+            if (block)
+                block(count, countValue);
+        }));
 }
 
 bool BasicViewController::eventFilter(QObject* watched, QEvent* event) {

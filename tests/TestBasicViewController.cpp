@@ -1,10 +1,14 @@
 #include "BasicViewController.h"
+#include "DataModel/DataModel.h"
+#include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 #include "Views/NoDataView.h"
+#include "support/FakeStation.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +55,10 @@ private Q_SLOTS:
     void tapOnButtonTriggersItAndPutsKeyboardAway();
     void tapOnFieldKeepsItsFocus();
     void backButtonPopsOnlyWithTag999();
+    void unreadCount_data();
+    void unreadCount();
+    void unreadCountTransportFailure();
+    void unreadCountWithoutBlock();
 
 private:
     FormScreen* showInNavigation();
@@ -58,7 +66,19 @@ private:
 
     std::unique_ptr<TestServices> m_services;
     std::unique_ptr<Window> m_window;
+    std::unique_ptr<FakeStation> m_station;
 };
+
+namespace {
+struct BlockCall {
+    qint64 count;
+    QJsonValue value;
+};
+
+QJsonObject records(const QJsonObject& record) {
+    return {{QStringLiteral("Data"), QJsonArray{record}}};
+}
+} // namespace
 
 void TestBasicViewController::init() {
     m_services = std::make_unique<TestServices>();
@@ -66,10 +86,22 @@ void TestBasicViewController::init() {
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_station = std::make_unique<FakeStation>();
+    DataModel* model = DataModel::shareDataSource();
+    model->reset();
+    model->DomainName = m_station->host();
+    model->CustomerID = QStringLiteral("12");
+    model->SKStr = QStringLiteral("k3y");
+    model->UserIsLogin = true;
+    m_station->setSigningKey(QStringLiteral("k3y"));
 }
 
 void TestBasicViewController::cleanup() {
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->clickButtonAtIndex(0);
     m_window.reset();
+    m_station.reset();
+    DataModel::shareDataSource()->reset();
     m_services.reset();
 }
 
@@ -188,6 +220,72 @@ void TestBasicViewController::backButtonPopsOnlyWithTag999() {
     // The root has nothing to pop to.
     root->BackBtnAction(999);
     QCOMPARE(root->navigationController()->viewControllers().size(), 1);
+}
+
+void TestBasicViewController::unreadCount_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QJsonObject>("payload");
+    QTest::addColumn<QList<int>>("badges");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("success, count as text") << "success" << records({{"MessageCount", "5"}}) << QList<int>{5}
+                                            << qint64(5) << QJsonValue(QStringLiteral("5"));
+    QTest::newRow("success, count as number")
+        << "success" << records({{"MessageCount", 7}}) << QList<int>{7} << qint64(7) << QJsonValue(7);
+    // A refusal leaves the badge alone but still hands the count over.
+    QTest::newRow("refused") << "fail" << records({{"MessageCount", 3}}) << QList<int>{} << qint64(3) << QJsonValue(3);
+    QTest::newRow("success without record") << "success" << QJsonObject{{"Data", QJsonArray()}} << QList<int>{0}
+                                            << qint64(0) << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("success, record without count")
+        << "success" << records({{"Other", 1}}) << QList<int>{0} << qint64(0) << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("count not a number") << "success" << records({{"MessageCount", QJsonArray{1}}}) << QList<int>{0}
+                                        << qint64(0) << QJsonValue(QJsonArray{1});
+}
+
+void TestBasicViewController::unreadCount() {
+    QFETCH(QString, code);
+    QFETCH(QJsonObject, payload);
+    QFETCH(QList<int>, badges);
+    QFETCH(qint64, count);
+    QFETCH(QJsonValue, value);
+    m_station->enqueue(FakeStation::Reply::envelope(code, QStringLiteral("msg"), payload));
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+
+    QList<BlockCall> calls;
+    screen->UpLoadBadgeNumberAndBlock([&calls](qint64 c, const QJsonValue& v) { calls.append({c, v}); });
+    QTRY_COMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().count, count);
+    QCOMPARE(calls.first().value, value);
+    QCOMPARE(m_services->iconBadge().history, badges);
+    QVERIFY(AlertView::visibleAlerts().isEmpty());
+
+    const FakeStation::Received request = m_station->lastRequest();
+    QCOMPARE(request.methodName, QStringLiteral("apiMobile.Customer.GetMessageUnreadCount"));
+    QCOMPARE(request.value(QStringLiteral("CustomerID")), QStringLiteral("12"));
+    QVERIFY(request.signatureValid);
+}
+
+void TestBasicViewController::unreadCountTransportFailure() {
+    m_services->iconBadge().setBadgeNumber(4);
+    m_station->enqueue(FakeStation::Reply::raw("oops", "text/html", 500));
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    int calls = 0;
+    screen->UpLoadBadgeNumberAndBlock([&calls](qint64, const QJsonValue&) { ++calls; });
+    // The request client's network alert is all the user sees; the badge keeps its value.
+    QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
+    QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("当前网络环境不稳定，请稍后再试!"));
+    QCOMPARE(calls, 0);
+    QCOMPARE(m_services->iconBadge().badgeNumber(), 4);
+}
+
+void TestBasicViewController::unreadCountWithoutBlock() {
+    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("success"), {}, records({{"MessageCount", 2}})));
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    screen->UpLoadBadgeNumberAndBlock();
+    QTRY_COMPARE(m_services->iconBadge().badgeNumber(), 2);
 }
 
 QTEST_MAIN(TestBasicViewController)
