@@ -38,6 +38,9 @@ void TestImages::everyNamedImageExists_data() {
     QTest::newRow("pointImage") << "pointImage" << QSize(65, 65);
     QTest::newRow("selectedImage") << "selectedImage" << QSize(65, 65);
     QTest::newRow("cuowImage.png") << "cuowImage.png" << QSize(65, 65);
+    // The show-password button's two states.
+    QTest::newRow("ShowBtn_normal") << "ShowBtn_normal" << QSize(30, 30);
+    QTest::newRow("ShowBtn_selected") << "ShowBtn_selected" << QSize(30, 30);
 }
 
 void TestImages::everyNamedImageExists() {

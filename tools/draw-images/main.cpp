@@ -238,6 +238,26 @@ void gesturePoint(QPainter& p, const QSize& size, const QColor& ring, const QCol
     }
 }
 
+// The show-password button: an eye, struck through while the password is hidden.
+void eye(QPainter& p, const QSize& size, bool open) {
+    const QColor c = open ? kBlue : kGrey;
+    const double w = size.width();
+    const double h = size.height();
+    p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath outline;
+    outline.moveTo(w * 0.1, h * 0.5);
+    outline.quadTo(w * 0.5, h * 0.1, w * 0.9, h * 0.5);
+    outline.quadTo(w * 0.5, h * 0.9, w * 0.1, h * 0.5);
+    p.drawPath(outline);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(w * 0.5, h * 0.5), w * 0.12, w * 0.12);
+    if (!open) {
+        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(w * 0.15, h * 0.85), QPointF(w * 0.85, h * 0.15));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -282,5 +302,9 @@ int main(int argc, char* argv[]) {
                [](QPainter& p, const QSize& s) { gesturePoint(p, s, kPathBlue, kPathBlue); });
     ok &= save(dir, QStringLiteral("cuowImage"), QSize(65, 65),
                [](QPainter& p, const QSize& s) { gesturePoint(p, s, kRed, kRed); });
+    ok &= save(dir, QStringLiteral("ShowBtn_normal"), QSize(30, 30),
+               [](QPainter& p, const QSize& s) { eye(p, s, false); });
+    ok &= save(dir, QStringLiteral("ShowBtn_selected"), QSize(30, 30),
+               [](QPainter& p, const QSize& s) { eye(p, s, true); });
     return ok ? 0 : 1;
 }
