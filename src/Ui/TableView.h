@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Ui/IndexPath.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class RefreshControl;
+class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
+
+// Sections of rows, each row a cell widget from the data source. Only the rows in view have cells; a cell that
+// leaves the view is kept for reuse under its reuse identifier, so a long table costs no more per scroll step than
+// a short one. Rows are measured once per reload (the delegate's heights), and found by binary search.
+// The user scrolls with the wheel or by dragging; a tap selects a row. Pull-to-refresh header and footer are
+// RefreshControls.
+class TableView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Style { Plain, Grouped };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+    enum class SeparatorStyle { None, SingleLine };
+
+    explicit TableView(QWidget* parent = nullptr, Style style = Style::Plain);
+    ~TableView() override;
+
+    // Neither is owned.
+    void setDataSource(TableViewDataSource* dataSource);
+    TableViewDataSource* dataSource() const;
+    void setDelegate(TableViewDelegate* delegate);
+    TableViewDelegate* delegate() const;
+    Style style() const;
+
+    void setRowHeight(int height);
+    int rowHeight() const;
+    void setSectionHeaderHeight(int height);
+    int sectionHeaderHeight() const;
+    void setSectionFooterHeight(int height);
+    int sectionFooterHeight() const;
+    // Views above the first section and below the last; owned by the table (a new one replaces and deletes the old).
+    void setTableHeaderView(QWidget* view);
+    QWidget* tableHeaderView() const;
+    void setTableFooterView(QWidget* view);
+    QWidget* tableFooterView() const;
+    void setSeparatorStyle(SeparatorStyle style);
+    SeparatorStyle separatorStyle() const;
+    void setSeparatorColor(const QColor& color);
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const;
+    void setAllowsSelection(bool allows);
+    bool allowsSelection() const;
+
+    // Asks the data source again for everything; the scroll position is kept where possible.
+    void reloadData();
+    // The data source already holds the change; the table follows it and keeps the selection on its row.
+    void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
+
+    // A cell kept for reuse under this identifier (already prepared for reuse), or null.
+    TableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier);
+
+    int numberOfSections() const;
+    int numberOfRowsInSection(int section) const;
+    // The cell now showing that row, or null when the row is out of view.
+    TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    QList<TableViewCell*> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+    // The row under a point of the viewport.
+    std::optional<IndexPath> indexPathForRowAtPoint(const QPoint& point) const;
+    // The row's place in the content (0 is the top of the content).
+    QRect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position);
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    std::optional<IndexPath> indexPathForSelectedRow() const;
+    // As a user's tap on the row: scrolls it into view, selects it, tells the delegate and emits rowSelected.
+    void tapRowAtIndexPath(const IndexPath& indexPath);
+
+    int contentOffset() const;
+    void setContentOffset(int offset, bool animated = false);
+    int contentHeight() const;
+    void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
+    QWidget* viewport() const;
+
+    // Pull-to-refresh.
+    RefreshControl* addHeaderWithCallback(std::function<void()> callback);
+    RefreshControl* addFooterWithCallback(std::function<void()> callback);
+    void removeHeader();
+    void removeFooter();
+    RefreshControl* header() const;
+    RefreshControl* footer() const;
+    void headerBeginRefreshing();
+    void headerEndRefreshing();
+    void footerBeginRefreshing();
+    void footerEndRefreshing();
+    bool isHeaderRefreshing() const;
+    bool isFooterRefreshing() const;
+    void setHeaderHidden(bool hidden);
+    void setFooterHidden(bool hidden);
+
+    // Cell widgets the table holds: in view and kept for reuse (for tests and the benchmark).
+    int cellWidgetCount() const;
+
+    // Used by RefreshControl when it starts or stops refreshing.
+    void refreshControlChanged(RefreshControl* control);
+
+Q_SIGNALS:
+    void rowSelected(const IndexPath& indexPath);
+    void didScroll(int contentOffset);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void rebuildLayout();
+    void layoutVisible();
+    void recycleAll();
+    void recycle(TableViewCell* cell);
+    void configureCell(TableViewCell* cell, const IndexPath& indexPath);
+    int minOffset() const;
+    int maxOffset() const;
+    void moveTo(int offset);
+    void settle();
+    void selectAndNotify(const IndexPath& indexPath);
+    bool isValid(const IndexPath& indexPath) const;
+
+    struct Private;
+    Private* d;
+};
