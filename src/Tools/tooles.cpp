@@ -6,6 +6,7 @@
 #include "Platform/UrlOpener.h"
 #include "Ui/AlertView.h"
 #include "Ui/ProgressHUD.h"
+#include "Ui/TableView.h"
 #include "Ui/Toast.h"
 #include "Ui/Window.h"
 
@@ -207,6 +208,17 @@ QColor tooles::ColorWithHexString(const QString& text) {
         return QColor(Qt::transparent);
     const QStringView view(hex);
     return QColor(hexPairValue(view.mid(0, 2)), hexPairValue(view.mid(2, 2)), hexPairValue(view.mid(4, 2)));
+}
+
+void tooles::SetTableHiddenMoreLine(TableView* tableView) {
+    if (!tableView)
+        return;
+    // An empty, clear footer: nothing is drawn below the last row.
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("hiddenMoreLineFooter"));
+    footer->setAttribute(Qt::WA_TranslucentBackground);
+    footer->resize(0, 0);
+    tableView->setTableFooterView(footer);
 }
 
 void tooles::setButtonAnimation(QWidget* view) {

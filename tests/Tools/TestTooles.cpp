@@ -2,6 +2,9 @@
 #include "Tools/tooles.h"
 #include "Ui/AlertView.h"
 #include "Ui/ProgressHUD.h"
+#include "Ui/TableView.h"
+#include "Ui/TableViewCell.h"
+#include "Ui/TableViewDataSource.h"
 #include "Ui/Toast.h"
 #include "Ui/Window.h"
 #include "support/TestServices.h"
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void colorWithHexString();
     void judgeFirstTimeOnceAcrossRestarts();
     void shakeReturnsToPlace();
+    void tableFooterHidesMoreLines();
 
     void dateTexts();
     void compareCurrentTime_data();
@@ -316,6 +320,29 @@ void TestTooles::shakeReturnsToPlace() {
     QCOMPARE(minX, 88);
     QCOMPARE(maxX, 112);
     tooles::setButtonAnimation(nullptr);
+}
+
+void TestTooles::tableFooterHidesMoreLines() {
+    struct ThreeRows : TableViewDataSource {
+        int numberOfRowsInSection(TableView*, int) override { return 3; }
+        TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath&) override {
+            TableViewCell* cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("cell"));
+            return cell ? cell : new TableViewCell(QStringLiteral("cell"));
+        }
+    } rows;
+    TableView table(m_window->contentArea());
+    table.setDataSource(&rows);
+    table.reloadData();
+    const int height = table.contentHeight();
+
+    tooles::SetTableHiddenMoreLine(&table);
+    QWidget* footer = table.tableFooterView();
+    QVERIFY(footer);
+    QCOMPARE(footer->height(), 0);
+    QVERIFY(footer->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(!footer->autoFillBackground());
+    QCOMPARE(table.contentHeight(), height);
+    tooles::SetTableHiddenMoreLine(nullptr);
 }
 
 void TestTooles::dateTexts() {
