@@ -28,7 +28,8 @@ public:
 
     RequestCompletion() = default; // no completion: the call still runs in full
     RequestCompletion(std::nullptr_t) {}
-    RequestCompletion(QObject* context, Block block) : m_context(context), m_hasContext(true), m_block(std::move(block)) {}
+    RequestCompletion(QObject* context, Block block)
+        : m_context(context), m_hasContext(true), m_block(std::move(block)) {}
 
     void operator()(const QJsonObject* answer, const RequestError* error) const {
         if (!m_block || (m_hasContext && !m_context))
