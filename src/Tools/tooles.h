@@ -38,6 +38,7 @@ public:
     static QString Date2Str(const QDateTime& date);
     static std::optional<QString> getUTCFormateLocalDate(const QString& text);
     static double nsDateToInt(const QDateTime& date);
+    // In local time; weekday runs from 1 (Sunday) to 7 (Saturday).
     struct DateComponents {
         int year, month, day, hour, minute, second, weekday;
     };
@@ -53,6 +54,7 @@ public:
     static QString getIPAddress();
     static std::optional<QString> getip();
     static void OpenUrl(const QString& text);
+    // The window has no network-activity indicator: nothing to switch.
     static void networkIndicator(bool show);
 
     // Overlays kept as tooles' own HUD.
