@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class PageControl;
+class QTimer;
+class QVariantAnimation;
+
+// Pages side by side that move on by themselves, from the last back to the first. The banner asks its page count
+// and each page's view through callbacks (a page view is asked once per reloadData and belongs to the banner); a
+// tap on a page is reported with its index. The automatic move runs only while the banner is shown, and waits
+// while the user drags.
+class PagedBanner : public QWidget {
+    Q_OBJECT
+public:
+    explicit PagedBanner(QWidget* parent = nullptr, int autoScrollIntervalMs = kDefaultIntervalMs);
+    ~PagedBanner() override;
+
+    std::function<int()> pageCount;
+    std::function<QWidget*(int pageIndex)> pageViewAtIndex;
+    std::function<void(int pageIndex)> pageTapped;
+
+    // Asks the callbacks again and shows the first page.
+    void reloadData();
+    int numberOfPages() const;
+    int currentPage() const;
+    // Moves to the page (wrapping around); animated, it slides forward, or back when that is shorter.
+    void scrollToPage(int page, bool animated);
+    void setAutoScrollInterval(int ms);
+    int autoScrollInterval() const;
+    bool isAutoScrolling() const;
+    PageControl* pageControl() const;
+
+    static constexpr int kDefaultIntervalMs = 5000;
+    static constexpr int kSlideMs = 300;
+
+Q_SIGNALS:
+    void currentPageChanged(int page);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* viewAt(int page);
+    int wrapped(int page) const;
+    void placePages(int shift);
+    void slide(int direction);
+    void finishSlide();
+    void updateTimer();
+
+    int m_count = 0;
+    int m_current = 0;
+    QList<QPointer<QWidget>> m_views;
+    PageControl* m_pageControl = nullptr;
+    QTimer* m_timer = nullptr;
+    QPointer<QVariantAnimation> m_animation;
+    int m_slideDirection = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    int m_pressX = 0;
+    int m_dragShift = 0;
+};

@@ -1,0 +1,151 @@
+#include "support/ScreenDriver.h"
+#include "Ui/PageControl.h"
+#include "Ui/PagedBanner.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+// A banner of labelled pages that counts how often it was asked for each.
+class TestPagedBanner : public QObject {
+    Q_OBJECT
+
+private:
+    int m_pages = 3;
+    QList<int> m_asked;
+    QList<int> m_tapped;
+
+    void attach(PagedBanner& banner) {
+        banner.pageCount = [this] { return m_pages; };
+        banner.pageViewAtIndex = [this](int index) {
+            m_asked.append(index);
+            auto* label = new QLabel(QString::number(index));
+            label->setObjectName(QStringLiteral("page%1").arg(index));
+            return label;
+        };
+        banner.pageTapped = [this](int index) { m_tapped.append(index); };
+    }
+
+    static QWidget* shownPage(PagedBanner& banner) {
+        for (QLabel* label : banner.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->geometry() == banner.rect())
+                return label;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_pages = 3;
+        m_asked.clear();
+        m_tapped.clear();
+    }
+
+    void movesOnByItselfAndWraps() {
+        PagedBanner banner(nullptr, 400);
+        banner.resize(320, 150);
+        attach(banner);
+        banner.reloadData();
+        QCOMPARE(banner.autoScrollInterval(), 400);
+        QVERIFY(!banner.isAutoScrolling());
+        banner.show();
+        QVERIFY(banner.isAutoScrolling());
+        QSignalSpy changed(&banner, &PagedBanner::currentPageChanged);
+        QVERIFY(changed.wait(2000));
+        QCOMPARE(banner.currentPage(), 1);
+        QCOMPARE(banner.pageControl()->currentPage(), 1);
+        QTRY_COMPARE(changed.count(), 3);
+        QCOMPARE(changed.at(2).at(0).toInt(), 0);
+        QCOMPARE(banner.currentPage(), 0);
+        banner.setAutoScrollInterval(60000);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(shownPage(banner)->objectName(), QStringLiteral("page0"));
+        // Each page was asked for once.
+        std::sort(m_asked.begin(), m_asked.end());
+        QCOMPARE(m_asked, QList<int>({0, 1, 2}));
+    }
+
+    void stopsWhileHidden() {
+        PagedBanner banner(nullptr, 50);
+        banner.resize(320, 150);
+        attach(banner);
+        banner.reloadData();
+        banner.show();
+        QVERIFY(banner.isAutoScrolling());
+        banner.hide();
+        QVERIFY(!banner.isAutoScrolling());
+        QSignalSpy changed(&banner, &PagedBanner::currentPageChanged);
+        QVERIFY(!changed.wait(300));
+        banner.show();
+        QVERIFY(banner.isAutoScrolling());
+    }
+
+    void defaultIntervalAndSinglePage() {
+        PagedBanner banner;
+        QCOMPARE(banner.autoScrollInterval(), 5000);
+        m_pages = 1;
+        attach(banner);
+        banner.reloadData();
+        banner.show();
+        QVERIFY(!banner.isAutoScrolling());
+        QVERIFY(!banner.pageControl()->isVisible());
+        banner.scrollToPage(3, true);
+        QCOMPARE(banner.currentPage(), 0);
+        m_pages = 0;
+        banner.reloadData();
+        QCOMPARE(banner.numberOfPages(), 0);
+    }
+
+    void tapsAndDrags() {
+        PagedBanner banner(nullptr, 60000);
+        banner.resize(320, 150);
+        attach(banner);
+        banner.reloadData();
+        banner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&banner));
+        QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(100, 50));
+        QCOMPARE(m_tapped, QList<int>({0}));
+
+        // A long drag to the left moves to the next page; a short one springs back.
+        QTest::mousePress(&banner, Qt::LeftButton, {}, QPoint(300, 50));
+        QTest::mouseMove(&banner, QPoint(250, 50));
+        QTest::mouseMove(&banner, QPoint(100, 50));
+        QTest::mouseRelease(&banner, Qt::LeftButton, {}, QPoint(100, 50));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(banner.currentPage(), 1);
+        QTest::mousePress(&banner, Qt::LeftButton, {}, QPoint(100, 50));
+        QTest::mouseMove(&banner, QPoint(130, 50));
+        QTest::mouseRelease(&banner, Qt::LeftButton, {}, QPoint(130, 50));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(banner.currentPage(), 1);
+        QCOMPARE(shownPage(banner)->objectName(), QStringLiteral("page1"));
+        // A drag to the right from the first page goes round to the last.
+        banner.scrollToPage(0, false);
+        QTest::mousePress(&banner, Qt::LeftButton, {}, QPoint(20, 50));
+        QTest::mouseMove(&banner, QPoint(60, 50));
+        QTest::mouseMove(&banner, QPoint(250, 50));
+        QTest::mouseRelease(&banner, Qt::LeftButton, {}, QPoint(250, 50));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(banner.currentPage(), 2);
+        QCOMPARE(m_tapped.size(), 1);
+    }
+
+    void reloadReplacesThePages() {
+        PagedBanner banner(nullptr, 60000);
+        banner.resize(320, 150);
+        attach(banner);
+        banner.reloadData();
+        banner.show();
+        banner.scrollToPage(2, false);
+        QPointer<QWidget> oldPage = shownPage(banner);
+        m_pages = 2;
+        banner.reloadData();
+        QCOMPARE(banner.currentPage(), 0);
+        QCOMPARE(banner.pageControl()->numberOfPages(), 2);
+        QTRY_VERIFY(oldPage.isNull());
+        QCOMPARE(shownPage(banner)->objectName(), QStringLiteral("page0"));
+    }
+};
+
+QTEST_MAIN(TestPagedBanner)
+#include "TestPagedBanner.moc"
