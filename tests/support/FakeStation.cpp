@@ -227,8 +227,12 @@ bool FakeStation::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     else if (m_responder)
         reply = m_responder(received);
 
-    m_requests.append(received);
-    Q_EMIT requestReceived(int(m_requests.size() - 1));
+    if (!received.signatureValid)
+        ++m_invalidSignatures;
+    if (m_recording) {
+        m_requests.append(received);
+        Q_EMIT requestReceived(int(m_requests.size() - 1));
+    }
 
     QPointer<QTcpSocket> guard(socket);
     if (reply.delayMs > 0)

@@ -73,6 +73,11 @@ public:
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     void setDefaultReply(const Reply& reply) { m_defaultReply = reply; }
 
+    // Off: requests are checked and answered but not kept (long runs such as benchmarks).
+    void setRecording(bool recording) { m_recording = recording; }
+    // Requests whose signature did not check out, recorded or not.
+    int invalidSignatureCount() const { return m_invalidSignatures; }
+
     const QList<Received>& requests() const { return m_requests; }
     Received lastRequest() const { return m_requests.isEmpty() ? Received() : m_requests.last(); }
     void clearRequests() { m_requests.clear(); }
@@ -109,4 +114,6 @@ private:
     QList<Received> m_requests;
     QHash<QTcpSocket*, Connection> m_connections;
     int m_answered = 0;
+    int m_invalidSignatures = 0;
+    bool m_recording = true;
 };
