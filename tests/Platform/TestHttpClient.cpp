@@ -1,0 +1,277 @@
+#include "Platform/HttpClient.h"
+
+#include "support/FakeStation.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+struct Outcome {
+    bool called = false;
+    int calls = 0;
+    std::optional<QJsonObject> answer;
+    std::optional<HttpClient::Failure> failure;
+};
+
+const QStringList kHtml = {QStringLiteral("text/html")};
+} // namespace
+
+class TestHttpClient : public QObject {
+    Q_OBJECT
+
+private:
+    FakeStation* m_station = nullptr;
+
+    QUrl stationUrl(const QByteArray& query = "MethodName=x") const {
+        return QUrl::fromEncoded("http://" + m_station->host().toLatin1() + FakeStation::kStationPath + '?' + query);
+    }
+
+    // Posts and waits for the one callback.
+    Outcome post(const QUrl& url, const QStringList& types = kHtml,
+                 HttpClient::Purpose purpose = HttpClient::Purpose::Station) {
+        auto outcome = std::make_shared<Outcome>();
+        auto* client = new HttpClient(purpose);
+        client->setAcceptableContentTypes(types);
+        client->POST(url, [outcome](const QJsonObject* answer, const HttpClient::Failure* failure) {
+            outcome->called = true;
+            ++outcome->calls;
+            if (answer)
+                outcome->answer = *answer;
+            if (failure)
+                outcome->failure = *failure;
+        });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(outcome->called, 10000); }();
+        return *outcome;
+    }
+
+private Q_SLOTS:
+    void init() {
+        // Qt warns on a body-less POST without a content type; the client must never trip any warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        m_station = new FakeStation(this);
+    }
+
+    void cleanup() {
+        delete m_station;
+        m_station = nullptr;
+        HttpClient::setTimeoutMs(0);
+    }
+
+    void postsWithoutBodyAndParsesTheAnswer() {
+        m_station->enqueue(FakeStation::Reply::raw(R"({"Status":{"Code":"success"},"Data":[{"PID":"7"}]})"));
+        const Outcome outcome = post(stationUrl("MethodName=a&CustomerID=%E5%85%85"));
+        QVERIFY(!outcome.failure);
+        QVERIFY(outcome.answer);
+        QCOMPARE(outcome.answer->value("Data").toArray().at(0).toObject().value("PID").toString(), QString("7"));
+        QCOMPARE(m_station->requests().size(), 1);
+        const FakeStation::Received request = m_station->lastRequest();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.rawQuery, QByteArray("MethodName=a&CustomerID=%E5%85%85"));
+        QCOMPARE(request.requestBodySize, qint64(0));
+        QVERIFY(!request.header("content-type").isEmpty());
+    }
+
+    void callbackIsNeverSynchronousAndRunsOnce() {
+        int calls = 0;
+        QPointer<HttpClient> client = new HttpClient;
+        client->POST(QUrl(QStringLiteral("http://bad host/")),
+                     [&](const QJsonObject*, const HttpClient::Failure*) { ++calls; });
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE(calls, 1);
+        QTRY_VERIFY(client.isNull()); // the client goes once it has answered
+        QTest::qWait(50);
+        QCOMPARE(calls, 1);
+        QCOMPARE(m_station->requests().size(), 0);
+    }
+
+    void contentTypes_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QStringList>("accepted");
+        QTest::addColumn<bool>("succeeds");
+        const QStringList defaults = HttpClient::defaultContentTypes();
+        QTest::newRow("html for a station") << QByteArray("text/html") << kHtml << true;
+        QTest::newRow("html with a charset") << QByteArray("text/html; charset=gb2312") << kHtml << true;
+        QTest::newRow("html in capitals") << QByteArray("Text/HTML") << kHtml << true;
+        QTest::newRow("json for a station") << QByteArray("application/json") << kHtml << false;
+        QTest::newRow("plain text for a station") << QByteArray("text/plain") << kHtml << false;
+        QTest::newRow("no content type") << QByteArray() << kHtml << false;
+        QTest::newRow("json by default") << QByteArray("application/json") << defaults << true;
+        QTest::newRow("text/json by default") << QByteArray("text/json") << defaults << true;
+        QTest::newRow("javascript by default") << QByteArray("text/javascript; charset=utf-8") << defaults << true;
+        QTest::newRow("html not by default") << QByteArray("text/html") << defaults << false;
+    }
+
+    void contentTypes() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QStringList, accepted);
+        QFETCH(bool, succeeds);
+        m_station->enqueue(FakeStation::Reply::raw(R"({"a":1})", contentType));
+        const Outcome outcome = post(stationUrl(), accepted);
+        QCOMPARE(bool(outcome.answer), succeeds);
+        QCOMPARE(bool(outcome.failure), !succeeds);
+        if (!succeeds)
+            QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::ContentType);
+    }
+
+    void bodies_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("expected"); // -1: success with no answer, -2: success with an answer, else a Kind
+        using Kind = HttpClient::Failure::Kind;
+        QTest::newRow("empty") << QByteArray() << QByteArray("text/html") << 200 << -1;
+        QTest::newRow("one blank") << QByteArray(" ") << QByteArray("text/html") << 200 << -1;
+        QTest::newRow("empty, any type") << QByteArray() << QByteArray("application/json") << 200 << -1;
+        QTest::newRow("one blank, any type") << QByteArray(" ") << QByteArray("image/png") << 200 << -1;
+        QTest::newRow("two blanks") << QByteArray("  ") << QByteArray("text/html") << 200 << int(Kind::NotJson);
+        QTest::newRow("not json") << QByteArray("<html>busy</html>") << QByteArray("text/html") << 200
+                                  << int(Kind::NotJson);
+        QTest::newRow("json array") << QByteArray("[1,2]") << QByteArray("text/html") << 200 << int(Kind::NotJson);
+        QTest::newRow("json text") << QByteArray("\"ok\"") << QByteArray("text/html") << 200 << int(Kind::NotJson);
+        QTest::newRow("json null") << QByteArray("null") << QByteArray("text/html") << 200 << int(Kind::NotJson);
+        QTest::newRow("truncated object")
+            << QByteArray("{\"a\":") << QByteArray("text/html") << 200 << int(Kind::NotJson);
+        QTest::newRow("status 201") << QByteArray("{}") << QByteArray("text/html") << 201 << -2;
+        QTest::newRow("status 299") << QByteArray("{}") << QByteArray("text/html") << 299 << -2;
+        QTest::newRow("status 500") << QByteArray("{}") << QByteArray("text/html") << 500 << int(Kind::HttpStatus);
+        QTest::newRow("status 404, empty") << QByteArray() << QByteArray("text/html") << 404 << int(Kind::HttpStatus);
+        QTest::newRow("status 300") << QByteArray("{}") << QByteArray("text/html") << 300 << int(Kind::HttpStatus);
+    }
+
+    void bodies() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, status);
+        QFETCH(int, expected);
+        m_station->enqueue(FakeStation::Reply::raw(body, contentType, status));
+        const Outcome outcome = post(stationUrl());
+        QCOMPARE(outcome.calls, 1);
+        if (expected == -1) {
+            QVERIFY(!outcome.answer);
+            QVERIFY(!outcome.failure);
+        } else if (expected == -2) {
+            QVERIFY(outcome.answer);
+            QVERIFY(!outcome.failure);
+        } else {
+            QVERIFY(!outcome.answer);
+            QVERIFY(outcome.failure);
+            QCOMPARE(int(outcome.failure->kind), expected);
+            if (outcome.failure->kind == HttpClient::Failure::Kind::HttpStatus)
+                QCOMPARE(outcome.failure->httpStatus, status);
+        }
+    }
+
+    void timesOut() {
+        HttpClient::setTimeoutMs(200);
+        FakeStation::Reply slow;
+        slow.delayMs = 3000;
+        m_station->enqueue(slow);
+        QElapsedTimer timer;
+        timer.start();
+        const Outcome outcome = post(stationUrl());
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::Timeout);
+        QVERIFY(timer.elapsed() < 2500);
+    }
+
+    void droppedConnectionFails() {
+        m_station->setDefaultReply(FakeStation::Reply::dropped());
+        const Outcome outcome = post(stationUrl());
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::Network);
+    }
+
+    void refusedConnectionFails() {
+        const QString host = m_station->host();
+        delete m_station;
+        m_station = new FakeStation(this);
+        const Outcome outcome = post(QUrl("http://" + host + FakeStation::kStationPath + "?a=b"));
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::Network);
+        QVERIFY(!outcome.failure->message.contains(host)); // the log line never carries the address
+    }
+
+    void oversizedAnswerFails_data() {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("length announced") << true;
+        QTest::newRow("length not announced") << false;
+    }
+
+    void oversizedAnswerFails() {
+        QFETCH(bool, announced);
+        FakeStation::Reply big =
+            FakeStation::Reply::raw("{\"a\":\"" + QByteArray(HttpClient::kMaxAnswerBytes, 'x') + "\"}");
+        big.omitContentLength = !announced;
+        m_station->enqueue(big);
+        const Outcome outcome = post(stationUrl());
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::TooLarge);
+    }
+
+    void answerJustBelowTheLimitIsRead() {
+        const QByteArray head = "{\"a\":\"";
+        const QByteArray tail = "\"}";
+        m_station->enqueue(FakeStation::Reply::raw(
+            head + QByteArray(HttpClient::kMaxAnswerBytes - head.size() - tail.size(), 'x') + tail));
+        const Outcome outcome = post(stationUrl());
+        QVERIFY(outcome.answer);
+    }
+
+    void invalidUrlFailsWithoutTraffic_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("no host") << QUrl(QStringLiteral("http:///openapi"));
+        QTest::newRow("other scheme") << QUrl(QStringLiteral("file:///etc/passwd"));
+        QTest::newRow("empty") << QUrl();
+    }
+
+    void invalidUrlFailsWithoutTraffic() {
+        QFETCH(QUrl, url);
+        const Outcome outcome = post(url);
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::InvalidUrl);
+        QCOMPARE(m_station->requests().size(), 0);
+    }
+
+    void cookiesAreSharedAcrossPurposes() {
+        FakeStation::Reply setsCookie;
+        setsCookie.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("session=abc123; Path=/")));
+        m_station->enqueue(setsCookie);
+        QVERIFY(post(stationUrl()).answer);
+        QVERIFY(
+            post(QUrl("http://" + m_station->host() + "/lookup?id=1"), {"text/html"}, HttpClient::Purpose::StoreLookup)
+                .answer);
+        QCOMPARE(m_station->requests().size(), 2);
+        QVERIFY(m_station->requests().at(1).header("cookie").contains("session=abc123"));
+        QCOMPARE(HttpClient::manager(HttpClient::Purpose::Station)->cookieJar(), HttpClient::cookieJar());
+        QCOMPARE(HttpClient::manager(HttpClient::Purpose::StoreLookup)->cookieJar(), HttpClient::cookieJar());
+    }
+
+    void concurrentCallsAnswerInArrivalOrder() {
+        FakeStation::Reply slow = FakeStation::Reply::raw(R"({"n":1})");
+        slow.delayMs = 300;
+        m_station->enqueue(slow);
+        m_station->enqueue(FakeStation::Reply::raw(R"({"n":2})"));
+        QList<int> order;
+        for (int i = 0; i < 2; ++i) {
+            auto* client = new HttpClient;
+            client->setAcceptableContentTypes(kHtml);
+            client->POST(stationUrl(), [&order](const QJsonObject* answer, const HttpClient::Failure*) {
+                order.append(answer ? answer->value("n").toInt() : -1);
+            });
+            QTRY_COMPARE(m_station->requests().size(), i + 1); // the slow one is taken first
+        }
+        QTRY_COMPARE(order.size(), 2);
+        QCOMPARE(order, QList<int>({2, 1}));
+    }
+};
+
+QTEST_MAIN(TestHttpClient)
+#include "TestHttpClient.moc"

@@ -1,0 +1,441 @@
+// The frame every station call goes through, against the fake station: the order of completion, busy overlay and
+// network alert on both paths, the answers that fail a call, the alert's 3-second rule, and lifetimes.
+
+#include "Request/Request.h"
+
+#include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
+#include "Platform/SettingsStore.h"
+#include "Tools/CustomLoading.h"
+#include "Ui/AlertView.h"
+#include "Ui/ProgressHUD.h"
+#include "Ui/Window.h"
+
+#include "support/AlertDriver.h"
+#include "support/FakeStation.h"
+#include "support/TestServices.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
+const QString kCheckAlert = QStringLiteral("该站点未开通手机服务");
+const QString kLookupText = QStringLiteral("网络请求失败,请检查网络!");
+
+// What one completion saw.
+struct Seen {
+    int calls = 0;
+    std::optional<QJsonObject> answer;
+    std::optional<RequestError> error;
+    bool loadingDuring = false;    // the overlay was still wanted while the completion ran
+    bool hudShowingDuring = false; // and still shown
+    int networkAlertsDuring = 0;   // network alerts already up when it ran
+};
+
+int alertsWithMessage(const QString& message) {
+    int count = 0;
+    for (AlertView* alert : AlertView::visibleAlerts())
+        count += alert->message() == message ? 1 : 0;
+    return count;
+}
+
+bool hudShowing() {
+    return CustomLoading::HUD() && CustomLoading::HUD()->isShowing();
+}
+
+void closeAlerts() {
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->clickButtonAtIndex(0);
+}
+} // namespace
+
+class TestRequest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServices> m_services;
+    Window* m_window = nullptr;
+    FakeStation* m_station = nullptr;
+
+    RequestCompletion record(const std::shared_ptr<Seen>& seen, QObject* context = nullptr) {
+        return RequestCompletion(context ? context : this,
+                                 [seen](const QJsonObject* answer, const RequestError* error) {
+                                     ++seen->calls;
+                                     if (answer)
+                                         seen->answer = *answer;
+                                     if (error)
+                                         seen->error = *error;
+                                     seen->loadingDuring = CustomLoading::Loading();
+                                     seen->hudShowingDuring = hudShowing();
+                                     seen->networkAlertsDuring = alertsWithMessage(kNetworkAlert);
+                                 });
+    }
+
+    // A closed port on this machine.
+    QString deadHost() {
+        FakeStation gone;
+        return gone.host();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_services = std::make_unique<TestServices>();
+        m_window = new Window;
+        m_window->show();
+        m_station = new FakeStation(this);
+        m_station->setSigningKey(QStringLiteral("k3y"));
+        DataModel::shareDataSource()->reset();
+        DataModel::shareDataSource()->DomainName = m_station->host();
+        DataModel::shareDataSource()->SKStr = QStringLiteral("k3y");
+    }
+
+    void cleanup() {
+        closeAlerts();
+        CustomLoading::StopLoadingHUD();
+        delete m_station;
+        m_station = nullptr;
+        delete m_window;
+        m_window = nullptr;
+        QTRY_VERIFY(!CustomLoading::HUD());
+        m_services.reset();
+        HttpClient::setTimeoutMs(0);
+        DataModel::shareDataSource()->reset();
+    }
+
+    void successRunsTheCompletionBeforeTheOverlayGoes() {
+        FakeStation::Reply reply = FakeStation::Reply::envelope(
+            QStringLiteral("success"), QString(),
+            {{QStringLiteral("Message"),
+              QJsonArray{QJsonObject{{QStringLiteral("MessageTitle"), QStringLiteral("t")}}}}});
+        reply.delayMs = 200;
+        m_station->enqueue(reply);
+        auto seen = std::make_shared<Seen>();
+        Request::SeeMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("7"), record(seen));
+        QTRY_VERIFY(hudShowing());
+        QTRY_COMPARE(seen->calls, 1);
+        QVERIFY(seen->answer && !seen->error);
+        QVERIFY(seen->loadingDuring);
+        QVERIFY(seen->hudShowingDuring);
+        QVERIFY(!CustomLoading::Loading());
+        QVERIFY(!hudShowing());
+        QTRY_VERIFY(!CustomLoading::HUD());
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+
+    void failureLowersTheOverlayAndAlertsBeforeTheCompletion() {
+        FakeStation::Reply reply = FakeStation::Reply::raw("{}", "text/html", 500);
+        reply.delayMs = 200;
+        m_station->enqueue(reply);
+        auto seen = std::make_shared<Seen>();
+        Request::SeeMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("7"), record(seen));
+        QTRY_VERIFY(hudShowing());
+        QTRY_COMPARE(seen->calls, 1);
+        QVERIFY(!seen->answer && seen->error);
+        QCOMPARE(seen->error->kind, RequestError::Kind::HttpStatus);
+        QCOMPARE(seen->error->httpStatus, 500);
+        QVERIFY(!seen->loadingDuring);
+        QVERIFY(!seen->hudShowingDuring);
+        QCOMPARE(seen->networkAlertsDuring, 1);
+        AlertView* alert = AlertDriver::alertWithMessage(kNetworkAlert);
+        QVERIFY(alert);
+        QVERIFY(alert->title().isEmpty());
+        QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+    }
+
+    void answersThatFailTheCall_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("kind");
+        using K = RequestError::Kind;
+        QTest::newRow("json content type") << QByteArray(R"({"Status":{"Code":"success"}})")
+                                           << QByteArray("application/json") << 200 << false << int(K::ContentType);
+        QTest::newRow("not json") << QByteArray("<html>error</html>") << QByteArray("text/html") << 200 << false
+                                  << int(K::NotJson);
+        QTest::newRow("json array") << QByteArray("[]") << QByteArray("text/html") << 200 << false << int(K::NotJson);
+        QTest::newRow("status 500") << QByteArray("{}") << QByteArray("text/html") << 500 << false
+                                    << int(K::HttpStatus);
+        QTest::newRow("dropped connection") << QByteArray() << QByteArray() << 200 << true << int(K::Network);
+    }
+
+    void answersThatFailTheCall() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, status);
+        QFETCH(bool, drop);
+        QFETCH(int, kind);
+        m_station->setDefaultReply(drop ? FakeStation::Reply::dropped()
+                                        : FakeStation::Reply::raw(body, contentType, status));
+        auto seen = std::make_shared<Seen>();
+        Request::GetUserInfoWithCustomerID(QStringLiteral("1001"), record(seen));
+        QTRY_COMPARE(seen->calls, 1);
+        QVERIFY(!seen->answer);
+        QVERIFY(seen->error);
+        QCOMPARE(int(seen->error->kind), kind);
+        QCOMPARE(seen->networkAlertsDuring, 1);
+    }
+
+    void emptyBodiesSucceedWithoutAnAnswer_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one blank") << QByteArray(" ");
+    }
+
+    void emptyBodiesSucceedWithoutAnAnswer() {
+        QFETCH(QByteArray, body);
+        FakeStation::Reply reply = FakeStation::Reply::raw(body);
+        reply.delayMs = 100;
+        m_station->enqueue(reply);
+        auto seen = std::make_shared<Seen>();
+        Request::UserLoginOutWithCustomerID(QStringLiteral("1001"), record(seen));
+        QTRY_COMPARE(seen->calls, 1);
+        QVERIFY(!seen->answer && !seen->error);
+        QVERIFY(seen->loadingDuring); // the success path: the overlay goes after the completion
+        QVERIFY(!CustomLoading::Loading());
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+
+    void timeOut() {
+        HttpClient::setTimeoutMs(300);
+        FakeStation::Reply slow;
+        slow.delayMs = 5000;
+        m_station->enqueue(slow);
+        auto seen = std::make_shared<Seen>();
+        Request::GetMailboxInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("1"), record(seen));
+        QTRY_COMPARE_WITH_TIMEOUT(seen->calls, 1, 3000);
+        QVERIFY(seen->error);
+        QCOMPARE(seen->error->kind, RequestError::Kind::Timeout);
+        QCOMPARE(seen->networkAlertsDuring, 1);
+    }
+
+    void fiveFailuresShowOneAlert() {
+        m_station->setDefaultReply(FakeStation::Reply::raw("{}", "text/html", 500));
+        QList<std::shared_ptr<Seen>> seen;
+        for (int i = 0; i < 5; ++i) {
+            seen.append(std::make_shared<Seen>());
+            Request::GetFinanceinfoWithCustomerID(QStringLiteral("1001"), record(seen.last()));
+        }
+        QTRY_VERIFY(std::all_of(seen.begin(), seen.end(), [](const auto& s) { return s->calls == 1; }));
+        for (const auto& s : seen)
+            QVERIFY(s->error && !s->answer);
+        QCOMPARE(alertsWithMessage(kNetworkAlert), 1);
+        QVERIFY(Services::settings().contains(QStringLiteral("errorLastTime")));
+    }
+
+    void networkAlertAtMostOnceInThreeSeconds() {
+        m_station->setDefaultReply(FakeStation::Reply::raw("{}", "text/html", 500));
+        ManualClock& clock = m_services->clock();
+        const QDateTime start = clock.now();
+        auto failOnce = [this] {
+            auto seen = std::make_shared<Seen>();
+            Request::GetUserInfoWithCustomerID(QStringLiteral("1001"), record(seen));
+            if (!QTest::qWaitFor([&] { return seen->calls == 1; }))
+                return -1;
+            const int shown = alertsWithMessage(kNetworkAlert);
+            closeAlerts();
+            return shown;
+        };
+        QCOMPARE(failOnce(), 1);
+        clock.setNow(start.addMSecs(2900));
+        QCOMPARE(failOnce(), 0);
+        clock.setNow(start.addMSecs(3000));
+        QCOMPARE(failOnce(), 1);
+        // The clock set back behind the stored time: silent until it has passed that time by 3 seconds.
+        clock.setNow(start.addSecs(-60));
+        QCOMPARE(failOnce(), 0);
+        clock.setNow(start.addMSecs(3000 + 2900));
+        QCOMPARE(failOnce(), 0);
+        clock.setNow(start.addMSecs(6000));
+        QCOMPARE(failOnce(), 1);
+        // The rule holds across a restart: the time is in the settings file.
+        m_services->reopenSettings();
+        clock.setNow(start.addMSecs(7000));
+        QCOMPARE(failOnce(), 0);
+    }
+
+    void nullCompletionStillSendsAndAlerts() {
+        m_station->setDefaultReply(FakeStation::Reply::raw("{}", "text/html", 500));
+        Request::ReadMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("9"));
+        QTRY_COMPARE(m_station->requests().size(), 1);
+        QVERIFY(AlertDriver::waitForAlert(kNetworkAlert));
+        closeAlerts();
+
+        // An overlay operation without a completion still lowers its overlay.
+        m_station->setDefaultReply(FakeStation::Reply::envelope());
+        Request::GetOffenBuyInfoWithCustomerID(QStringLiteral("1001"), nullptr);
+        QTRY_COMPARE(m_station->answeredCount(), 2);
+        QTRY_VERIFY(!CustomLoading::Loading());
+    }
+
+    void deletedContextDropsTheCompletion_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("success") << false;
+        QTest::newRow("failure") << true;
+    }
+
+    void deletedContextDropsTheCompletion() {
+        QFETCH(bool, fails);
+        FakeStation::Reply reply = fails ? FakeStation::Reply::raw("{}", "text/html", 500) : FakeStation::Reply();
+        reply.delayMs = 200;
+        m_station->enqueue(reply);
+        auto seen = std::make_shared<Seen>();
+        auto* screen = new QObject;
+        Request::GetAdLinkPictureUrlWithCustomerID(QStringLiteral("1001"), record(seen, screen));
+        QTRY_VERIFY(hudShowing());
+        delete screen;
+        QTRY_COMPARE(m_station->answeredCount(), 1);
+        QTRY_VERIFY(!CustomLoading::Loading());
+        QTRY_VERIFY(!CustomLoading::HUD());
+        QCOMPARE(seen->calls, 0);
+        QCOMPARE(alertsWithMessage(kNetworkAlert), fails ? 1 : 0);
+    }
+
+    void firstOverlayOperationToFinishHidesTheOverlay() {
+        FakeStation::Reply quick;
+        quick.delayMs = 200;
+        FakeStation::Reply slow;
+        slow.delayMs = 1500;
+        m_station->enqueue(quick);
+        m_station->enqueue(slow);
+        auto first = std::make_shared<Seen>();
+        auto second = std::make_shared<Seen>();
+        Request::GetSystemNewsListWithCustomerID(QStringLiteral("1001"), record(first));
+        QTRY_COMPARE(m_station->requests().size(), 1);
+        Request::GetSystemNewInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("3"), record(second));
+        QTRY_VERIFY(hudShowing());
+        QTRY_COMPARE(first->calls, 1);
+        QVERIFY(!hudShowing());
+        QCOMPARE(second->calls, 0);
+        QTRY_VERIFY(!CustomLoading::HUD()); // gone while the second is still waiting
+        QCOMPARE(second->calls, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(second->calls, 1, 5000);
+    }
+
+    void overlayOperationStartedFromACompletionShowsNoOverlay() {
+        FakeStation::Reply first;
+        first.delayMs = 100;
+        FakeStation::Reply second;
+        second.delayMs = 800;
+        m_station->enqueue(first);
+        m_station->enqueue(second);
+        auto inner = std::make_shared<Seen>();
+        bool innerStarted = false;
+        Request::GetFavoriteInfoWithCustomerID(
+            QStringLiteral("1001"), RequestCompletion(this, [&](const QJsonObject*, const RequestError*) {
+                innerStarted = true;
+                Request::GetCategoryCollectionWithCustomerID(QStringLiteral("1001"), record(inner));
+            }));
+        QTRY_VERIFY(innerStarted);
+        QTRY_VERIFY(!CustomLoading::HUD());
+        QCOMPARE(inner->calls, 0);
+        QVERIFY(!CustomLoading::Loading());
+        QTRY_COMPARE(inner->calls, 1);
+        QVERIFY(!inner->hudShowingDuring);
+    }
+
+    void hostThatIsNotPlainFailsWithoutTraffic_data() {
+        QTest::addColumn<std::optional<QString>>("domain");
+        QTest::newRow("path and query") << std::optional<QString>(QStringLiteral("127.0.0.1/x?y="));
+        QTest::newRow("user") << std::optional<QString>(QStringLiteral("me@127.0.0.1"));
+        QTest::newRow("blank") << std::optional<QString>(QStringLiteral("127.0.0.1 x"));
+        QTest::newRow("absent") << std::optional<QString>();
+    }
+
+    void hostThatIsNotPlainFailsWithoutTraffic() {
+        QFETCH(std::optional<QString>, domain);
+        DataModel::shareDataSource()->DomainName = domain;
+        auto seen = std::make_shared<Seen>();
+        Request::OrderDetailWithCustomerID(QStringLiteral("1001"), QStringLiteral("T1"), record(seen));
+        QCOMPARE(seen->calls, 0); // never from within the call
+        QTRY_COMPARE(seen->calls, 1);
+        QVERIFY(seen->error);
+        QCOMPARE(seen->error->kind, RequestError::Kind::InvalidHost);
+        QVERIFY(!seen->loadingDuring);
+        QCOMPARE(seen->networkAlertsDuring, 1);
+        QCOMPARE(m_station->requests().size(), 0);
+    }
+
+    void stationCheckFailsWithItsOwnAlertEveryTime() {
+        const QString dead = deadHost();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto seen = std::make_shared<Seen>();
+            Request::CheckWithDomainName(dead, record(seen));
+            QTRY_COMPARE(seen->calls, 1);
+            QVERIFY(seen->error);
+            QVERIFY(!seen->loadingDuring);
+            QCOMPARE(seen->networkAlertsDuring, 0);
+            QCOMPARE(alertsWithMessage(kCheckAlert), 1);
+            closeAlerts();
+        }
+        QVERIFY(!Services::settings().contains(QStringLiteral("errorLastTime")));
+        // Failed checks do not silence the network alert of another operation.
+        DataModel::shareDataSource()->DomainName = dead;
+        auto other = std::make_shared<Seen>();
+        Request::GetUserInfoWithCustomerID(QStringLiteral("1001"), record(other));
+        QTRY_COMPARE(other->calls, 1);
+        QCOMPARE(other->networkAlertsDuring, 1);
+    }
+
+    void storeLookup_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("json") << QByteArray("text/javascript; charset=utf-8") << true;
+        QTest::newRow("html") << QByteArray("text/html") << false;
+    }
+
+    void storeLookup() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, succeeds);
+        qputenv("CARDCLIENT_STORE_LOOKUP_HOST", m_station->host().toLatin1());
+        m_station->enqueue(FakeStation::Reply::raw(R"({"resultCount":1,"results":[{"version":"2.0"}]})", contentType));
+        auto seen = std::make_shared<Seen>();
+        Request::DetectionOfUpgradeWithAppId(QStringLiteral("1048913572"), record(seen));
+        QTRY_COMPARE(seen->calls, 1);
+        qunsetenv("CARDCLIENT_STORE_LOOKUP_HOST");
+        QCOMPARE(m_station->lastRequest().method, QByteArray("POST"));
+        QCOMPARE(m_station->lastRequest().path, QByteArray("/lookup"));
+        QCOMPARE(m_station->lastRequest().rawQuery, QByteArray("id=1048913572"));
+        QCOMPARE(bool(seen->answer), succeeds);
+        QCOMPARE(seen->networkAlertsDuring, 0);
+        const auto huds = m_window->findChildren<ProgressHUD*>();
+        const bool textShown = std::any_of(huds.begin(), huds.end(), [](ProgressHUD* hud) {
+            return hud->labelText() == kLookupText && hud->mode() == ProgressHUD::Mode::Text;
+        });
+        QCOMPARE(textShown, !succeeds);
+    }
+
+    void nothingSecretIsLogged() {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { logged.append(message); });
+        m_station->enqueue(FakeStation::Reply::envelope(
+            QStringLiteral("success"), QString(),
+            {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("SK"), QStringLiteral("sk-from-login")},
+                                                             {QStringLiteral("PID"), QStringLiteral("1001")}}}}}));
+        m_station->enqueue(FakeStation::Reply::raw("not json", "text/html"));
+        auto login = std::make_shared<Seen>();
+        Request::UserLoginWithUserName(QStringLiteral("user1"), QStringLiteral("pw-s3cret"), QStringLiteral("hmc"),
+                                       QString(), record(login));
+        auto failed = std::make_shared<Seen>();
+        Request::UpdatePasswordWithCustomerID(QStringLiteral("1001"), QStringLiteral("old-s3cret"),
+                                              QStringLiteral("new-s3cret"), record(failed));
+        QTRY_COMPARE(login->calls + failed->calls, 2);
+        qInstallMessageHandler(previous);
+        QVERIFY(!logged.isEmpty()); // the outcome is logged...
+        for (const QString& line : std::as_const(logged)) {
+            // ...but no address, query, password, key or answer.
+            for (const char* secret :
+                 {"s3cret", "sk-from-login", "k3y", "Sign=", "MethodName=", "apiMobileProcess", "127.0.0.1"})
+                QVERIFY2(!line.contains(QLatin1String(secret)), qPrintable(line));
+        }
+    }
+};
+
+QTEST_MAIN(TestRequest)
+#include "TestRequest.moc"

@@ -1,0 +1,97 @@
+#include "Tools/CustomLoading.h"
+
+#include "Ui/ProgressHUD.h"
+#include "Ui/Window.h"
+
+#include <QTest>
+
+class TestCustomLoading : public QObject {
+    Q_OBJECT
+
+private:
+    Window* m_window = nullptr;
+
+    QList<ProgressHUD*> huds() const { return m_window->findChildren<ProgressHUD*>(); }
+
+    // Lets the deferred check of StarLoadingHUD run.
+    static void nextTurn() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_window = new Window;
+        m_window->show();
+    }
+
+    void cleanup() {
+        CustomLoading::StopLoadingHUD();
+        delete m_window;
+        m_window = nullptr;
+        QTRY_VERIFY(!CustomLoading::HUD());
+    }
+
+    void showsASpinnerAtTheNextTurn() {
+        CustomLoading::StarLoadingHUD();
+        QVERIFY(CustomLoading::Loading());
+        QVERIFY(huds().isEmpty()); // not within the call itself
+        QTRY_VERIFY(CustomLoading::HUD());
+        ProgressHUD* hud = CustomLoading::HUD();
+        QCOMPARE(huds().size(), 1);
+        QVERIFY(hud->isShowing());
+        QCOMPARE(hud->mode(), ProgressHUD::Mode::Indeterminate);
+        QVERIFY(hud->labelText().isEmpty());
+        QCOMPARE(hud->panelOpacity(), 0.6);
+        QCOMPARE(hud->parentWidget(), m_window->contentArea());
+
+        CustomLoading::StopLoadingHUD();
+        QVERIFY(!CustomLoading::Loading());
+        QVERIFY(!hud->isShowing());
+        QTRY_VERIFY(huds().isEmpty()); // leaves the window once faded
+        QVERIFY(!CustomLoading::HUD());
+    }
+
+    void startAndStopInOneTurnShowNothing() {
+        CustomLoading::StarLoadingHUD();
+        CustomLoading::StopLoadingHUD();
+        nextTurn();
+        QVERIFY(huds().isEmpty());
+    }
+
+    void startsAreNotCounted() {
+        CustomLoading::StarLoadingHUD();
+        CustomLoading::StarLoadingHUD();
+        QTRY_VERIFY(CustomLoading::HUD());
+        nextTurn();
+        QCOMPARE(huds().size(), 1);
+        // One stop ends it for both callers.
+        CustomLoading::StopLoadingHUD();
+        QTRY_VERIFY(huds().isEmpty());
+    }
+
+    void startWhileFadingShowsNothingNew() {
+        CustomLoading::StarLoadingHUD();
+        QTRY_VERIFY(CustomLoading::HUD());
+        CustomLoading::StopLoadingHUD();
+        CustomLoading::StarLoadingHUD();
+        nextTurn();
+        QVERIFY(CustomLoading::Loading());
+        QCOMPARE(huds().size(), 1);
+        QVERIFY(!huds().first()->isShowing());
+        QTRY_VERIFY(huds().isEmpty());
+    }
+
+    void withoutAWindowNothingHappens() {
+        delete m_window;
+        m_window = nullptr;
+        CustomLoading::StarLoadingHUD();
+        nextTurn();
+        QVERIFY(!CustomLoading::HUD());
+        CustomLoading::StopLoadingHUD();
+        m_window = new Window; // for cleanup()
+    }
+};
+
+QTEST_MAIN(TestCustomLoading)
+#include "TestCustomLoading.moc"
