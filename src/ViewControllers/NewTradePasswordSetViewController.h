@@ -1,0 +1,48 @@
+#pragma once
+
+#include "BasicViewController.h"
+#include "Ui/AlertView.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class Switch;
+
+// Switches the trade password on or off on the station, confirmed with the
+// trade password itself. The switch stands at the current state; moving it away
+// reveals the one form that fits.
+class NewTradePasswordSetViewController : public BasicViewController, public AlertViewDelegate {
+    Q_OBJECT
+public:
+    explicit NewTradePasswordSetViewController(QWidget* parent = nullptr);
+    ~NewTradePasswordSetViewController() override;
+
+    // Set by the creator before the push: whether the trade password is on now.
+    bool IsTradePassword = false;
+
+    QFrame* View_0 = nullptr;
+    Switch* switch_1 = nullptr;
+    QWidget* View_1 = nullptr; // switch-off form
+    QFrame* View_1_1 = nullptr;
+    QLineEdit* View_1_TextF_1 = nullptr;
+    QPushButton* View_1_Btn = nullptr; // tag 10
+    QWidget* View_2 = nullptr;         // switch-on form
+    QFrame* View_2_1 = nullptr;
+    QLineEdit* View_2_TextF_1 = nullptr;
+    QPushButton* View_2_Btn = nullptr; // tag 11
+
+    void switchAction(Switch* sender);
+    // Tag 10 switches the trade password off, tag 11 switches it on.
+    void BtnAction(QPushButton* sender);
+    void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
+
+    static constexpr int kSuccessAlertTag = 10;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void loadLayout();
+    void confirm(QPushButton* button, QLineEdit* field, bool open);
+};

@@ -1,0 +1,448 @@
+#include "ViewControllers/RegistrationViewController.h"
+
+#include "Platform/DeviceId.h"
+#include "Platform/Services.h"
+#include "Request/Answer.h"
+#include "Request/Request.h"
+#include "Tools/Images.h"
+#include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
+#include "Ui/Window.h"
+
+#include <QFocusEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+#include <QValidator>
+
+#include <functional>
+
+namespace {
+constexpr int kMobileTag = 20;
+constexpr int kCodeTag = 21;
+constexpr int kMobileMaxLength = 11;
+constexpr int kCodeLength = 6;
+constexpr int kCountDownStart = 60;
+
+int tagOf(const QObject* object) {
+    return object ? object->property("tag").toInt() : 0;
+}
+
+void drawFieldBorder(QFrame* box) {
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Plain);
+    box->setLineWidth(1);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, QColor(215, 215, 215));
+    box->setPalette(palette);
+}
+
+// The eye images of the show-password button: crossed while the text is hidden, open once selected.
+QIcon showPasswordIcon() {
+    QIcon icon;
+    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_normal")), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_selected")), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
+bool isShortScreen() {
+    const Window* window = Window::keyWindow();
+    return window && window->isShortScreen();
+}
+
+// Turns each edit of a field into the replaced length and the inserted text, and lets the screen refuse it, as a
+// phone text field asks its delegate. The last accepted text is the one the edit started from.
+class EditGate : public QValidator {
+public:
+    using Decide = std::function<bool(qsizetype currentLength, int length, const QString& replacement)>;
+    EditGate(QLineEdit* field, Decide decide) : QValidator(field), m_decide(std::move(decide)) {
+        QObject::connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_accepted = text; });
+    }
+
+    State validate(QString& input, int& pos) const override {
+        Q_UNUSED(pos)
+        const QString& old = m_accepted;
+        qsizetype prefix = 0;
+        while (prefix < old.size() && prefix < input.size() && old[prefix] == input[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < old.size() - prefix && suffix < input.size() - prefix &&
+               old[old.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+            ++suffix;
+        const auto length = int(old.size() - prefix - suffix);
+        const QString replacement = input.mid(prefix, input.size() - prefix - suffix);
+        if (length == 0 && replacement.isEmpty())
+            return Acceptable;
+        return m_decide(old.size(), length, replacement) ? Acceptable : Invalid;
+    }
+
+private:
+    Decide m_decide;
+    QString m_accepted;
+};
+} // namespace
+
+RegistrationViewController::RegistrationViewController(QWidget* parent) : BasicViewController(parent) {
+    loadLayout();
+}
+
+RegistrationViewController::~RegistrationViewController() {
+    // An alert may outlive the screen; it must not call into a deleted delegate.
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->delegate() == this)
+            alert->setDelegate(nullptr);
+    }
+}
+
+void RegistrationViewController::loadLayout() {
+    auto makePanel = [this](const QString& name, int y) {
+        auto* panel = new QFrame(this);
+        panel->setObjectName(name);
+        panel->setGeometry(0, y, 320, 44);
+        panel->setAutoFillBackground(true);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        panel->setPalette(palette);
+        return panel;
+    };
+    auto makeCaption = [](QWidget* panel, const QString& text) {
+        auto* caption = new QLabel(text, panel);
+        caption->setGeometry(10, 7, 65, 30);
+        return caption;
+    };
+    auto makeField = [](QWidget* panel, const QString& name, int tag, const QString& placeholder, int width) {
+        auto* field = new QLineEdit(panel);
+        field->setObjectName(name);
+        field->setProperty("tag", tag);
+        field->setGeometry(75, 7, width, 30);
+        field->setFrame(false);
+        field->setPlaceholderText(placeholder);
+        return field;
+    };
+    auto makeNote = [this](const QString& name, const QString& text, int y) {
+        auto* note = new QLabel(text, this);
+        note->setObjectName(name);
+        note->setGeometry(10, y, 300, 20);
+        QPalette palette = note->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x88, 0x88, 0x88));
+        note->setPalette(palette);
+        QFont font = note->font();
+        font.setPixelSize(12);
+        note->setFont(font);
+        return note;
+    };
+
+    View_1 = makePanel(QStringLiteral("View_1"), 15);
+    makeCaption(View_1, QStringLiteral("手机号"));
+    TextF_1 = makeField(View_1, QStringLiteral("TextF_1"), kMobileTag, QStringLiteral("请输入手机号"), 140);
+    TextF_1->setInputMethodHints(Qt::ImhDigitsOnly);
+    Btn_1 = new QPushButton(QStringLiteral("获取验证码"), View_1);
+    Btn_1->setObjectName(QStringLiteral("Btn_1"));
+    Btn_1->setProperty("tag", 10);
+    Btn_1->setGeometry(220, 7, 90, 30);
+    Btn_1->setStyleSheet(QStringLiteral("QPushButton { background-color: #f08300; border: none; border-radius: 3px; }"
+                                        "QPushButton:disabled { background-color: #d8d8d8; }"));
+    setCodeButtonTitleColor(Qt::white);
+
+    View_2 = makePanel(QStringLiteral("View_2"), 58);
+    makeCaption(View_2, QStringLiteral("验证码"));
+    TextF_2 = makeField(View_2, QStringLiteral("TextF_2"), kCodeTag, QStringLiteral("请输入6位验证码"), 230);
+    TextF_2->setInputMethodHints(Qt::ImhDigitsOnly);
+
+    Lab_1 = makeNote(QStringLiteral("Lab_1"), QStringLiteral("验证码将以短信发送到您的手机，手机号即为用户名"), 110);
+
+    View_3 = makePanel(QStringLiteral("View_3"), 138);
+    makeCaption(View_3, QStringLiteral("登录密码"));
+    TextF_4 = makeField(View_3, QStringLiteral("TextF_4"), 0, QStringLiteral("请设置登录密码"), 180);
+    TextF_4->setEchoMode(QLineEdit::Password);
+    // The toolkit flips the checked ("selected") state on each tap before the action runs.
+    showPasswordButton = new QPushButton(View_3);
+    showPasswordButton->setObjectName(QStringLiteral("showPasswordButton"));
+    showPasswordButton->setProperty("tag", 12);
+    showPasswordButton->setCheckable(true);
+    showPasswordButton->setFlat(true);
+    showPasswordButton->setIcon(showPasswordIcon());
+    showPasswordButton->setIconSize(QSize(22, 22));
+    showPasswordButton->setGeometry(260, 7, 50, 30);
+
+    View_4 = makePanel(QStringLiteral("View_4"), 187);
+    makeCaption(View_4, QStringLiteral("用户名"));
+    auto* userNameNote = new QLabel(QStringLiteral("与手机号相同"), View_4);
+    userNameNote->setGeometry(75, 7, 230, 30);
+
+    View_5 = makePanel(QStringLiteral("View_5"), 236);
+    makeCaption(View_5, QStringLiteral("交易密码"));
+    auto* tradeNote = new QLabel(QStringLiteral("注册后可在“账户安全”中开启"), View_5);
+    tradeNote->setGeometry(75, 7, 230, 30);
+
+    Lab_2 = makeNote(QStringLiteral("Lab_2"), QStringLiteral("请牢记您的登录密码"), 285);
+
+    RegistrationBtn = new QPushButton(QStringLiteral("注册"), this);
+    RegistrationBtn->setObjectName(QStringLiteral("RegistrationBtn"));
+    RegistrationBtn->setProperty("tag", 13);
+    RegistrationBtn->setGeometry(10, 315, 300, 40);
+    RegistrationBtn->setStyleSheet(QStringLiteral("QPushButton { background-color: #007fd3; color: white; "
+                                                  "border: none; border-radius: 4px; font-size: 16px; }"));
+
+    for (QPushButton* button : {Btn_1, showPasswordButton, RegistrationBtn})
+        connect(button, &QPushButton::clicked, this, [this, button] { BtnAction(button); });
+    for (QLineEdit* field : {TextF_1, TextF_2, TextF_4}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
+        // While the field edits, its text already holds the change; the gate knows the text it started from.
+        const int tag = tagOf(field);
+        field->setValidator(new EditGate(field, [tag](qsizetype currentLength, int length, const QString& replacement) {
+            return acceptsChange(tag, currentLength, length, replacement);
+        }));
+    }
+}
+
+void RegistrationViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false);
+    NavTitle->setText(QStringLiteral("手机注册"));
+    AdjustView();
+}
+
+void RegistrationViewController::viewWillAppear(bool animated) {
+    BasicViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController())
+        nav->setNavigationBarHidden(false);
+}
+
+void RegistrationViewController::AdjustView() {
+    const QList<QFrame*> panels{View_1, View_2, View_3, View_4, View_5};
+    for (QFrame* panel : panels)
+        drawFieldBorder(panel);
+    if (!isShortScreen())
+        return;
+    for (QFrame* panel : panels)
+        Adjustment_Height(panel, 0.88);
+    auto bottom = [](const QWidget* view) { return view->y() + view->height(); };
+    Adjustment_Y(View_2, bottom(View_1) - 1);
+    Adjustment_Y(Lab_1, bottom(View_2) + 8);
+    Adjustment_Y(View_3, bottom(Lab_1) + 8);
+    Adjustment_Y(View_4, bottom(View_3) + 5);
+    Adjustment_Y(View_5, bottom(View_4) + 5);
+    Adjustment_Y(Lab_2, bottom(View_5) + 5);
+    Adjustment_Y(RegistrationBtn, bottom(Lab_2) + 10);
+}
+
+void RegistrationViewController::Adjustment_Height(QWidget* view, double factor) {
+    const int height = qRound(view->height() * factor);
+    view->resize(view->width(), height);
+    // Subviews stay vertically centred in the shorter panel.
+    for (QObject* child : view->children()) {
+        auto* subview = qobject_cast<QWidget*>(child);
+        if (subview && !subview->isWindow())
+            subview->move(subview->x(), height / 2 - subview->height() / 2);
+    }
+}
+
+void RegistrationViewController::Adjustment_Y(QWidget* view, int y) {
+    view->move(view->x(), y);
+}
+
+void RegistrationViewController::BtnAction(QPushButton* sender) {
+    switch (tagOf(sender)) {
+    case 10:
+        getSecurityCode();
+        break;
+    case 12:
+        TextF_4->setEchoMode(sender->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+        break;
+    case 13:
+        registerAccount();
+        break;
+    default:
+        break;
+    }
+}
+
+void RegistrationViewController::getSecurityCode() {
+    // One code request at a time; the countdown then keeps the button disabled.
+    if (m_requestingCode)
+        return;
+    const QString mobile = TextF_1->text();
+    if (mobile.isEmpty()) {
+        tooles::showHUDWithText(QStringLiteral("请输入手机号"), 1.0);
+        return;
+    }
+    m_requestingCode = true;
+    Request::GetSecurityCodeWithUserMobile(
+        mobile, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
+            m_requestingCode = false;
+            if (error)
+                return;
+            const QJsonObject envelope = answer ? *answer : QJsonObject();
+            if (!Answer::isSuccess(envelope)) {
+                tooles::MsgBox(Answer::message(envelope));
+                return;
+            }
+            resetTimer();
+            tooles::showHUDWithText(QStringLiteral("验证码已发送"), 1.0);
+        }));
+}
+
+void RegistrationViewController::resetTimer() {
+    countDown = kCountDownStart;
+    Btn_1->setEnabled(false);
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("countDownTimer"));
+        connect(timer, &QTimer::timeout, this, &RegistrationViewController::timerIntervalEvent);
+    }
+    // A running countdown starts again from 60; the first step is shown at once.
+    timer->start(countDownTickMs);
+    timerIntervalEvent();
+}
+
+void RegistrationViewController::timerIntervalEvent() {
+    Btn_1->setText(QStringLiteral("%1秒").arg(countDown));
+    setCodeButtonTitleColor(QColor(0xaa, 0xaa, 0xaa));
+    --countDown;
+    if (countDown < 0) {
+        timer->stop();
+        Btn_1->setEnabled(true);
+        Btn_1->setText(QStringLiteral("获取验证码"));
+        setCodeButtonTitleColor(Qt::white);
+        countDown = kCountDownStart;
+    }
+}
+
+void RegistrationViewController::setCodeButtonTitleColor(const QColor& color) {
+    QPalette palette = Btn_1->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    Btn_1->setPalette(palette);
+}
+
+void RegistrationViewController::registerAccount() {
+    const QString mobile = TextF_1->text();
+    const QString code = TextF_2->text();
+    const QString password = TextF_4->text();
+    if (mobile.isEmpty() || code.isEmpty() || password.isEmpty()) {
+        tooles::showHUDWithText(QStringLiteral("请填写注册信息"), 1.0);
+        return;
+    }
+    // One registration at a time: a second success alert would pop a second screen.
+    if (m_registering)
+        return;
+    m_registering = true;
+    // The account is made from the number and password that went with the verified code, not from whatever the
+    // fields hold once the check has answered.
+    Request::VerificationCodeWithUserMobile(
+        mobile, code,
+        RequestCompletion(this, [this, mobile, password](const QJsonObject* answer, const RequestError* error) {
+            if (error) {
+                m_registering = false;
+                return;
+            }
+            const QJsonObject envelope = answer ? *answer : QJsonObject();
+            if (!Answer::isSuccess(envelope)) {
+                m_registering = false;
+                tooles::MsgBox(Answer::message(envelope));
+                return;
+            }
+            Request::MobileRegisterWithUserName(
+                mobile, password, QStringLiteral(""), mobile, Services::deviceId().identifier(),
+                RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
+                    m_registering = false;
+                    if (error)
+                        return;
+                    const QJsonObject envelope = answer ? *answer : QJsonObject();
+                    if (!Answer::isSuccess(envelope)) {
+                        tooles::MsgBox(Answer::message(envelope));
+                        return;
+                    }
+                    auto* alert = new AlertView(QString(), QStringLiteral("注册成功"), this, QStringLiteral("确定"));
+                    alert->tag = kSuccessAlertTag;
+                    alert->show();
+                }));
+        }));
+}
+
+bool RegistrationViewController::textFieldShouldChangeCharactersInRange(QLineEdit* textField, int location, int length,
+                                                                        const QString& replacementString) {
+    Q_UNUSED(location)
+    return acceptsChange(tagOf(textField), textField->text().size(), length, replacementString);
+}
+
+bool RegistrationViewController::acceptsChange(int tag, qsizetype currentLength, int length,
+                                               const QString& replacement) {
+    if (tag != kMobileTag && tag != kCodeTag)
+        return true;
+    for (const QChar c : replacement) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const qsizetype newLength = currentLength - length + replacement.size();
+    return newLength <= (tag == kMobileTag ? kMobileMaxLength : kCodeLength);
+}
+
+void RegistrationViewController::textFieldDidBeginEditing(QLineEdit* textField) {
+    const int tag = tagOf(textField);
+    if (tag >= 22 && tag <= 24)
+        animateTextField(textField, true);
+}
+
+void RegistrationViewController::textFieldDidEndEditing(QLineEdit* textField) {
+    const int tag = tagOf(textField);
+    if (tag >= 22 && tag <= 24)
+        animateTextField(textField, false);
+    if (tag == kMobileTag && !tooles::isMobileNumber(textField->text())) {
+        textField->clear();
+        tooles::showHUDWithText(QStringLiteral("请输入正确的手机号"), 1.0);
+    }
+    if (tag == kCodeTag && !textField->text().isEmpty() && textField->text().size() != kCodeLength) {
+        textField->clear();
+        tooles::showHUDWithText(QStringLiteral("验证码不足6位"), 1.0);
+    }
+}
+
+bool RegistrationViewController::textFieldShouldReturn(QLineEdit* textField) {
+    textField->clearFocus();
+    return true;
+}
+
+void RegistrationViewController::animateTextField(QLineEdit* textField, bool up) {
+    Q_UNUSED(textField)
+    const int distance = isShortScreen() ? 168 : 80;
+    // Begins from wherever a running move has got to.
+    if (m_viewAnimation)
+        m_viewAnimation->stop();
+    auto* animation = new QPropertyAnimation(this, "pos", this);
+    animation->setObjectName(QStringLiteral("anim"));
+    animation->setDuration(300);
+    animation->setStartValue(pos());
+    animation->setEndValue(pos() + QPoint(0, up ? -distance : distance));
+    m_viewAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool RegistrationViewController::eventFilter(QObject* watched, QEvent* event) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Switching windows is not the end of editing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn)
+                textFieldDidBeginEditing(field);
+            else
+                textFieldDidEndEditing(field);
+        }
+    }
+    return BasicViewController::eventFilter(watched, event);
+}
+
+void RegistrationViewController::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) {
+    if (alertView->tag != kSuccessAlertTag || buttonIndex != 0)
+        return;
+    NavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this)
+        nav->popViewController(true);
+}

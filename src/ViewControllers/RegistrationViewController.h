@@ -1,0 +1,78 @@
+#pragma once
+
+#include "BasicViewController.h"
+#include "Ui/AlertView.h"
+
+#include <QPointer>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPropertyAnimation;
+class QPushButton;
+class QTimer;
+
+// Registration of a mobile number verified by a security code sent by SMS; the number becomes the user name.
+// Keeps nothing once it closes: no settings, no login.
+class RegistrationViewController : public BasicViewController, public AlertViewDelegate {
+    Q_OBJECT
+public:
+    explicit RegistrationViewController(QWidget* parent = nullptr);
+    ~RegistrationViewController() override;
+
+    // The get-code button's countdown; null until the first code has been sent.
+    QTimer* timer = nullptr;
+    int countDown = 60;
+    // One countdown step; tests shorten it.
+    int countDownTickMs = 1000;
+
+    QLineEdit* TextF_1 = nullptr;              // tag 20: mobile number (also the user name)
+    QLineEdit* TextF_2 = nullptr;              // tag 21: security code
+    QLineEdit* TextF_4 = nullptr;              // login password
+    QPushButton* Btn_1 = nullptr;              // tag 10: get the code, shows the countdown
+    QPushButton* RegistrationBtn = nullptr;    // tag 13
+    QPushButton* showPasswordButton = nullptr; // tag 12
+    QFrame* View_1 = nullptr;
+    QFrame* View_2 = nullptr;
+    QFrame* View_3 = nullptr;
+    QFrame* View_4 = nullptr;
+    QFrame* View_5 = nullptr;
+    QLabel* Lab_1 = nullptr;
+    QLabel* Lab_2 = nullptr;
+
+    // Tag 10 gets a code, tag 12 toggles the password display, tag 13 registers.
+    void BtnAction(QPushButton* sender);
+    void resetTimer();
+    void timerIntervalEvent();
+
+    void textFieldDidBeginEditing(QLineEdit* textField);
+    void textFieldDidEndEditing(QLineEdit* textField);
+    bool textFieldShouldReturn(QLineEdit* textField);
+    // The mobile and code fields take digits only, at most 11 and 6 of them.
+    bool textFieldShouldChangeCharactersInRange(QLineEdit* textField, int location, int length,
+                                                const QString& replacementString);
+    void animateTextField(QLineEdit* textField, bool up);
+
+    void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
+
+    static constexpr int kSuccessAlertTag = 200;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadLayout();
+    void AdjustView();
+    static void Adjustment_Height(QWidget* view, double factor);
+    static void Adjustment_Y(QWidget* view, int y);
+    void getSecurityCode();
+    void registerAccount();
+    void setCodeButtonTitleColor(const QColor& color);
+    static bool acceptsChange(int tag, qsizetype currentLength, int length, const QString& replacement);
+
+    bool m_requestingCode = false;
+    bool m_registering = false;
+    QPointer<QPropertyAnimation> m_viewAnimation;
+};

@@ -1,0 +1,260 @@
+#include "ViewControllers/ChangePasswordViewController.h"
+
+#include "DataModel/DataModel.h"
+#include "Platform/SettingsStore.h"
+#include "support/AlertDriver.h"
+#include "support/FakeStation.h"
+#include "support/ScreenDriver.h"
+#include "support/TestServices.h"
+#include "Ui/AlertView.h"
+#include "Ui/NavigationController.h"
+#include "Ui/ProgressHUD.h"
+#include "Ui/Window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kCustomerID = QStringLiteral("10001");
+const QString kSigningKey = QStringLiteral("k3y-for-tests");
+const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
+
+QStringList shownHudTexts() {
+    QStringList texts;
+    for (ProgressHUD* hud : Window::keyWindow()->findChildren<ProgressHUD*>(QStringLiteral("textHUD"))) {
+        if (hud->isShowing())
+            texts.append(hud->labelText());
+    }
+    return texts;
+}
+} // namespace
+
+// The login password change: the emptiness check, the exact request, and what success, refusal and a transport
+// failure leave behind.
+class TestChangePasswordViewController : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<FakeStation> m_station;
+    Window* m_window = nullptr;
+    ViewController* m_list = nullptr;
+    NavigationController* m_nav = nullptr;
+    QPointer<ChangePasswordViewController> m_screen;
+
+    void fill(const QString& current, const QString& next) {
+        m_screen->TextF_1->setText(current);
+        m_screen->TextF_2->setText(next);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_services = std::make_unique<TestServices>();
+        m_station = std::make_unique<FakeStation>();
+        m_station->setSigningKey(kSigningKey);
+        DataModel* model = DataModel::shareDataSource();
+        model->reset();
+        model->DomainName = m_station->host();
+        model->UserIsLogin = true;
+        model->CustomerID = kCustomerID;
+        model->SKStr = kSigningKey;
+        // What the automatic login keeps; a change here must leave it alone.
+        m_services->settings().setValue(QStringLiteral("username"), QStringLiteral("13812345678"));
+        m_services->secureStore().setValue(QStringLiteral("password"), QStringLiteral("old-pass"));
+
+        m_window = new Window;
+        m_list = new ViewController;
+        m_nav = new NavigationController(m_list);
+        m_window->setRootViewController(m_nav);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_screen = new ChangePasswordViewController;
+        m_nav->pushViewController(m_screen, false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+    }
+
+    void cleanup() {
+        // The timed text overlay takes one text at a time; let it go before the next test.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);
+        delete m_window;
+        m_window = nullptr;
+        m_station.reset();
+        DataModel::shareDataSource()->reset();
+        m_services.reset();
+    }
+
+    void opensWithTitleAndBorderedBoxes() {
+        QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("修改登录密码"));
+        for (QFrame* box : {m_screen->View_1, m_screen->View_2}) {
+            QCOMPARE(box->frameShape(), QFrame::Box);
+            QCOMPARE(box->palette().color(QPalette::WindowText), QColor(215, 215, 215));
+        }
+        QCOMPARE(m_screen->TextF_2->echoMode(), QLineEdit::Password);
+    }
+
+    void emptyFieldsAreRefusedBeforeAnyRequest_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("both empty") << ""
+                                    << "";
+        QTest::newRow("only current") << "old-pass"
+                                      << "";
+        QTest::newRow("only new") << ""
+                                  << "new-pass";
+    }
+
+    void emptyFieldsAreRefusedBeforeAnyRequest() {
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        fill(current, next);
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("当前密码或新密码不能为空")});
+        QTest::qWait(50);
+        QVERIFY(m_station->requests().isEmpty());
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+
+    void sendsBothTextsAsTyped_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("ordinary") << "old-pass"
+                                  << "new-pass";
+        QTest::newRow("one character") << "old-pass"
+                                       << "x";
+        QTest::newRow("same as current") << "same-pass"
+                                         << "same-pass";
+        QTest::newRow("blanks count") << " "
+                                      << " b ";
+    }
+
+    void sendsBothTextsAsTyped() {
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        fill(current, next);
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QTRY_COMPARE(m_station->requests().size(), 1);
+        const FakeStation::Received request = m_station->lastRequest();
+        using Item = QPair<QString, QString>;
+        QCOMPARE(request.items, (QList<Item>{{"CustomerID", kCustomerID},
+                                             {"MethodName", "apiMobile.Customer.UpdatePassword"},
+                                             {"NewPassword", next},
+                                             {"OldPassword", current},
+                                             {"Sign", request.sign}}));
+        QVERIFY(request.signatureValid);
+        QVERIFY(shownHudTexts().isEmpty());
+    }
+
+    void exactQueryOfTheChange() {
+        fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QTRY_COMPARE(m_station->requests().size(), 1);
+        const FakeStation::Received request = m_station->lastRequest();
+        QCOMPARE(request.rawQuery, QByteArray("CustomerID=10001&MethodName=apiMobile.Customer.UpdatePassword"
+                                              "&NewPassword=new-pass&OldPassword=old-pass&Sign=") +
+                                       request.sign.toLatin1());
+        QCOMPARE(request.signatureText, QStringLiteral("CustomerID=10001&MethodName=apiMobile.Customer.UpdatePassword"
+                                                       "&NewPassword=new-pass&OldPassword=old-pass&key=") +
+                                            kSigningKey);
+        QVERIFY(request.signatureValid);
+    }
+
+    void successAlertPopsOnConfirm() {
+        fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        AlertView* alert = AlertDriver::waitForAlert(QStringLiteral("密码修改成功"));
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QString());
+        QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+        QCOMPARE(alert->tag, ChangePasswordViewController::kSuccessAlertTag);
+        QCOMPARE(m_nav->topViewController(), m_screen.data());
+
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(m_nav->topViewController(), m_list);
+        QTRY_VERIFY(m_screen.isNull());
+        // The saved credentials for the automatic login stay as they were.
+        QCOMPARE(m_services->secureStore().value(QStringLiteral("password")), QStringLiteral("old-pass"));
+        QVERIFY(m_services->secureStore().operations.isEmpty());
+        QCOMPARE(m_services->settings().value(QStringLiteral("username")).toString(), QStringLiteral("13812345678"));
+        QCOMPARE(DataModel::shareDataSource()->CustomerID, std::optional<QString>(kCustomerID));
+    }
+
+    void refusalShowsMsgAndChangesNothing() {
+        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("原密码错误")));
+        fill(QStringLiteral("wrong-pass"), QStringLiteral("new-pass"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        AlertView* alert = AlertDriver::waitForAlert(QStringLiteral("原密码错误"));
+        QVERIFY(alert);
+        QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QCOMPARE(m_screen->TextF_1->text(), QStringLiteral("wrong-pass"));
+        QCOMPARE(m_screen->TextF_2->text(), QStringLiteral("new-pass"));
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+        QCOMPARE(m_services->secureStore().value(QStringLiteral("password")), QStringLiteral("old-pass"));
+    }
+
+    void transportFailureKeepsTheScreen() {
+        // Every attempt is dropped (the HTTP stack retries a request once on a closed connection).
+        m_station->setDefaultReply(FakeStation::Reply::dropped());
+        fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QVERIFY(AlertDriver::waitForAlert(kNetworkAlert));
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QCOMPARE(m_screen->TextF_2->text(), QStringLiteral("new-pass"));
+        // The screen is usable again: the next submit goes out.
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        m_station->setDefaultReply(FakeStation::Reply::envelope());
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QVERIFY(AlertDriver::waitForAlert(QStringLiteral("密码修改成功")));
+    }
+
+    void secondSubmitWhilePendingSendsNothing() {
+        FakeStation::Reply slow = FakeStation::Reply::envelope();
+        slow.delayMs = 300;
+        m_station->enqueue(slow);
+        fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QVERIFY(AlertDriver::waitForAlert(QStringLiteral("密码修改成功")));
+        QTest::qWait(100);
+        QCOMPARE(m_station->requests().size(), 1);
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+    }
+
+    void showPasswordButtonTogglesOnlyTheNewPassword() {
+        const QLineEdit::EchoMode currentMode = m_screen->TextF_1->echoMode();
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("showPasswordButton")));
+        QVERIFY(m_screen->showPasswordButton->isChecked());
+        QCOMPARE(m_screen->TextF_2->echoMode(), QLineEdit::Normal);
+        QCOMPARE(m_screen->TextF_1->echoMode(), currentMode);
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("showPasswordButton")));
+        QVERIFY(!m_screen->showPasswordButton->isChecked());
+        QCOMPARE(m_screen->TextF_2->echoMode(), QLineEdit::Password);
+    }
+
+    void closedScreenIgnoresALateAnswer() {
+        FakeStation::Reply slow = FakeStation::Reply::envelope();
+        slow.delayMs = 200;
+        m_station->enqueue(slow);
+        fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        m_nav->popViewController(false);
+        QTRY_VERIFY(m_screen.isNull());
+        QTRY_COMPARE(m_station->answeredCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+        QCOMPARE(m_nav->topViewController(), m_list);
+    }
+};
+
+QTEST_MAIN(TestChangePasswordViewController)
+#include "TestChangePasswordViewController.moc"
