@@ -1,10 +1,14 @@
 #include "Views/LockView/LockView.h"
 
+#include "Views/LockView/LockViewDriver.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTest>
+
+using namespace LockViewDriver;
 
 namespace {
 
@@ -28,31 +32,9 @@ struct Recorder {
     }
 };
 
-QPoint centreOf(LockView* grid, int tag) {
-    auto* point = grid->findChild<QPushButton*>(QStringLiteral("point%1").arg(tag));
-    Q_ASSERT(point);
-    return point->geometry().center();
-}
-
-// One finger: pressed at the first position, moved through the others, lifted at the last.
-void drag(LockView* grid, const QList<QPoint>& positions) {
-    QTest::mousePress(grid, Qt::LeftButton, {}, positions.first());
-    for (qsizetype i = 1; i < positions.size(); ++i)
-        QTest::mouseMove(grid, positions.at(i));
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, positions.last());
-}
-
-// A drag through the centres of the points with these tags.
-void drawPattern(LockView* grid, const QString& tags) {
-    QList<QPoint> positions;
-    for (const QChar c : tags)
-        positions.append(centreOf(grid, c.digitValue()));
-    drag(grid, positions);
-}
-
 // Between points 1 and 2, between rows, and in the middle of the grid's empty squares.
 const QPoint kBetween1And2(82, 32);
-const QPoint kGap(82, 82);
+const QPoint kGap(82, 82); // the tap beside the points of drawPattern("")
 
 QImage rendered(LockView* grid) {
     QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
@@ -188,10 +170,7 @@ void TestLockView::tooShortPatternsTakeNothing() {
     LockView grid;
     Recorder recorder;
     recorder.attachLockAction(&grid);
-    if (tags.isEmpty())
-        drag(&grid, {kGap});
-    else
-        drawPattern(&grid, tags);
+    drawPattern(&grid, tags);
     QCOMPARE(recorder.calls.size(), 1);
     QCOMPARE(recorder.calls.at(0).code, 10);
     QCOMPARE(recorder.calls.at(0).pattern, tags);
