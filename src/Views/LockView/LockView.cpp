@@ -1,5 +1,7 @@
 #include "Views/LockView/LockView.h"
 
+#include "Tools/Images.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,11 +21,6 @@ const char* const kImageNameProperty = "lockImageName";
 
 constexpr int kPointSpacing = 100;
 constexpr qreal kLineWidth = 5.0;
-
-QPixmap namedImage(const QString& name) {
-    const QString file = name.endsWith(QLatin1String(".png")) ? name : name + QLatin1String(".png");
-    return QPixmap(QStringLiteral(":/images/") + file);
-}
 
 } // namespace
 
@@ -54,7 +51,7 @@ QColor LockView::errorLineColor() {
 }
 
 void LockView::createLockPoints() {
-    const QPixmap image = namedImage(kPointImage);
+    const QPixmap image = Images::named(kPointImage);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int tag = 3 * row + column + 1;
@@ -75,7 +72,7 @@ void LockView::createLockPoints() {
 }
 
 void LockView::setPointImage(QPushButton* button, const QString& name) {
-    button->setIcon(QIcon(namedImage(name)));
+    button->setIcon(QIcon(Images::named(name)));
     button->setProperty(kImageNameProperty, name);
 }
 
