@@ -1,0 +1,224 @@
+#include "ViewControllers/AddStationViewController.h"
+
+#include "DataModel/DataModel.h"
+#include "Platform/AppConfig.h"
+#include "Platform/Services.h"
+#include "Platform/SettingsStore.h"
+#include "Request/Answer.h"
+#include "Request/Request.h"
+#include "Request/StationQuery.h"
+#include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TableViewCell.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kSiteKey = QStringLiteral("Site");
+const QString kDomainNameKey = QStringLiteral("DomainName");
+const QString kPTName = QStringLiteral("PTName");
+const QString kDomain = QStringLiteral("Domain");
+const QString kCellIdentifier = QStringLiteral("identifier_cell");
+constexpr int kTagTestStation = 52;
+constexpr int kTagConfirmAlert = 10;
+// Six characters are the least that can name a domain.
+constexpr int kMinSearchLength = 6;
+} // namespace
+
+AddStationViewController::AddStationViewController(QWidget* parent) : BasicViewController(parent) {
+    setObjectName(QStringLiteral("AddStationViewController"));
+    buildLayout();
+}
+
+AddStationViewController::~AddStationViewController() {
+    // Alerts live on the window and may outlast this screen.
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->delegate() == this)
+            alert->setDelegate(nullptr);
+    }
+}
+
+void AddStationViewController::buildLayout() {
+    searchBar = new QLineEdit(this);
+    searchBar->setObjectName(QStringLiteral("searchBar"));
+    searchBar->setPlaceholderText(QStringLiteral("请输入主站域名"));
+    searchBar->setClearButtonEnabled(true);
+    searchBar->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
+    searchBar->setFixedHeight(44);
+    searchBar->setTextMargins(8, 0, 8, 0);
+    connect(searchBar, &QLineEdit::returnPressed, this, &AddStationViewController::searchBarSearchButtonClicked);
+
+    tableView = new TableView(this);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
+
+    testStationBtn = new QPushButton(QStringLiteral("使用测试站点"), this);
+    testStationBtn->setObjectName(QStringLiteral("testStationBtn"));
+    testStationBtn->setProperty("tag", kTagTestStation);
+    testStationBtn->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(32, 122, 206); color: white; border-radius: 4px; }"));
+    connect(testStationBtn, &QPushButton::clicked, this, [this] { BtnAction(kTagTestStation); });
+}
+
+void AddStationViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false);
+    NavTitle->setText(QStringLiteral("添加主站"));
+    tableView->setTableHeaderView(searchBar);
+    tooles::SetTableHiddenMoreLine(tableView);
+    viewDidLayoutSubviews();
+    loadDirectory();
+}
+
+void AddStationViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    tableView->setGeometry(0, 0, width(), std::max(0, height() - 60));
+    testStationBtn->setGeometry(20, std::max(0, height() - 52), std::max(0, width() - 40), 40);
+}
+
+void AddStationViewController::viewWillAppear(bool animated) {
+    BasicViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(false);
+}
+
+void AddStationViewController::loadDirectory() {
+    Request::GetlistOfSitesAndBlock(
+        RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
+            if (error)
+                return; // the request client has shown the network alert
+            const QJsonObject envelope = answer ? *answer : QJsonObject();
+            if (!Answer::isSuccess(envelope)) {
+                tooles::MsgBox(Answer::message(envelope));
+                return;
+            }
+            QVariantList stations;
+            for (const QJsonValue& value : Answer::records(envelope)) {
+                const QJsonObject record = value.toObject();
+                const QJsonValue domain = record.value(kDomain);
+                // A host that could carry a path, credentials or another scheme is never offered, so never contacted.
+                if (!value.isObject() || !domain.isString() || !StationQuery::isPlainHost(domain.toString()))
+                    continue;
+                stations.append(record.toVariantMap());
+            }
+            m_dataSource = stations;
+            tableView->reloadData();
+        }));
+}
+
+bool AddStationViewController::IsChinese(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() > 0x4E00 && c.unicode() < 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+void AddStationViewController::searchBarSearchButtonClicked() {
+    const QString text = searchBar->text();
+    if (IsChinese(text)) {
+        tooles::showHUDWithText(QStringLiteral("请输入合法的域名"), 1.0);
+        return;
+    }
+    if (text.size() < kMinSearchLength) {
+        tooles::showHUDWithText(QStringLiteral("请输入完整的域名"), 1.0);
+        return;
+    }
+    QVariantList matches;
+    for (const QVariant& station : m_dataSource.value_or(QVariantList())) {
+        if (station.toMap().value(kDomain).toString().contains(text, Qt::CaseInsensitive))
+            matches.append(station);
+    }
+    m_searchResults = matches;
+    tableView->reloadData();
+    searchBar->clearFocus();
+}
+
+int AddStationViewController::numberOfSectionsInTableView(TableView* table) {
+    Q_UNUSED(table)
+    return 1;
+}
+
+int AddStationViewController::numberOfRowsInSection(TableView* table, int section) {
+    Q_UNUSED(table)
+    Q_UNUSED(section)
+    return m_searchResults ? int(m_searchResults->size()) : 0;
+}
+
+TableViewCell* AddStationViewController::cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
+    TableViewCell* cell = table->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
+        QFont font = cell->textLabel()->font();
+        font.setPixelSize(14);
+        cell->textLabel()->setFont(font);
+    }
+    cell->textLabel()->setTextFormat(Qt::PlainText);
+    const QVariantMap station = m_searchResults.value_or(QVariantList()).value(indexPath.row).toMap();
+    cell->textLabel()->setText(station.value(kPTName).toString());
+    return cell;
+}
+
+void AddStationViewController::didSelectRowAtIndexPath(TableView* table, const IndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (!m_searchResults || indexPath.row < 0 || indexPath.row >= m_searchResults->size())
+        return;
+    offer(m_searchResults->at(indexPath.row).toMap());
+}
+
+void AddStationViewController::BtnAction(int tag) {
+    if (tag != kTagTestStation)
+        return;
+    offer(QVariantMap{{kPTName, QStringLiteral("Vorla测试站点")}, {kDomain, AppConfig::directoryHost()}});
+}
+
+void AddStationViewController::offer(const QVariantMap& site) {
+    m_site = site;
+    auto* alert = new AlertView(site.value(kPTName).toString(), site.value(kDomain).toString(), this,
+                                QStringLiteral("取消"), {QStringLiteral("添加主站")});
+    alert->tag = kTagConfirmAlert;
+    alert->show();
+}
+
+void AddStationViewController::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) {
+    if (alertView->tag != kTagConfirmAlert || buttonIndex != 1)
+        return;
+    checkStation(m_site);
+}
+
+void AddStationViewController::checkStation(const QVariantMap& site) {
+    if (m_checking)
+        return;
+    m_checking = true;
+    Request::CheckWithDomainName(
+        site.value(kDomain).toString(),
+        RequestCompletion(this, [this, site](const QJsonObject* answer, const RequestError* error) {
+            m_checking = false;
+            if (error)
+                return; // the check has shown "该站点未开通手机服务"
+            const QJsonObject envelope = answer ? *answer : QJsonObject();
+            if (!Answer::isSuccess(envelope)) {
+                tooles::MsgBox(Answer::message(envelope));
+                return;
+            }
+            keepStation(site);
+        }));
+}
+
+void AddStationViewController::keepStation(const QVariantMap& site) {
+    auto& settings = Services::settings();
+    QVariantList sites = settings.value(kSiteKey).toList();
+    // Equal means every member equal: the same host under another name is another station record.
+    if (!sites.contains(QVariant(site)))
+        sites.append(site);
+    settings.setValue(kSiteKey, sites);
+    settings.setValue(kDomainNameKey, site);
+    DataModel::shareDataSource()->DomainName = site.value(kDomain).toString();
+    if (auto* nav = navigationController())
+        nav->popViewController(true);
+}
