@@ -69,7 +69,7 @@ private Q_SLOTS:
         view.setImageWithURL(first, placeholder());
         view.setImage(QPixmap::fromImage(filled(Qt::green)));
         services.imageLoader().release();
-        QTest::qWait(20);
+        QVERIFY(!loaded.wait(200));
         QCOMPARE(view.image().toImage().pixelColor(0, 0), QColor(Qt::green));
     }
 
@@ -83,7 +83,9 @@ private Q_SLOTS:
         QVERIFY(view->image().isNull());
         delete view;
         services.imageLoader().release();
-        QTest::qWait(20);
+        // The answer is dropped: nothing is left to run (the sanitizer would catch a use after free).
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 };
 

@@ -108,7 +108,7 @@ private Q_SLOTS:
         hud->hide(false, 10);
         hud->hide(false, 20);
         QVERIFY(hidden.wait(2000));
-        QTest::qWait(50);
+        QVERIFY(!hidden.wait(100));
         QCOMPARE(hidden.count(), 1);
     }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class WebViewPage;
+
+// A web page inside a screen. The web engine is created on the first load, not before. The view stays on the host
+// (and port) of the page it was asked to load, opens no windows, reads no local files (only http and https pages
+// load), keeps nothing on disk, and exposes nothing of ours to the page.
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
+
+    // Loads an http or https page and allows navigation on its host only; false (and nothing loads) otherwise.
+    bool loadRequest(const QUrl& url);
+    QUrl url() const;
+    bool isLoading() const { return m_loading; }
+    bool hasWebEngine() const { return m_view != nullptr; }
+
+    // Calls a global function of the page without arguments ("totalPrice") and hands its result as text to the
+    // callback: a string as it is, a number in its shortest form, an object as compact JSON, and an empty text
+    // when the function is missing or fails. A name that is not a plain identifier is refused (empty result).
+    // The callback is dropped when the view is gone.
+    void evaluateFunction(const QString& functionName, std::function<void(const QString& result)> callback);
+
+Q_SIGNALS:
+    void loadStarted();
+    void loadFinished(bool ok);
+    void navigationBlocked(const QUrl& url);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ensureEngine();
+
+    QWebEngineProfile* m_profile = nullptr;
+    WebViewPage* m_page = nullptr;
+    QWebEngineView* m_view = nullptr;
+    bool m_loading = false;
+    // Cleared first thing on destruction: script results still on their way are then dropped.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

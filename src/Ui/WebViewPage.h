@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+// The page behind WebView: navigations stay on one host (and port), nothing opens a window, no file is chosen,
+// no permission is granted, and the page's dialogs never block (an alert shows as the toolkit's alert).
+class WebViewPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit WebViewPage(QWebEngineProfile* profile, QObject* parent = nullptr);
+
+    // The only origin the page may navigate to; set from the URL the screen loads.
+    void setAllowedOrigin(const QUrl& url);
+    bool isAllowed(const QUrl& url) const;
+
+Q_SIGNALS:
+    void navigationBlocked(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
+                          QString* result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                  const QString& sourceID) override;
+
+private:
+    QString m_scheme;
+    QString m_host;
+    int m_port = -1;
+};
