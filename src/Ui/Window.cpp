@@ -18,7 +18,6 @@ struct Window::Private {
     QWidget* statusBar = nullptr;
     QWidget* content = nullptr;
     QPointer<ViewController> root;
-    QList<QPointer<QWidget>> overlays;
     QPointer<QAbstractAnimation> transition;
 };
 
@@ -80,19 +79,28 @@ bool Window::isTransitioning() const {
 void Window::addOverlay(QWidget* overlay) {
     if (!overlay)
         return;
-    d->overlays.removeAll(nullptr);
-    d->overlays.removeAll(overlay);
-    d->overlays.append(overlay);
     overlay->setParent(d->content);
     overlay->raise();
     overlay->show();
 }
 
 void Window::raiseScreen(QWidget* screen) {
+    // Above every other screen, below whatever lies over the screens (alerts, HUDs, toasts, pickers), whether it
+    // came through addOverlay or was simply made a child of the content area.
+    const QObjectList children = d->content->children();
+    qsizetype topScreen = -1;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (children.at(i) != screen && qobject_cast<ViewController*>(children.at(i)))
+            topScreen = i;
+    }
+    for (qsizetype i = topScreen + 1; i < children.size(); ++i) {
+        auto* widget = qobject_cast<QWidget*>(children.at(i));
+        if (widget && widget != screen && !qobject_cast<ViewController*>(widget)) {
+            screen->stackUnder(widget);
+            return;
+        }
+    }
     screen->raise();
-    d->overlays.removeAll(nullptr);
-    for (const QPointer<QWidget>& overlay : std::as_const(d->overlays))
-        overlay->raise();
 }
 
 void Window::setRootViewController(ViewController* controller, const Transition& transition) {

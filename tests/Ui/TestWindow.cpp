@@ -151,10 +151,18 @@ private Q_SLOTS:
         window.show();
         auto* overlay = new QWidget;
         window.addOverlay(overlay);
+        // A HUD-like child made straight on the content area counts as an overlay too.
+        auto* direct = new QWidget(window.contentArea());
+        direct->show();
         auto* modal = new ViewController;
         root->presentViewController(modal, false);
+        auto* second = new ViewController;
+        modal->presentViewController(second, false);
         const QObjectList children = window.contentArea()->children();
-        QVERIFY(children.indexOf(overlay) > children.indexOf(modal));
+        QVERIFY(children.indexOf(overlay) > children.indexOf(second));
+        QVERIFY(children.indexOf(direct) > children.indexOf(second));
+        QVERIFY(children.indexOf(second) > children.indexOf(modal));
+        QVERIFY(children.indexOf(modal) > children.indexOf(root));
     }
 };
 
