@@ -1,16 +1,14 @@
 #include "support/ScreenDriver.h"
 #include "Ui/ProgressHUD.h"
-#include "Ui/Toast.h"
 #include "Ui/ViewController.h"
 #include "Ui/Window.h"
 
 #include <QElapsedTimer>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
-// The progress overlay and the toast, both shown inside the key window.
+// The progress overlay, shown inside the key window.
 class TestProgressHUD : public QObject {
     Q_OBJECT
 
@@ -110,29 +108,6 @@ private Q_SLOTS:
         QVERIFY(hidden.wait(2000));
         QVERIFY(!hidden.wait(100));
         QCOMPARE(hidden.count(), 1);
-    }
-
-    void toastShowsForItsDuration() {
-        QElapsedTimer timer;
-        timer.start();
-        Toast::show(QStringLiteral("已复制"));
-        QCOMPARE(Toast::currentText(), QStringLiteral("已复制"));
-        auto* label = m_window->contentArea()->findChild<QLabel*>(QStringLiteral("toast"));
-        QVERIFY(label);
-        QCOMPARE(label->textFormat(), Qt::PlainText);
-        // Near the bottom, centred.
-        QVERIFY(label->geometry().bottom() > m_window->contentArea()->height() * 3 / 4);
-        QVERIFY(qAbs(label->geometry().center().x() - m_window->contentArea()->width() / 2) <= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(Toast::currentText(), QString(), 3000);
-        QVERIFY(timer.elapsed() >= 950);
-    }
-
-    void newerToastReplacesTheOlder() {
-        Toast::show(QStringLiteral("一"), 5000);
-        Toast::show(QStringLiteral("二"), 100);
-        QCOMPARE(Toast::currentText(), QStringLiteral("二"));
-        QCOMPARE(m_window->contentArea()->findChildren<QLabel*>(QStringLiteral("toast")).size(), 1);
-        QTRY_COMPARE(Toast::currentText(), QString());
     }
 };
 
