@@ -1,5 +1,7 @@
 #include "Platform/AppConfig.h"
 
+#include "Platform/HostName.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 #include <QUrl>
@@ -26,18 +28,6 @@ QString setting(const char* variable, const QString& fallback, bool (*valid)(con
     return value;
 }
 
-// A host name or IPv4 address with an optional port, and nothing else (no scheme, path, user or query).
-bool isHost(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*"
-        "(?::([0-9]{1,5}))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch() || text.size() > 260)
-        return false;
-    const QString port = match.captured(1);
-    return port.isEmpty() || (port.toInt() >= 1 && port.toInt() <= 65535);
-}
-
 bool isAppId(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]{1,100}$"));
     return pattern.match(text).hasMatch();
@@ -57,11 +47,11 @@ bool isAnalyticsKey(const QString& text) {
 
 namespace AppConfig {
 QString directoryHost() {
-    return setting("CARDCLIENT_DIRECTORY_HOST", kDefaultDirectoryHost, isHost);
+    return setting("CARDCLIENT_DIRECTORY_HOST", kDefaultDirectoryHost, HostName::isPlainHost);
 }
 
 QString storeLookupHost() {
-    return setting("CARDCLIENT_STORE_LOOKUP_HOST", kDefaultStoreLookupHost, isHost);
+    return setting("CARDCLIENT_STORE_LOOKUP_HOST", kDefaultStoreLookupHost, HostName::isPlainHost);
 }
 
 QString storeAppId() {

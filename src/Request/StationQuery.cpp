@@ -1,8 +1,7 @@
 #include "Request/StationQuery.h"
 
+#include "Platform/HostName.h"
 #include "Tools/tooles.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -51,18 +50,7 @@ QByteArray StationQuery::escape(const QString& value) {
 }
 
 bool StationQuery::isPlainHost(const QString& host) {
-    // Anchored with \A and \z: "$" would let a trailing newline through.
-    static const QRegularExpression kHost(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"((?:[A-Za-z0-9_][A-Za-z0-9_.-]*|\[[0-9A-Fa-f:.]+\])(?::([0-9]{1,5}))?)")));
-    const QRegularExpressionMatch match = kHost.match(host);
-    if (!match.hasMatch())
-        return false;
-    if (match.hasCaptured(1)) {
-        const int port = match.captured(1).toInt();
-        if (port < 1 || port > 65535)
-            return false;
-    }
-    return true;
+    return HostName::isPlainHost(host);
 }
 
 std::optional<QUrl> StationQuery::url(const QString& host, const QString& path, const QByteArray& query) {

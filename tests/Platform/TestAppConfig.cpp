@@ -55,6 +55,8 @@ private Q_SLOTS:
         QTest::newRow("host with scheme") << int(DirectoryHost) << QStringLiteral("http://dir.example.com") << false;
         QTest::newRow("host with path") << int(DirectoryHost) << QStringLiteral("dir.example.com/x?a=1") << false;
         QTest::newRow("host with user") << int(StoreLookupHost) << QStringLiteral("me@lookup.example.com") << false;
+        QTest::newRow("host with trailing line break")
+            << int(DirectoryHost) << QStringLiteral("dir.example.com\n") << false;
         QTest::newRow("port out of range")
             << int(StoreLookupHost) << QStringLiteral("lookup.example.com:70000") << false;
         QTest::newRow("lookup host") << int(StoreLookupHost) << QStringLiteral("lookup.example.com:81") << true;
