@@ -32,12 +32,15 @@ int tagOf(const QObject* object) {
     return object ? object->property("tag").toInt() : 0;
 }
 
+// A one-pixel line in the form grey. Drawn with the frame's shade colours, which the captions and fields inside do
+// not use, so their text keeps its own colour.
 void drawFieldBorder(QFrame* box) {
-    box->setFrameShape(QFrame::Box);
-    box->setFrameShadow(QFrame::Plain);
+    box->setFrameShape(QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
     box->setLineWidth(1);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, QColor(215, 215, 215));
+    palette.setColor(QPalette::Light, QColor(215, 215, 215));
+    palette.setColor(QPalette::Dark, QColor(215, 215, 215));
     box->setPalette(palette);
 }
 
@@ -123,13 +126,17 @@ void RegistrationViewController::loadLayout() {
         field->setPlaceholderText(placeholder);
         return field;
     };
-    auto makeNote = [this](const QString& name, const QString& text, int y) {
+    // Explanations, not entries: grey.
+    auto greyText = [](QLabel* label) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x88, 0x88, 0x88));
+        label->setPalette(palette);
+    };
+    auto makeNote = [this, greyText](const QString& name, const QString& text, int y) {
         auto* note = new QLabel(text, this);
         note->setObjectName(name);
         note->setGeometry(10, y, 300, 20);
-        QPalette palette = note->palette();
-        palette.setColor(QPalette::WindowText, QColor(0x88, 0x88, 0x88));
-        note->setPalette(palette);
+        greyText(note);
         QFont font = note->font();
         font.setPixelSize(12);
         note->setFont(font);
@@ -173,11 +180,13 @@ void RegistrationViewController::loadLayout() {
     makeCaption(View_4, QStringLiteral("用户名"));
     auto* userNameNote = new QLabel(QStringLiteral("与手机号相同"), View_4);
     userNameNote->setGeometry(75, 7, 230, 30);
+    greyText(userNameNote);
 
     View_5 = makePanel(QStringLiteral("View_5"), 236);
     makeCaption(View_5, QStringLiteral("交易密码"));
     auto* tradeNote = new QLabel(QStringLiteral("注册后可在“账户安全”中开启"), View_5);
     tradeNote->setGeometry(75, 7, 230, 30);
+    greyText(tradeNote);
 
     Lab_2 = makeNote(QStringLiteral("Lab_2"), QStringLiteral("请牢记您的登录密码"), 285);
 

@@ -21,12 +21,15 @@ int tagOf(const QObject* object) {
     return object ? object->property("tag").toInt() : 0;
 }
 
+// A one-pixel line in the form grey. Drawn with the frame's shade colours, which the captions and fields inside do
+// not use, so their text keeps its own colour.
 void drawFieldBorder(QFrame* box) {
-    box->setFrameShape(QFrame::Box);
-    box->setFrameShadow(QFrame::Plain);
+    box->setFrameShape(QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
     box->setLineWidth(1);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, QColor(215, 215, 215));
+    palette.setColor(QPalette::Light, QColor(215, 215, 215));
+    palette.setColor(QPalette::Dark, QColor(215, 215, 215));
     box->setPalette(palette);
 }
 

@@ -92,8 +92,10 @@ private Q_SLOTS:
     void opensWithTitleAndBorderedBoxes() {
         QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("修改登录密码"));
         for (QFrame* box : {m_screen->View_1, m_screen->View_2}) {
-            QCOMPARE(box->frameShape(), QFrame::Box);
-            QCOMPARE(box->palette().color(QPalette::WindowText), QColor(215, 215, 215));
+            QCOMPARE(box->frameShape(), QFrame::Panel);
+            QCOMPARE(box->frameWidth(), 1);
+            QCOMPARE(box->palette().color(QPalette::Light), QColor(215, 215, 215));
+            QCOMPARE(box->palette().color(QPalette::Dark), QColor(215, 215, 215));
         }
         QCOMPARE(m_screen->TextF_2->echoMode(), QLineEdit::Password);
     }

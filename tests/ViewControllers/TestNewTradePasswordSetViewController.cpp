@@ -114,8 +114,10 @@ private Q_SLOTS:
         QVERIFY(!m_screen->View_1->isVisible());
         QVERIFY(!m_screen->View_2->isVisible());
         for (QFrame* box : {m_screen->View_0, m_screen->View_1_1, m_screen->View_2_1}) {
-            QCOMPARE(box->frameShape(), QFrame::Box);
-            QCOMPARE(box->palette().color(QPalette::WindowText), QColor(215, 215, 215));
+            QCOMPARE(box->frameShape(), QFrame::Panel);
+            QCOMPARE(box->frameWidth(), 1);
+            QCOMPARE(box->palette().color(QPalette::Light), QColor(215, 215, 215));
+            QCOMPARE(box->palette().color(QPalette::Dark), QColor(215, 215, 215));
         }
         QVERIFY(m_station->requests().isEmpty());
     }

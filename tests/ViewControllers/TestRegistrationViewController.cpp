@@ -103,8 +103,10 @@ private Q_SLOTS:
         QVERIFY(!m_nav->isNavigationBarHidden());
         for (QFrame* panel :
              {m_screen->View_1, m_screen->View_2, m_screen->View_3, m_screen->View_4, m_screen->View_5}) {
-            QCOMPARE(panel->frameShape(), QFrame::Box);
-            QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(215, 215, 215));
+            QCOMPARE(panel->frameShape(), QFrame::Panel);
+            QCOMPARE(panel->frameWidth(), 1);
+            QCOMPARE(panel->palette().color(QPalette::Light), QColor(215, 215, 215));
+            QCOMPARE(panel->palette().color(QPalette::Dark), QColor(215, 215, 215));
             // A tall screen keeps the layout's geometry.
             QCOMPARE(panel->height(), 44);
         }
