@@ -92,6 +92,10 @@ void AlertView::show() {
 }
 
 void AlertView::showAlertViewWithCompleteBlock(std::function<void(int)> block) {
+    // With a block the alert answers its own taps: the block takes the delegate's place. Without one the alert
+    // keeps whatever delegate it had.
+    if (block)
+        setDelegate(nullptr);
     m_block = std::move(block);
     present();
 }

@@ -29,7 +29,8 @@ public:
     AlertViewDelegate* delegate() const { return m_delegate; }
 
     void show();
-    // Shows the alert and hands the tapped button's index to the block (no block: a plain alert).
+    // Shows the alert and hands the tapped button's index to the block, which replaces the delegate (no block:
+    // the alert keeps its delegate).
     void showAlertViewWithCompleteBlock(std::function<void(int buttonIndex)> block);
 
     QString title() const { return m_title; }

@@ -27,6 +27,25 @@ int itemWidth(QWidget* item) {
     return item->testAttribute(Qt::WA_Resized) ? item->width() : item->sizeHint().width();
 }
 
+// The width a screen wants for its title view. The bar narrows the view when items crowd it; that narrowed width
+// must not become the new wish, or a title laid out once in a narrow bar would stay cut off for good. A width the
+// screen sets itself afterwards is taken as its new wish.
+int titleViewWidth(QWidget* titleView) {
+    static const char* const kPreferred = "_cardclientPreferredWidth";
+    static const char* const kGiven = "_cardclientGivenWidth";
+    const QVariant given = titleView->property(kGiven);
+    QVariant preferred = titleView->property(kPreferred);
+    if (!preferred.isValid() || !given.isValid() || titleView->width() != given.toInt()) {
+        preferred = itemWidth(titleView);
+        titleView->setProperty(kPreferred, preferred);
+    }
+    return preferred.toInt();
+}
+
+void rememberGivenTitleWidth(QWidget* titleView) {
+    titleView->setProperty("_cardclientGivenWidth", titleView->width());
+}
+
 int itemHeight(QWidget* item) {
     const int h = item->testAttribute(Qt::WA_Resized) ? item->height() : item->sizeHint().height();
     return qMin(h, NavigationController::kBarHeight);
@@ -338,9 +357,11 @@ void NavigationController::layoutBar() {
         const int side = qMax(leftEdge, w - rightEdge);
         const int room = qMax(0, w - 2 * side);
         if (QWidget* titleView = item.titleView) {
-            const int tw = qMin(itemWidth(titleView), room > 0 ? room : itemWidth(titleView));
+            const int wanted = titleViewWidth(titleView);
+            const int tw = qMin(wanted, room > 0 ? room : wanted);
             const int th = itemHeight(titleView);
             titleView->setGeometry((w - tw) / 2, (kBarHeight - th) / 2, tw, th);
+            rememberGivenTitleWidth(titleView);
         }
         d->titleLabel->setGeometry(side, 0, room, kBarHeight);
     }

@@ -62,7 +62,7 @@ private Q_SLOTS:
         QFETCH(int, cancelIndex);
 
         for (int variant = 0; variant < 3; ++variant) {
-            // 0: completion only, 1: delegate only, 2: both (delegate first).
+            // 0: completion only, 1: delegate only, 2: both given: the block takes the delegate's place.
             QStringList log;
             RecordingDelegate delegate(&log);
             auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("消息"),
@@ -79,7 +79,7 @@ private Q_SLOTS:
             // The visible button, as a user taps it.
             QVERIFY(ScreenDriver::tapButton(tap));
             QStringList expected;
-            if (variant >= 1)
+            if (variant == 1)
                 expected << QStringLiteral("delegate %1 tag 7").arg(index);
             if (variant != 1)
                 expected << QStringLiteral("block %1").arg(index);

@@ -121,6 +121,27 @@ private Q_SLOTS:
         QCOMPARE(title->text(), QStringLiteral("首页"));
     }
 
+    void titleViewRegainsItsWidthWhenTheBarWidens() {
+        // A screen's title view laid out first in a narrow bar (before the window has sized the stack) must get its
+        // own width back once the bar is wide.
+        auto* title = new QLabel(QStringLiteral("账户安全设置"));
+        title->resize(100, 44);
+        auto* second = new RecordingViewController(QStringLiteral("second"), &m_log);
+        second->navigationItem().titleView = title;
+        const QSize full = m_nav->size();
+        m_nav->resize(200, full.height());
+        m_nav->pushViewController(second, false);
+        QVERIFY(title->width() < 100);
+        m_nav->resize(full);
+        QTRY_COMPARE(title->width(), 100);
+        QCOMPARE(title->x(), (full.width() - 100) / 2);
+
+        // A width the screen sets itself is its new wish.
+        title->resize(120, 44);
+        m_nav->resize(full.width() - 1, full.height());
+        QTRY_COMPARE(title->width(), 120);
+    }
+
     void itemsOfTheTopScreenOnly() {
         auto* second = new RecordingViewController(QStringLiteral("second"), &m_log);
         QPointer<QPushButton> save = new QPushButton(QStringLiteral("保存"));
