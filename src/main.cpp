@@ -1,6 +1,91 @@
+#include "AppDelegate.h"
+#include "Platform/Clock.h"
+#include "Platform/DesktopIconBadge.h"
+#include "Platform/DesktopUrlOpener.h"
+#include "Platform/KeychainSecureStore.h"
+#include "Platform/LocalAnalytics.h"
+#include "Platform/LocalPushClient.h"
+#include "Platform/NetworkImageLoader.h"
+#include "Platform/Services.h"
+#include "Platform/SettingsStore.h"
+#include "Platform/SystemDeviceId.h"
+#include "Ui/Window.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace {
+const QSize kTallScreen(320, 568);
+
+// "--screen WIDTHxHEIGHT" (320x480 is the short phone screen).
+QSize screenSizeFrom(const QString& text, bool* ok) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    *ok = match.hasMatch();
+    return *ok ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : kTallScreen;
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("cardclient"));
+    QApplication::setApplicationVersion(QStringLiteral(CARDCLIENT_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Phone client of a prepaid-card trading platform"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption screenOption(QStringLiteral("screen"),
+                                          QStringLiteral("Phone screen size in points (320x568, or 320x480)."),
+                                          QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("320x568"));
+    parser.addOption(screenOption);
+    parser.process(app);
+    bool sizeOk = false;
+    const QSize screenSize = screenSizeFrom(parser.value(screenOption), &sizeOk);
+    if (!sizeOk) {
+        qWarning("--screen expects WIDTHxHEIGHT, e.g. 320x480");
+        return 2;
+    }
+
+    SettingsStore settings(SettingsStore::defaultFilePath());
+    KeychainSecureStore secureStore;
+    SystemClock clock;
+    SystemDeviceId deviceId(settings);
+    DesktopUrlOpener urlOpener;
+    NetworkImageLoader imageLoader;
+    DesktopIconBadge iconBadge;
+    LocalAnalytics analytics;
+    LocalPushClient pushClient(deviceId);
+    Services::Set services;
+    services.settings = &settings;
+    services.secureStore = &secureStore;
+    services.clock = &clock;
+    services.deviceId = &deviceId;
+    services.urlOpener = &urlOpener;
+    services.imageLoader = &imageLoader;
+    services.iconBadge = &iconBadge;
+    services.analytics = &analytics;
+    services.pushClient = &pushClient;
+    Services::install(services);
+
+    int status = 0;
+    {
+        AppDelegate delegate(screenSize);
+        delegate.didFinishLaunchingWithOptions();
+        // A desktop has no icon badge: the window title carries the unread count instead.
+        Window* window = delegate.window();
+        const auto showBadge = [window](int number) {
+            window->setWindowTitle(number > 0 ? QStringLiteral("cardclient (%1)").arg(number)
+                                              : QStringLiteral("cardclient"));
+        };
+        showBadge(iconBadge.badgeNumber());
+        QObject::connect(&iconBadge, &DesktopIconBadge::badgeNumberChanged, window, showBadge);
+        status = QApplication::exec();
+        delegate.applicationWillTerminate();
+        // The push client's delegate goes first.
+        pushClient.setup({}, nullptr);
+    }
+    Services::install({});
+    return status;
 }

@@ -1,0 +1,245 @@
+// Start-up of the client against the sample station: the time from process start to the first screen drawn and to
+// the main screen after the automatic login, the resident memory at that point, and a check that the web engine has
+// not been started.
+//
+//   BenchStartup [--runs N]
+//
+// The benchmark starts the sample station (next to it in the build tree, or $CARDCLIENT_SAMPLE_STATION), then runs
+// itself N times as a fresh client process, each measuring from the moment it was started. Without a display the
+// clients draw offscreen.
+#include "AppDelegate.h"
+#include "DataModel/DataModel.h"
+#include "Platform/SettingsStore.h"
+#include "RootViewController.h"
+#include "Ui/Window.h"
+#include "support/TestServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+const char* kStartEnv = "BENCH_STARTUP_SPAWNED_NS";
+const char* kPortEnv = "BENCH_STARTUP_PORT";
+
+qint64 monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
+    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+}
+
+// The web engine runs a helper process and threads of its own once it has been started.
+QStringList webEngineTraces() {
+    QStringList traces;
+    const QString self = QString::number(getpid());
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
+        if (comm.open(QIODevice::ReadOnly)) {
+            const QString name = QString::fromLatin1(comm.readAll()).trimmed();
+            if (name.startsWith(QLatin1String("Chrome")) || name.startsWith(QLatin1String("CrBrowser")))
+                traces.append(QStringLiteral("thread ") + name);
+        }
+    }
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : processes) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+        const QString name = text.mid(text.indexOf(QLatin1Char('(')) + 1, close - text.indexOf(QLatin1Char('(')) - 1);
+        const QString parent = text.mid(close + 2).section(QLatin1Char(' '), 1, 1);
+        if (parent == self && name.contains(QLatin1String("WebEngine")))
+            traces.append(QStringLiteral("process ") + name);
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->inherits("QWebEngineView"))
+            traces.append(QStringLiteral("a web view"));
+    }
+    return traces;
+}
+
+// Watches for the first paint of the window's content and of the main screen.
+class PaintWatch : public QObject {
+public:
+    qint64 firstPaintNs = 0;
+    qint64 mainPaintNs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        Window* window = Window::keyWindow();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!window || !widget || !window->isAncestorOf(widget))
+            return false;
+        if (!firstPaintNs)
+            firstPaintNs = monotonicNs();
+        if (!mainPaintNs && qobject_cast<RootViewController*>(window->rootViewController()) &&
+            window->rootViewController()->isAncestorOf(widget))
+            mainPaintNs = monotonicNs();
+        return false;
+    }
+};
+
+// One client process: launches as the application does, with the credentials of the sample customer saved.
+int runClient(int argc, char* argv[]) {
+    const qint64 spawnedNs = qEnvironmentVariableIsSet(kStartEnv) ? qgetenv(kStartEnv).toLongLong() : monotonicNs();
+    QApplication app(argc, argv);
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+
+    TestServices services;
+    const QString station = QStringLiteral("127.0.0.1:%1").arg(qEnvironmentVariable(kPortEnv));
+    services.settings().setValue(QStringLiteral("isfirstenter"), true);
+    services.settings().setValue(QStringLiteral("username"), QStringLiteral("demo"));
+    services.settings().setValue(QStringLiteral("DomainName"), QVariantMap{{QStringLiteral("PTName"), QStringLiteral("示例卡站")},
+                                                                           {QStringLiteral("Domain"), station}});
+    services.secureStore().setValue(QStringLiteral("password"), QStringLiteral("demo123"));
+
+    const QStringList tracesBefore = webEngineTraces();
+    AppDelegate delegate;
+    delegate.didFinishLaunchingWithOptions();
+
+    int status = 0;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (waited.elapsed() > 20000) {
+            std::printf("error: no main screen within 20 s (is the sample station answering?)\n");
+            status = 1;
+            QApplication::exit(1);
+            return;
+        }
+        if (!watch.mainPaintNs)
+            return;
+        const QStringList traces = tracesBefore + webEngineTraces();
+        std::printf("first_screen_ms=%.1f main_screen_ms=%.1f rss_kib=%lld web_engine=%s\n",
+                    double(watch.firstPaintNs - spawnedNs) / 1e6, double(watch.mainPaintNs - spawnedNs) / 1e6,
+                    residentKiB(), traces.isEmpty() ? "not-loaded" : qPrintable(traces.join(QLatin1Char(','))));
+        status = traces.isEmpty() ? 0 : 2;
+        QApplication::exit(status);
+    });
+    poll.start(5);
+    QApplication::exec();
+    return status;
+}
+
+quint16 freePortPair() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QTcpServer first;
+        QTcpServer second;
+        if (first.listen(QHostAddress::LocalHost, 0) && first.serverPort() < 65535 &&
+            second.listen(QHostAddress::LocalHost, first.serverPort() + 1))
+            return first.serverPort();
+    }
+    return 0;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+int runBenchmark(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    int runs = 5;
+    const QStringList args = QCoreApplication::arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size())
+        runs = std::max(1, args.at(at + 1).toInt());
+
+    QString stationPath = qEnvironmentVariable("CARDCLIENT_SAMPLE_STATION");
+    if (stationPath.isEmpty())
+        stationPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/sample-station/sample-station");
+    const quint16 port = freePortPair();
+    if (!QFile::exists(stationPath) || port == 0) {
+        std::printf("error: sample station not found at %s (build the sample-station target)\n", qPrintable(stationPath));
+        return 1;
+    }
+    QProcess station;
+    station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    station.start(stationPath, {QStringLiteral("--port"), QString::number(port)});
+    // Measured clients must not pay for the station's start: wait until it accepts connections.
+    QElapsedTimer waited;
+    waited.start();
+    bool up = false;
+    while (!up && waited.elapsed() < 10000) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        up = probe.waitForConnected(200);
+        if (!up)
+            QThread::msleep(50);
+    }
+    if (!up) {
+        std::printf("error: the sample station did not start\n");
+        return 1;
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kPortEnv), QString::number(port));
+    if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QList<double> first;
+    QList<double> main;
+    QList<double> rss;
+    int status = 0;
+    for (int run = 0; run < runs; ++run) {
+        QProcess client;
+        environment.insert(QString::fromLatin1(kStartEnv), QString::number(monotonicNs()));
+        client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--client")});
+        client.waitForFinished(60000);
+        const QString line = QString::fromLatin1(client.readAllStandardOutput()).trimmed();
+        std::printf("run %d: %s\n", run + 1, qPrintable(line));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("first_screen_ms=([\\d.]+) main_screen_ms=([\\d.]+) rss_kib=(\\d+)"))
+                .match(line);
+        if (client.exitCode() != 0 || !match.hasMatch()) {
+            status = 1;
+            continue;
+        }
+        first.append(match.captured(1).toDouble());
+        main.append(match.captured(2).toDouble());
+        rss.append(match.captured(3).toDouble());
+    }
+    station.terminate();
+    station.waitForFinished(5000);
+    if (!first.isEmpty()) {
+        std::printf("median of %lld runs: first screen %.1f ms, main screen %.1f ms, resident %.1f MiB\n",
+                    qlonglong(first.size()), median(first), median(main), median(rss) / 1024);
+    }
+    std::printf(status == 0 ? "web engine not loaded at start-up: ok\n" : "FAILED\n");
+    return status;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--client") == 0)
+            return runClient(argc, argv);
+    }
+    return runBenchmark(argc, argv);
+}

@@ -1,0 +1,63 @@
+#include "TabbarViewControllers/ForMeViewController.h"
+
+#include "DataModel/DataModel.h"
+#include "Request/Answer.h"
+#include "Request/Request.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ForMeViewController::ForMeViewController(QWidget* parent) : BasicViewController(parent) {
+    setObjectName(QStringLiteral("ForMeViewController"));
+}
+
+void ForMeViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+    NavTitle->setText(QStringLiteral("我的"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 15, 15, 15);
+    NameLab = new QLabel;
+    BalanceLab = new QLabel;
+    MessageLab = new QLabel;
+    const std::pair<QLabel*, const char*> labels[] = {
+        {NameLab, "NameLab"}, {BalanceLab, "BalanceLab"}, {MessageLab, "MessageLab"}};
+    for (const auto& [label, name] : labels) {
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+    }
+    layout->addStretch();
+}
+
+void ForMeViewController::viewWillAppear(bool animated) {
+    BasicViewController::viewWillAppear(animated);
+    DataModel* model = DataModel::shareDataSource();
+    Request::GetUserInfoWithCustomerID(model->CustomerID,
+                                       RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
+                                           if (!answer || !Answer::isSuccess(*answer))
+                                               return;
+                                           DataModel::shareDataSource()->UserInfo = Answer::firstRecord(*answer);
+                                           reloadData();
+                                       }));
+    Request::GetFinanceinfoWithCustomerID(model->CustomerID,
+                                          RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
+                                              if (!answer || !Answer::isSuccess(*answer))
+                                                  return;
+                                              DataModel::shareDataSource()->FinanceInfo = Answer::firstRecord(*answer);
+                                              reloadData();
+                                          }));
+    UpLoadBadgeNumberAndBlock([this](qint64, const QJsonValue& countValue) {
+        m_messageCount = countValue;
+        reloadData();
+    });
+}
+
+void ForMeViewController::reloadData() {
+    const DataModel* model = DataModel::shareDataSource();
+    NameLab->setText(QStringLiteral("%1  %2").arg(Answer::text(model->UserInfo, QStringLiteral("CustomerName")),
+                                                  Answer::text(model->UserInfo, QStringLiteral("CustomerLevel"))));
+    BalanceLab->setText(
+        QStringLiteral("余额: %1").arg(Answer::text(model->FinanceInfo, QStringLiteral("Balance"))));
+    MessageLab->setText(QStringLiteral("未读消息: %1").arg(Answer::text(m_messageCount)));
+}

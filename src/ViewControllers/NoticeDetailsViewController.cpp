@@ -1,0 +1,112 @@
+#include "ViewControllers/NoticeDetailsViewController.h"
+
+#include "DataModel/DataModel.h"
+#include "Request/Answer.h"
+#include "Request/Request.h"
+#include "Tools/tooles.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+NoticeDetailsViewController::NoticeDetailsViewController(QWidget* parent) : BasicViewController(parent) {
+    setObjectName(QStringLiteral("NoticeDetailsViewController"));
+}
+
+NoticeDetailsViewController::~NoticeDetailsViewController() = default;
+
+void NoticeDetailsViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+    NavTitle->setText(NavTitleText);
+
+    if (showDismissBtn) {
+        DismissBtn = new QPushButton(QStringLiteral("取消"));
+        DismissBtn->setObjectName(QStringLiteral("DismissBtn"));
+        DismissBtn->setFixedSize(44, 44);
+        DismissBtn->setFlat(true);
+        QFont font = DismissBtn->font();
+        font.setPointSize(14);
+        DismissBtn->setFont(font);
+        DismissBtn->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
+        connect(DismissBtn, &QPushButton::clicked, this, &NoticeDetailsViewController::dismissAction);
+        navigationItem().leftItems = {DismissBtn};
+        navigationItemChanged();
+        showDismissBtn = false;
+    }
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(15, 15, 15, 15);
+    TitleLab = new QLabel;
+    TimeLab = new QLabel;
+    ContentLab = new QLabel;
+    const std::pair<QLabel*, const char*> labels[] = {
+        {TitleLab, "TitleLab"}, {TimeLab, "TimeLab"}, {ContentLab, "ContentLab"}};
+    for (const auto& [label, name] : labels) {
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(label);
+    }
+    QFont titleFont = TitleLab->font();
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    TitleLab->setFont(titleFont);
+    TimeLab->setStyleSheet(QStringLiteral("color: #888888;"));
+    column->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrollView"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    DataModel* model = DataModel::shareDataSource();
+    if (DType == 0) {
+        Request::GetSystemNewInfoWithCustomerID(
+            model->CustomerID, PID, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
+                if (!answer)
+                    return;
+                if (!Answer::isSuccess(*answer)) {
+                    tooles::MsgBox(Answer::message(*answer));
+                    return;
+                }
+                const QJsonObject record = Answer::firstRecord(*answer);
+                showDetail(Answer::text(record, QStringLiteral("NewsTitle")), Answer::text(record, QStringLiteral("PublishTime")),
+                     Answer::text(record, QStringLiteral("NewsContent")));
+            }));
+    } else {
+        Request::SeeMessageWithCustomerID(
+            model->CustomerID, PID, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
+                if (!answer)
+                    return;
+                if (!Answer::isSuccess(*answer)) {
+                    tooles::MsgBox(Answer::message(*answer));
+                    return;
+                }
+                const QJsonObject record = Answer::firstRecord(*answer, QStringLiteral("Message"));
+                showDetail(Answer::text(record, QStringLiteral("MessageTitle")),
+                     Answer::text(record, QStringLiteral("SendedTime")),
+                     Answer::text(record, QStringLiteral("MessageContent")));
+            }));
+    }
+}
+
+void NoticeDetailsViewController::showDetail(const QString& title, const QString& time, const QString& content) {
+    TitleLab->setText(title);
+    TimeLab->setText(time);
+    ContentLab->setText(content);
+}
+
+void NoticeDetailsViewController::dismissAction() {
+    // The screen sits inside a presented navigation controller: dismiss the nearest presented screen.
+    ViewController* presented = this;
+    while (presented && !presented->presentingViewController())
+        presented = presented->parentViewController();
+    (presented ? presented : this)->dismissViewController(true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "BasicViewController.h"
+
+#include <QJsonObject>
+
+#include <functional>
+
+class QLabel;
+struct RequestError;
+
+// The splash screen of every launch after the first: logs in again with the saved credentials and routes the
+// window's root to the login screen, the unlock screen or the main screen.
+class WelcomeViewController : public BasicViewController {
+    Q_OBJECT
+public:
+    explicit WelcomeViewController(QWidget* parent = nullptr);
+    ~WelcomeViewController() override;
+
+    QLabel* WelcomeImageView = nullptr;
+
+    // Replaces the window's root according to the login state and the stored gesture pattern.
+    void RootView();
+
+    // Asks the application store for the published version and offers the store page when it differs. Nothing in
+    // the client starts this check.
+    void onCheckVersionStart(std::function<void()> start, std::function<void()> End);
+    // Makes a new main screen the window's root without a transition. Nothing in the client calls it.
+    void setWindowRootView();
+
+    QString imageName() const { return m_imageName; }
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void autoLogin(const QString& userName, const QString& password);
+    void loginFinished(const QJsonObject* answer, const RequestError* error);
+
+    QString m_imageName;
+    bool m_routed = false;
+};

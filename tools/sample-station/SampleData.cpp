@@ -1,0 +1,68 @@
+#include "SampleData.h"
+
+SampleData SampleData::initial() {
+    SampleData data;
+
+    SampleCustomer demo;
+    demo.userName = QStringLiteral("demo");
+    demo.password = QStringLiteral("demo123");
+    demo.pid = QStringLiteral("100861");
+    demo.mobile = QStringLiteral("13800138000");
+    demo.baseInfo = {
+        {QStringLiteral("PID"), demo.pid},
+        {QStringLiteral("CustomerName"), QStringLiteral("张三")},
+        {QStringLiteral("CustomerLevel"), QStringLiteral("金牌代理")},
+        {QStringLiteral("RegisterTime"), QStringLiteral("2014-03-18 10:26:41")},
+        {QStringLiteral("CompanyName"), QStringLiteral("深圳市示例科技有限公司")},
+        {QStringLiteral("ContactName"), QStringLiteral("张三")},
+        {QStringLiteral("FullRegionName"), QStringLiteral("广东省 深圳市 南山区")},
+        {QStringLiteral("Mobile"), demo.mobile},
+        {QStringLiteral("Email"), QStringLiteral("demo@example.com")},
+        {QStringLiteral("IdentityCard"), QStringLiteral("440305198801011234")},
+        {QStringLiteral("Phone"), QStringLiteral("0755-86001234")},
+        {QStringLiteral("QQ"), QStringLiteral("10001")},
+        {QStringLiteral("Address"), QStringLiteral("科技园南区高新南一道 8 号")},
+    };
+    demo.financeInfo = {
+        {QStringLiteral("TotalAmount"), QStringLiteral("5280.00")},
+        {QStringLiteral("Balance"), QStringLiteral("3126.50")},
+        {QStringLiteral("Frozen"), QStringLiteral("200.00")},
+        {QStringLiteral("Amount"), QStringLiteral("2926.50")},
+        {QStringLiteral("ReturnMoney"), QStringLiteral("86.40")},
+        {QStringLiteral("Income"), QStringLiteral("1853.50")},
+        {QStringLiteral("CreditAmount"), QStringLiteral("1000.00")},
+    };
+    demo.messages = {
+        {QStringLiteral("5003"), QStringLiteral("充值到账通知"), QStringLiteral("2015-06-12 09:41:07"),
+         QStringLiteral("您于 2015-06-12 09:40 提交的 100 元话费充值已到账，感谢您的使用。"), false},
+        {QStringLiteral("5002"), QStringLiteral("端午节发货安排"), QStringLiteral("2015-06-10 16:20:00"),
+         QStringLiteral("端午节期间自动发货照常进行，人工客服 6 月 20 日至 22 日暂停服务。"), false},
+        {QStringLiteral("5001"), QStringLiteral("欢迎使用手机客户端"), QStringLiteral("2015-05-28 11:02:33"),
+         QStringLiteral("您的账户已开通，可在\"我的\"中查看资金与订单记录。"), true},
+    };
+    data.customers.append(demo);
+
+    data.notices = {
+        {QStringLiteral("301"), QStringLiteral("关于系统升级维护的公告"), QStringLiteral("2015-06-11 18:00:00"),
+         QStringLiteral("本站将于 6 月 13 日 02:00 至 04:00 进行系统升级，期间暂停交易。")},
+        {QStringLiteral("300"), QStringLiteral("新增游戏点卡品类"), QStringLiteral("2015-06-02 10:30:00"),
+         QStringLiteral("目录中新增网易一卡通、完美一卡通等点卡，欢迎选购。")},
+    };
+    return data;
+}
+
+SampleCustomer* SampleData::customerByUserName(const QString& userName) {
+    for (SampleCustomer& customer : customers) {
+        if (customer.userName == userName)
+            return &customer;
+    }
+    return nullptr;
+}
+
+SampleCustomer* SampleData::customerByPid(const QString& pid) {
+    for (SampleCustomer& customer : customers) {
+        if (customer.pid == pid)
+            return &customer;
+    }
+    return nullptr;
+}

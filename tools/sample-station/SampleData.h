@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// What the sample station knows: its customers with their records and messages, and its system notices.
+// Screens of later work add their fields and records here; keep additions next to the kind they belong to.
+struct SampleMessage {
+    QString pid;
+    QString title;
+    QString sendedTime; // "yyyy-MM-dd HH:mm:ss"
+    QString content;
+    bool read = false;
+};
+
+struct SampleCustomer {
+    QString userName;
+    QString password;
+    QString pid;
+    QString mobile;
+    QJsonObject baseInfo;    // the "Baseinfo" record
+    QJsonObject financeInfo; // the "Financeinfo" record
+    QList<SampleMessage> messages;
+};
+
+struct SampleNotice {
+    QString pid;
+    QString title;
+    QString publishTime;
+    QString content;
+};
+
+struct SampleData {
+    QList<SampleCustomer> customers;
+    QList<SampleNotice> notices;
+
+    // The data every sample station starts with.
+    static SampleData initial();
+
+    SampleCustomer* customerByUserName(const QString& userName);
+    SampleCustomer* customerByPid(const QString& pid);
+};
