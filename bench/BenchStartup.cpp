@@ -114,8 +114,9 @@ int runClient(int argc, char* argv[]) {
     const QString station = QStringLiteral("127.0.0.1:%1").arg(qEnvironmentVariable(kPortEnv));
     services.settings().setValue(QStringLiteral("isfirstenter"), true);
     services.settings().setValue(QStringLiteral("username"), QStringLiteral("demo"));
-    services.settings().setValue(QStringLiteral("DomainName"), QVariantMap{{QStringLiteral("PTName"), QStringLiteral("示例卡站")},
-                                                                           {QStringLiteral("Domain"), station}});
+    services.settings().setValue(
+        QStringLiteral("DomainName"),
+        QVariantMap{{QStringLiteral("PTName"), QStringLiteral("示例卡站")}, {QStringLiteral("Domain"), station}});
     services.secureStore().setValue(QStringLiteral("password"), QStringLiteral("demo123"));
 
     const QStringList tracesBefore = webEngineTraces();
@@ -172,10 +173,12 @@ int runBenchmark(int argc, char* argv[]) {
 
     QString stationPath = qEnvironmentVariable("CARDCLIENT_SAMPLE_STATION");
     if (stationPath.isEmpty())
-        stationPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/sample-station/sample-station");
+        stationPath =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/sample-station/sample-station");
     const quint16 port = freePortPair();
     if (!QFile::exists(stationPath) || port == 0) {
-        std::printf("error: sample station not found at %s (build the sample-station target)\n", qPrintable(stationPath));
+        std::printf("error: sample station not found at %s (build the sample-station target)\n",
+                    qPrintable(stationPath));
         return 1;
     }
     QProcess station;

@@ -33,7 +33,9 @@ AppDelegate::~AppDelegate() {
         g_sharedDelegate = nullptr;
 }
 
-AppDelegate* AppDelegate::sharedDelegate() { return g_sharedDelegate; }
+AppDelegate* AppDelegate::sharedDelegate() {
+    return g_sharedDelegate;
+}
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
     m_window = new Window(m_screenSize);
@@ -42,7 +44,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     PushClient& push = Services::pushClient();
     connect(&push, &PushClient::userNotificationSettingsRegistered, this,
             &AppDelegate::didRegisterUserNotificationSettings);
-    connect(&push, &PushClient::deviceTokenReceived, this, &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken);
+    connect(&push, &PushClient::deviceTokenReceived, this,
+            &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken);
     connect(&push, &PushClient::remoteNotificationReceived, this, &AppDelegate::didReceiveRemoteNotification);
     connect(&push, &PushClient::remoteNotificationActionReceived, this,
             [this](const QString& identifier, const QVariantMap& payload) {

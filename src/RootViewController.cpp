@@ -21,7 +21,9 @@ namespace {
 // lays out, also across a main screen that is rebuilt while the alert is still open.
 QPointer<AlertView> g_parkedAlert;
 
-QIcon tabImage(const QString& name) { return QIcon(Images::named(name)); }
+QIcon tabImage(const QString& name) {
+    return QIcon(Images::named(name));
+}
 } // namespace
 
 RootViewController::RootViewController(QWidget* parent) : TabBarController(parent) {

@@ -40,6 +40,9 @@ void WelcomePageViewController::viewDidLoad() {
 
     pageControl = new PageControl(this);
     pageControl->setObjectName(QStringLiteral("pageControl"));
+    // A tap beside the current dot turns the page it asks for.
+    connect(pageControl, &PageControl::currentPageChanged, this,
+            [this](int page) { scrollView->horizontalScrollBar()->setValue(page * scrollView->width()); });
 
     Btn = new QPushButton(QStringLiteral("立即体验"), this);
     Btn->setObjectName(QStringLiteral("Btn"));

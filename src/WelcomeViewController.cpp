@@ -77,10 +77,10 @@ void WelcomeViewController::autoLogin(const QString& userName, const QString& pa
 
     const QString token = settings.value(QStringLiteral("DeviceToken"), QString()).toString();
     qDebug("Automatic login");
-    Request::UserLoginWithUserName(userName, password, Services::deviceId().identifier(), token,
-                                   RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
-                                       loginFinished(answer, error);
-                                   }));
+    Request::UserLoginWithUserName(
+        userName, password, Services::deviceId().identifier(), token,
+        RequestCompletion(
+            this, [this](const QJsonObject* answer, const RequestError* error) { loginFinished(answer, error); }));
 }
 
 void WelcomeViewController::loginFinished(const QJsonObject* answer, const RequestError* error) {
@@ -148,23 +148,24 @@ void WelcomeViewController::onCheckVersionStart(std::function<void()> start, std
     Request::DetectionOfUpgradeWithAppId(
         AppConfig::storeAppId(),
         // The check outlives the splash screen that may have started it.
-        RequestCompletion(QCoreApplication::instance(), [End, bundleVersion](const QJsonObject* answer, const RequestError* error) {
-            if (End)
-                End();
-            if (error || !answer || Answer::integer(*answer, QStringLiteral("resultCount")) != 1)
-                return;
-            const QString version = Answer::text(Answer::firstRecord(*answer, QStringLiteral("results")),
-                                                 QStringLiteral("version"));
-            if (version == bundleVersion)
-                return;
-            auto* alert = new AlertView(QStringLiteral("更新"), QStringLiteral("有新的版本更新，是否前往更新？"), nullptr,
-                                        QStringLiteral("忽略"), {QStringLiteral("更新")});
-            alert->setObjectName(QStringLiteral("updateAlert"));
-            alert->showAlertViewWithCompleteBlock([](int buttonIndex) {
-                if (buttonIndex == 1)
-                    Services::urlOpener().openUrl(QUrl(AppConfig::storePageUrl()));
-            });
-        }));
+        RequestCompletion(
+            QCoreApplication::instance(), [End, bundleVersion](const QJsonObject* answer, const RequestError* error) {
+                if (End)
+                    End();
+                if (error || !answer || Answer::integer(*answer, QStringLiteral("resultCount")) != 1)
+                    return;
+                const QString version =
+                    Answer::text(Answer::firstRecord(*answer, QStringLiteral("results")), QStringLiteral("version"));
+                if (version == bundleVersion)
+                    return;
+                auto* alert = new AlertView(QStringLiteral("更新"), QStringLiteral("有新的版本更新，是否前往更新？"),
+                                            nullptr, QStringLiteral("忽略"), {QStringLiteral("更新")});
+                alert->setObjectName(QStringLiteral("updateAlert"));
+                alert->showAlertViewWithCompleteBlock([](int buttonIndex) {
+                    if (buttonIndex == 1)
+                        Services::urlOpener().openUrl(QUrl(AppConfig::storePageUrl()));
+                });
+            }));
 }
 
 void WelcomeViewController::setWindowRootView() {

@@ -98,9 +98,7 @@ private:
         m_station->setSigningKey(QStringLiteral("signing-key"));
     }
 
-    static void setApplicationState(Qt::ApplicationState state) {
-        Q_EMIT qGuiApp->applicationStateChanged(state);
-    }
+    static void setApplicationState(Qt::ApplicationState state) { Q_EMIT qGuiApp->applicationStateChanged(state); }
 
 private Q_SLOTS:
     void init() {
@@ -229,8 +227,7 @@ private Q_SLOTS:
 
         setApplicationState(Qt::ApplicationActive);
         setApplicationState(Qt::ApplicationInactive);
-        QCOMPARE(m_services->settings().value(QStringLiteral("lastDate")).toDateTime(),
-                 m_services->clock().now());
+        QCOMPARE(m_services->settings().value(QStringLiteral("lastDate")).toDateTime(), m_services->clock().now());
         m_services->clock().advance(awayMs);
         secrets.failReads = pattern == 3;
         setApplicationState(Qt::ApplicationActive);

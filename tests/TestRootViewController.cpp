@@ -65,10 +65,9 @@ private Q_SLOTS:
         const QList<ViewController*> tabs = main->viewControllers();
         QCOMPARE(tabs.size(), 4);
         const QStringList titles{"首页", "目录", "推荐", "我的"};
-        const QList<const QMetaObject*> screens{&ConvenienceViewController::staticMetaObject,
-                                                &CatalogViewController::staticMetaObject,
-                                                &CommodityViewController::staticMetaObject,
-                                                &ForMeViewController::staticMetaObject};
+        const QList<const QMetaObject*> screens{
+            &ConvenienceViewController::staticMetaObject, &CatalogViewController::staticMetaObject,
+            &CommodityViewController::staticMetaObject, &ForMeViewController::staticMetaObject};
         for (int i = 0; i < 4; ++i) {
             auto* navigation = qobject_cast<NavigationController*>(tabs.at(i));
             QVERIFY(navigation);

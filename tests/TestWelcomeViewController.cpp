@@ -38,7 +38,8 @@ FakeStation::Reply loginReply(Answered answered) {
     case Answered::Dropped:
         return FakeStation::Reply::raw("Service Unavailable", "text/html", 503);
     case Answered::NoRecord:
-        return FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), QJsonArray()}});
+        return FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
+                                            {{QStringLiteral("Data"), QJsonArray()}});
     case Answered::NoPid:
         record.remove(QStringLiteral("PID"));
         break;
@@ -73,8 +74,9 @@ private:
         if (saved != Saved::NoUserName)
             settings.setValue(QStringLiteral("username"), QStringLiteral("demo"));
         if (saved != Saved::NoStation) {
-            settings.setValue(QStringLiteral("DomainName"), QVariantMap{{QStringLiteral("PTName"), QStringLiteral("示例")},
-                                                                        {QStringLiteral("Domain"), m_station->host()}});
+            settings.setValue(QStringLiteral("DomainName"),
+                              QVariantMap{{QStringLiteral("PTName"), QStringLiteral("示例")},
+                                          {QStringLiteral("Domain"), m_station->host()}});
         }
         if (saved != Saved::NoPassword)
             m_services->secureStore().setValue(QStringLiteral("password"), QStringLiteral("s3cret pass"));
@@ -181,7 +183,8 @@ private Q_SLOTS:
 
     void patternUnreadableKeepsTheLock() {
         save(Saved::All);
-        // No pattern is stored, but the store cannot tell. The password has been read by then; the pattern read that follows the login fails.
+        // No pattern is stored, but the store cannot tell. The password has been read by then; the pattern read that
+        // follows the login fails.
         m_station->setResponder([this](const FakeStation::Received&) {
             m_services->secureStore().failReads = true;
             return loginReply(Answered::Success);
@@ -209,8 +212,7 @@ private Q_SLOTS:
         QCOMPARE(login.value(QStringLiteral("UserName")), Arg(QStringLiteral("demo")));
         QCOMPARE(login.value(QStringLiteral("UserPassword")), Arg(QStringLiteral("s3cret pass")));
         QCOMPARE(login.value(QStringLiteral("HMCInfo")), Arg(FakeDeviceId::kIdentifier));
-        QCOMPARE(login.value(QStringLiteral("Token")),
-                 Arg(hasToken ? QStringLiteral("6823001,4107719") : QString()));
+        QCOMPARE(login.value(QStringLiteral("Token")), Arg(hasToken ? QStringLiteral("6823001,4107719") : QString()));
         QTRY_COMPARE(routedTo(), QStringLiteral("Login"));
     }
 
@@ -238,7 +240,7 @@ private Q_SLOTS:
 
     void versionCheck_data() {
         QTest::addColumn<QByteArray>("lookup");
-        QTest::addColumn<QString>("tap");  // the alert button to tap; "" when no alert is expected
+        QTest::addColumn<QString>("tap"); // the alert button to tap; "" when no alert is expected
         QTest::addColumn<bool>("opened"); // the store page was opened
         const QByteArray current = "{\"resultCount\":1,\"results\":[{\"version\":\"" CARDCLIENT_VERSION "\"}]}";
         const QByteArray newer = R"({"resultCount":1,"results":[{"version":"9.9.9"}]})";

@@ -40,13 +40,13 @@ void ForMeViewController::viewWillAppear(bool animated) {
                                            DataModel::shareDataSource()->UserInfo = Answer::firstRecord(*answer);
                                            reloadData();
                                        }));
-    Request::GetFinanceinfoWithCustomerID(model->CustomerID,
-                                          RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
-                                              if (!answer || !Answer::isSuccess(*answer))
-                                                  return;
-                                              DataModel::shareDataSource()->FinanceInfo = Answer::firstRecord(*answer);
-                                              reloadData();
-                                          }));
+    Request::GetFinanceinfoWithCustomerID(
+        model->CustomerID, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
+            if (!answer || !Answer::isSuccess(*answer))
+                return;
+            DataModel::shareDataSource()->FinanceInfo = Answer::firstRecord(*answer);
+            reloadData();
+        }));
     UpLoadBadgeNumberAndBlock([this](qint64, const QJsonValue& countValue) {
         m_messageCount = countValue;
         reloadData();
@@ -57,7 +57,6 @@ void ForMeViewController::reloadData() {
     const DataModel* model = DataModel::shareDataSource();
     NameLab->setText(QStringLiteral("%1  %2").arg(Answer::text(model->UserInfo, QStringLiteral("CustomerName")),
                                                   Answer::text(model->UserInfo, QStringLiteral("CustomerLevel"))));
-    BalanceLab->setText(
-        QStringLiteral("余额: %1").arg(Answer::text(model->FinanceInfo, QStringLiteral("Balance"))));
+    BalanceLab->setText(QStringLiteral("余额: %1").arg(Answer::text(model->FinanceInfo, QStringLiteral("Balance"))));
     MessageLab->setText(QStringLiteral("未读消息: %1").arg(Answer::text(m_messageCount)));
 }

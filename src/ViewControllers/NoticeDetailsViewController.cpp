@@ -77,8 +77,9 @@ void NoticeDetailsViewController::viewDidLoad() {
                     return;
                 }
                 const QJsonObject record = Answer::firstRecord(*answer);
-                showDetail(Answer::text(record, QStringLiteral("NewsTitle")), Answer::text(record, QStringLiteral("PublishTime")),
-                     Answer::text(record, QStringLiteral("NewsContent")));
+                showDetail(Answer::text(record, QStringLiteral("NewsTitle")),
+                           Answer::text(record, QStringLiteral("PublishTime")),
+                           Answer::text(record, QStringLiteral("NewsContent")));
             }));
     } else {
         Request::SeeMessageWithCustomerID(
@@ -91,8 +92,8 @@ void NoticeDetailsViewController::viewDidLoad() {
                 }
                 const QJsonObject record = Answer::firstRecord(*answer, QStringLiteral("Message"));
                 showDetail(Answer::text(record, QStringLiteral("MessageTitle")),
-                     Answer::text(record, QStringLiteral("SendedTime")),
-                     Answer::text(record, QStringLiteral("MessageContent")));
+                           Answer::text(record, QStringLiteral("SendedTime")),
+                           Answer::text(record, QStringLiteral("MessageContent")));
             }));
     }
 }

@@ -62,12 +62,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("member");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("system notice") << 0 << "apiMobile.SystemData.GetSystemNewInfo" << "Data"
-                                       << QStringList({"NewsTitle", "PublishTime", "NewsContent"});
-        QTest::newRow("personal message") << 1 << "apiMobile.Customer.SeeMessage" << "Message"
-                                          << QStringList({"MessageTitle", "SendedTime", "MessageContent"});
-        QTest::newRow("other type") << 7 << "apiMobile.Customer.SeeMessage" << "Message"
-                                    << QStringList({"MessageTitle", "SendedTime", "MessageContent"});
+        QTest::newRow("system notice") << 0 << "apiMobile.SystemData.GetSystemNewInfo"
+                                       << "Data" << QStringList({"NewsTitle", "PublishTime", "NewsContent"});
+        QTest::newRow("personal message") << 1 << "apiMobile.Customer.SeeMessage"
+                                          << "Message" << QStringList({"MessageTitle", "SendedTime", "MessageContent"});
+        QTest::newRow("other type") << 7 << "apiMobile.Customer.SeeMessage"
+                                    << "Message" << QStringList({"MessageTitle", "SendedTime", "MessageContent"});
     }
 
     void loadsByType() {

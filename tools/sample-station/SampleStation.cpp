@@ -88,13 +88,12 @@ bool SampleStation::signatureMatches(const StationRequest& request) const {
 }
 
 QJsonObject SampleStation::success(const QJsonArray& records, const QString& member, const QString& message) {
-    return {{QStringLiteral("Status"), QJsonObject{{QStringLiteral("Code"), QStringLiteral("success")},
-                                                   {QStringLiteral("Msg"), message}}},
+    return {{QStringLiteral("Status"),
+             QJsonObject{{QStringLiteral("Code"), QStringLiteral("success")}, {QStringLiteral("Msg"), message}}},
             {member, records}};
 }
 
 QJsonObject SampleStation::failure(const QString& message, const QString& code) {
-    return {{QStringLiteral("Status"),
-             QJsonObject{{QStringLiteral("Code"), code}, {QStringLiteral("Msg"), message}}},
+    return {{QStringLiteral("Status"), QJsonObject{{QStringLiteral("Code"), code}, {QStringLiteral("Msg"), message}}},
             {QStringLiteral("Data"), QJsonArray()}};
 }

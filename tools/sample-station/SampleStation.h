@@ -66,6 +66,6 @@ private:
 #define SAMPLE_CONCAT_INNER(a, b) a##b
 #define SAMPLE_CONCAT(a, b) SAMPLE_CONCAT_INNER(a, b)
 // Registers an operation from a source file: SAMPLE_OPERATION("apiMobile.Customer.Baseinfo", true, handler);
-#define SAMPLE_OPERATION(methodName, isSigned, ...)                                                                   \
+#define SAMPLE_OPERATION(methodName, isSigned, ...)                                                                    \
     static const bool SAMPLE_CONCAT(kRegistered, __LINE__) =                                                           \
         SampleStation::registerOperation(QStringLiteral(methodName), isSigned, __VA_ARGS__)

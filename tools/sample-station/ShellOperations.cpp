@@ -3,7 +3,9 @@
 #include "SampleStation.h"
 
 namespace {
-QJsonObject noCustomer() { return SampleStation::failure(QStringLiteral("用户未登录"), QStringLiteral("not_login")); }
+QJsonObject noCustomer() {
+    return SampleStation::failure(QStringLiteral("用户未登录"), QStringLiteral("not_login"));
+}
 
 QJsonObject messageRecord(const SampleMessage& message) {
     return {{QStringLiteral("PID"), message.pid},
@@ -104,9 +106,10 @@ SAMPLE_OPERATION("apiMobile.SystemData.GetSystemNewInfo", true,
                          return noCustomer();
                      for (const SampleNotice& notice : station.data().notices) {
                          if (notice.pid == request.value(QStringLiteral("PID"))) {
-                             return SampleStation::success({QJsonObject{{QStringLiteral("NewsTitle"), notice.title},
-                                                                        {QStringLiteral("PublishTime"), notice.publishTime},
-                                                                        {QStringLiteral("NewsContent"), notice.content}}});
+                             return SampleStation::success(
+                                 {QJsonObject{{QStringLiteral("NewsTitle"), notice.title},
+                                              {QStringLiteral("PublishTime"), notice.publishTime},
+                                              {QStringLiteral("NewsContent"), notice.content}}});
                          }
                      }
                      return SampleStation::failure(QStringLiteral("公告不存在"));

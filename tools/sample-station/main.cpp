@@ -31,7 +31,7 @@ FakeStation::Reply replyFor(SampleStation& station, const FakeStation::Received&
 void serve(FakeStation& server, SampleStation& station) {
     server.setResponder([&station](const FakeStation::Received& received) { return replyFor(station, received); });
     // Nobody reads the request log of a long-running station.
-    QObject::connect(&server, &FakeStation::requestReceived, &server, [&server] { server.clearRequests(); });
+    server.setRecording(false);
 }
 } // namespace
 
