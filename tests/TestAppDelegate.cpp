@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "DataModel/MessageDataModel.h"
 #include "Platform/AppConfig.h"
 #include "Platform/SettingsStore.h"
@@ -113,6 +114,8 @@ private Q_SLOTS:
 
     void cleanup() {
         m_delegate.reset();
+        // Requests still on their way finish against the station before it goes.
+        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
         m_station.reset();
         m_services.reset();
     }

@@ -1,6 +1,7 @@
 #include "RootViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "TabbarViewControllers/CatalogViewController.h"
 #include "TabbarViewControllers/CommodityViewController.h"
 #include "TabbarViewControllers/ConvenienceViewController.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
 
     void cleanup() {
         m_window.reset();
+        // Requests still on their way finish against the station before it goes.
+        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
         m_station.reset();
         m_services.reset();
     }

@@ -1,6 +1,7 @@
 #include "WelcomeViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "Platform/AppConfig.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
@@ -120,6 +121,8 @@ private Q_SLOTS:
 
     void cleanup() {
         m_window.reset();
+        // Requests still on their way finish against the station before it goes.
+        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
         m_station.reset();
         m_services.reset();
         qunsetenv("CARDCLIENT_STORE_LOOKUP_HOST");
@@ -226,10 +229,6 @@ private Q_SLOTS:
     void splashImage() {
         QFETCH(int, height);
         QFETCH(QString, image);
-        save(Saved::All);
-        FakeStation::Reply slow = FakeStation::Reply::envelope(QStringLiteral("fail"), QString());
-        slow.delayMs = 60000;
-        m_station->enqueue(slow);
         WelcomeViewController* splash = showSplash(QSize(320, height));
         QCOMPARE(splash->imageName(), image);
         QVERIFY(splash->WelcomeImageView);

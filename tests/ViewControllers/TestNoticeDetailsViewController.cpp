@@ -1,6 +1,7 @@
 #include "ViewControllers/NoticeDetailsViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 #include "support/AlertDriver.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
 
     void cleanup() {
         m_window.reset();
+        // Requests still on their way finish against the station before it goes.
+        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
         m_station.reset();
         m_services.reset();
     }
