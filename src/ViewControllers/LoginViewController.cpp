@@ -1,0 +1,332 @@
+#include "ViewControllers/LoginViewController.h"
+
+#include "DataModel/DataModel.h"
+#include "Platform/DeviceId.h"
+#include "Platform/SecureStore.h"
+#include "Platform/Services.h"
+#include "Platform/SettingsStore.h"
+#include "Request/Answer.h"
+#include "Request/Request.h"
+#include "RootViewController.h"
+#include "Tools/tooles.h"
+#include "Ui/AlertView.h"
+#include "Ui/NavigationController.h"
+#include "Ui/Window.h"
+#include "ViewControllers/AddStationViewController.h"
+#include "ViewControllers/NewRegistrationViewController.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtDebug>
+
+namespace {
+const QString kSiteKey = QStringLiteral("Site");
+const QString kDomainNameKey = QStringLiteral("DomainName");
+const QString kNoSiteText = QStringLiteral("请添加主站");
+const QString kLoginFailedText = QStringLiteral("登录失败，请稍后再试");
+const QString kPasswordNotSavedText = QStringLiteral("登录密码未能保存，下次启动需要重新登录");
+constexpr int kTagAddStation = 10;
+constexpr int kTagStationList = 11;
+constexpr int kTagLogin = 13;
+constexpr int kTagRegister = 14;
+
+QVariantList storedSites() {
+    return Services::settings().value(kSiteKey).toList();
+}
+
+QWidget* makePanel(QWidget* parent, const QString& name, const QRect& frame) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid rgb(215, 215, 215); }").arg(name));
+    panel->setGeometry(frame);
+    return panel;
+}
+
+QLabel* makeCaption(QWidget* parent, const QString& text) {
+    auto* caption = new QLabel(text, parent);
+    caption->setGeometry(10, 0, 60, 44);
+    caption->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 14px;"));
+    return caption;
+}
+} // namespace
+
+LoginViewController::LoginViewController(QWidget* parent) : BasicViewController(parent) {
+    setObjectName(QStringLiteral("LoginViewController"));
+    buildLayout();
+}
+
+LoginViewController::~LoginViewController() {
+    // The picker lives on the window, not on this screen: it must not call back into a screen that is gone.
+    if (m_picker) {
+        m_picker->setDelegate(nullptr);
+        m_picker->setDeleteBtnAction({});
+        m_picker->dismiss();
+    }
+}
+
+void LoginViewController::buildLayout() {
+    auto* heading = new QLabel(QStringLiteral("用户登录"), this);
+    heading->setObjectName(QStringLiteral("HeadingLab"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setGeometry(0, 40, 320, 40);
+    heading->setStyleSheet(QStringLiteral("color: rgb(32, 122, 206); font-size: 22px; font-weight: bold;"));
+
+    auto makeButton = [this](QWidget* parent, int tag, const QString& name, const QString& title) {
+        auto* button = new QPushButton(title, parent);
+        button->setObjectName(name);
+        button->setProperty("tag", tag);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, tag] { BtnAction(tag); });
+        m_buttons.append(button);
+        return button;
+    };
+
+    View_1 = makePanel(this, QStringLiteral("View_1"), QRect(10, 100, 300, 44));
+    makeCaption(View_1, QStringLiteral("主站"));
+    SiteLab = new QLabel(View_1);
+    SiteLab->setObjectName(QStringLiteral("SiteLab"));
+    SiteLab->setTextFormat(Qt::PlainText); // station hosts come from outside
+    SiteLab->setGeometry(70, 0, 150, 44);
+    SiteLab->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    auto* listBtn = makeButton(View_1, kTagStationList, QStringLiteral("SiteListBtn"), QStringLiteral("切换"));
+    listBtn->setGeometry(222, 7, 36, 30);
+    auto* addBtn = makeButton(View_1, kTagAddStation, QStringLiteral("AddSiteBtn"), QStringLiteral("添加"));
+    addBtn->setGeometry(260, 7, 36, 30);
+
+    View_2 = makePanel(this, QStringLiteral("View_2"), QRect(10, 160, 300, 44));
+    makeCaption(View_2, QStringLiteral("用户名"));
+    TextF_1 = new QLineEdit(View_2);
+    TextF_1->setObjectName(QStringLiteral("TextF_1"));
+    TextF_1->setPlaceholderText(QStringLiteral("请输入用户名"));
+    TextF_1->setFrame(false);
+    TextF_1->setGeometry(70, 7, 220, 30);
+
+    View_3 = makePanel(this, QStringLiteral("View_3"), QRect(10, 203, 300, 44));
+    makeCaption(View_3, QStringLiteral("密码"));
+    TextF_2 = new QLineEdit(View_3);
+    TextF_2->setObjectName(QStringLiteral("TextF_2"));
+    TextF_2->setPlaceholderText(QStringLiteral("请输入密码"));
+    TextF_2->setEchoMode(QLineEdit::Password);
+    TextF_2->setFrame(false);
+    TextF_2->setGeometry(70, 7, 220, 30);
+
+    // The return key only puts the keyboard away.
+    connect(TextF_1, &QLineEdit::returnPressed, TextF_1, [this] { TextF_1->clearFocus(); });
+    connect(TextF_2, &QLineEdit::returnPressed, TextF_2, [this] { TextF_2->clearFocus(); });
+
+    auto* loginBtn = makeButton(this, kTagLogin, QStringLiteral("LoginBtn"), QStringLiteral("登录"));
+    loginBtn->setGeometry(10, 275, 300, 44);
+    loginBtn->setStyleSheet(QStringLiteral("QPushButton { background: rgb(32, 122, 206); color: white; "
+                                           "font-size: 17px; border-radius: 4px; }"
+                                           "QPushButton:disabled { background: rgb(150, 180, 210); }"));
+
+    RegistrationBtn = makeButton(this, kTagRegister, QStringLiteral("RegistrationBtn"), QStringLiteral("注册新用户"));
+    RegistrationBtn->setGeometry(227, 480, 73, 37);
+    RegistrationBtn->setFlat(true);
+    RegistrationBtn->setStyleSheet(QStringLiteral("color: rgb(32, 122, 206); font-size: 13px;"));
+}
+
+void LoginViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(true);
+    auto* window = Window::keyWindow();
+    if (window && window->isShortScreen())
+        RegistrationBtn->setGeometry(227, 423, 73, 37);
+}
+
+void LoginViewController::viewWillAppear(bool animated) {
+    BasicViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController())
+        nav->setNavigationBarHidden(true);
+    auto& settings = Services::settings();
+    if (!settings.contains(kDomainNameKey)) {
+        SiteLab->setText(kNoSiteText);
+        return;
+    }
+    const QVariantMap site = settings.value(kDomainNameKey).toMap();
+    showSite(site);
+}
+
+QPushButton* LoginViewController::buttonWithTag(int tag) const {
+    for (auto* button : m_buttons) {
+        if (button->property("tag").toInt() == tag)
+            return button;
+    }
+    return nullptr;
+}
+
+void LoginViewController::BtnAction(int tag) {
+    switch (tag) {
+    case kTagAddStation:
+        pushAddStation();
+        break;
+    case kTagStationList:
+        showStationList();
+        break;
+    case kTagLogin:
+        login(buttonWithTag(kTagLogin));
+        break;
+    case kTagRegister:
+        registerOnCurrentStation();
+        break;
+    default:
+        break;
+    }
+}
+
+void LoginViewController::pushAddStation() {
+    if (auto* nav = navigationController())
+        nav->pushViewController(new AddStationViewController, true);
+}
+
+void LoginViewController::showStationList() {
+    const QVariantList sites = storedSites();
+    if (sites.isEmpty()) {
+        pushAddStation();
+        return;
+    }
+    QStringList titles;
+    for (const QVariant& site : sites)
+        titles.append(site.toMap().value(QStringLiteral("PTName")).toString());
+    m_picker = new PickOptionsView(titles);
+    m_picker->ShowDeleteBtn(true);
+    m_picker->setDeleteBtnAction(
+        [this](int removedRow, const QStringList& remaining) { DeleteBtnAction(removedRow, remaining); });
+    m_picker->setDelegate(this);
+    m_picker->show();
+}
+
+void LoginViewController::PickOptionsViewSelectRow(int row, int ForNumber) {
+    Q_UNUSED(ForNumber)
+    const QVariantList sites = storedSites();
+    if (row < 0 || row >= sites.size())
+        return; // only a row that still exists
+    const QVariantMap site = sites.at(row).toMap();
+    Services::settings().setValue(kDomainNameKey, site);
+    showSite(site);
+}
+
+void LoginViewController::DeleteBtnAction(int removedRow, const QStringList& remaining) {
+    Q_UNUSED(remaining)
+    QVariantList sites = storedSites();
+    if (removedRow < 0 || removedRow >= sites.size())
+        return; // only a row that still exists
+    sites.removeAt(removedRow);
+    Services::settings().setValue(kSiteKey, sites);
+    if (sites.isEmpty()) {
+        // Deleting the last station leaves no current station; deleting any other keeps the current one.
+        Services::settings().remove(kDomainNameKey);
+        showNoSite();
+    }
+}
+
+void LoginViewController::showSite(const QVariantMap& site) {
+    const QString domain = site.value(QStringLiteral("Domain")).toString();
+    SiteLab->setText(domain);
+    DataModel::shareDataSource()->DomainName = domain;
+}
+
+void LoginViewController::showNoSite() {
+    SiteLab->setText(kNoSiteText);
+}
+
+void LoginViewController::login(QPushButton* sender) {
+    auto& settings = Services::settings();
+    if (!settings.contains(kDomainNameKey)) {
+        tooles::showHUDWithText(QStringLiteral("请选择登录主站"), 1.0);
+        return;
+    }
+    const QString userName = TextF_1->text();
+    const QString password = TextF_2->text();
+    if (userName.isEmpty() || password.isEmpty()) {
+        tooles::showHUDWithText(QStringLiteral("用户名或密码不能为空"), 1.0);
+        return;
+    }
+    if (sender)
+        sender->setEnabled(false);
+    m_sentUserName = userName;
+    m_sentPassword = password;
+    const QString token = settings.value(QStringLiteral("DeviceToken")).toString();
+    QPointer<QPushButton> button(sender);
+    Request::UserLoginWithUserName(
+        userName, password, Services::deviceId().identifier(), token,
+        RequestCompletion(this, [this, button](const QJsonObject* answer, const RequestError* error) {
+            if (button)
+                button->setEnabled(true);
+            if (error)
+                return; // the request client has shown the network alert
+            const QJsonObject envelope = answer ? *answer : QJsonObject();
+            if (!Answer::isSuccess(envelope)) {
+                tooles::MsgBox(answer ? Answer::message(envelope) : kLoginFailedText);
+                return;
+            }
+            // Without its record, customer id and signing key a "success" is no login at all.
+            const QJsonObject record = Answer::firstRecord(envelope);
+            const QString customerId = Answer::text(record, QStringLiteral("PID"));
+            const QString signingKey = Answer::text(record, QStringLiteral("SK"));
+            if (!Answer::hasFirstRecord(envelope) || customerId.isEmpty() || signingKey.isEmpty()) {
+                qWarning("Login answer without a login record");
+                tooles::MsgBox(kLoginFailedText);
+                return;
+            }
+            auto* model = DataModel::shareDataSource();
+            model->CustomerID = customerId;
+            model->SKStr = signingKey;
+            model->UserMobile = record.contains(QStringLiteral("UserMobile"))
+                                    ? std::optional<QString>(Answer::text(record, QStringLiteral("UserMobile")))
+                                    : std::nullopt;
+            PushRootViewController();
+        }));
+}
+
+void LoginViewController::PushRootViewController() {
+    Window* window = Window::keyWindow();
+    // This screen goes away with the root switch; the secure store answers later, so its answers are bound to
+    // the window.
+    QObject* context = window ? static_cast<QObject*>(window) : QCoreApplication::instance();
+    auto& secureStore = Services::secureStore();
+    // A manual login always switches the gesture lock off.
+    secureStore.remove(QStringLiteral("GesturePwd"), context, [](bool ok) {
+        if (!ok)
+            qWarning("Could not remove the gesture pattern from the secure store");
+    });
+    Services::settings().setValue(QStringLiteral("username"), m_sentUserName);
+    secureStore.write(QStringLiteral("password"), m_sentPassword, context, [](bool ok) {
+        if (!ok) {
+            qWarning("Could not keep the login password in the secure store");
+            tooles::MsgBox(kPasswordNotSavedText);
+        }
+    });
+    m_sentPassword.clear();
+    DataModel::shareDataSource()->UserIsLogin = true;
+    if (!window)
+        return;
+    Window::Transition transition;
+    transition.type = Window::Transition::Type::Push;
+    transition.subtype = Window::Transition::Subtype::FromRight;
+    transition.durationMs = 500;
+    window->setRootViewController(new RootViewController, transition);
+}
+
+void LoginViewController::registerOnCurrentStation() {
+    auto& settings = Services::settings();
+    if (!settings.contains(kDomainNameKey)) {
+        tooles::showHUDWithText(QStringLiteral("请选择注册账户的主站"), 1.0);
+        return;
+    }
+    const QVariantMap site = settings.value(kDomainNameKey).toMap();
+    auto* alert = new AlertView(QStringLiteral("确定注册到%1?").arg(site.value(QStringLiteral("PTName")).toString()),
+                                site.value(QStringLiteral("Domain")).toString(), nullptr, QStringLiteral("取消"),
+                                {QStringLiteral("注册")});
+    QPointer<LoginViewController> self(this);
+    alert->showAlertViewWithCompleteBlock([self](int buttonIndex) {
+        if (buttonIndex != 1 || !self)
+            return;
+        if (auto* nav = self->navigationController())
+            nav->pushViewController(new NewRegistrationViewController, true);
+    });
+}
