@@ -1,6 +1,7 @@
 #include "ViewControllers/ChangePasswordViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "support/AlertDriver.h"
 #include "support/FakeStation.h"
@@ -13,6 +14,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,6 +35,11 @@ QStringList shownHudTexts() {
             texts.append(hud->labelText());
     }
     return texts;
+}
+
+// A request still open when the station goes would fail into the next test (or outlive the process).
+bool noRequestInFlight() {
+    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
 }
 } // namespace
 
@@ -80,6 +88,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
         // The timed text overlay takes one text at a time; let it go before the next test.
         QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);
         delete m_window;

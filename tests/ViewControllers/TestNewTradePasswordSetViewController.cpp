@@ -1,6 +1,7 @@
 #include "ViewControllers/NewTradePasswordSetViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
@@ -15,6 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +41,11 @@ QStringList shownHudTexts() {
 // As the user moving the switch.
 void flip(Switch* control) {
     QTest::mouseClick(control, Qt::LeftButton);
+}
+
+// A request still open when the station goes would fail into the next test (or outlive the process).
+bool noRequestInFlight() {
+    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
 }
 } // namespace
 
@@ -90,6 +98,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
         // The timed text overlay takes one text at a time; let it go before the
         // next test.
         QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);

@@ -1,6 +1,7 @@
 #include "ViewControllers/RegistrationViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "support/AlertDriver.h"
 #include "support/FakeDeviceId.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -43,6 +46,11 @@ QColor titleColor(const QPushButton* button) {
 }
 
 using Items = QList<QPair<QString, QString>>;
+
+// A request still open when the station goes would fail into the next test (or outlive the process).
+bool noRequestInFlight() {
+    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
+}
 } // namespace
 
 // Registration with an SMS code: entry rules, the checks in their order, the three requests and their exact
@@ -86,6 +94,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
         if (m_window) {
             // The timed text overlay takes one text at a time; let it go before the next test.
             QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);

@@ -1,6 +1,7 @@
 #include "ViewControllers/TradePasswordSetViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
@@ -15,6 +16,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +43,11 @@ void flip(Switch* control) {
 }
 
 enum Form { Change = 1, Set = 2, SwitchOff = 3 };
+
+// A request still open when the station goes would fail into the next test (or outlive the process).
+bool noRequestInFlight() {
+    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
+}
 } // namespace
 
 // The trade password setting screen: the form for each state and switch
@@ -104,6 +112,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
         // The timed text overlay takes one text at a time; let it go before the
         // next test.
         QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);

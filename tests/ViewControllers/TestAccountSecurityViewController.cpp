@@ -1,0 +1,368 @@
+#include "ViewControllers/AccountSecurityViewController.h"
+
+#include "Cells/AccountSecurityViewCell.h"
+#include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
+#include "Platform/SettingsStore.h"
+#include "Request/Answer.h"
+#include "Ui/AlertView.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TableView.h"
+#include "Ui/Window.h"
+#include "ViewControllers/ChangePasswordViewController.h"
+#include "ViewControllers/GesturePwdViewController.h"
+#include "ViewControllers/NewTradePasswordSetViewController.h"
+#include "support/AlertDriver.h"
+#include "support/FakeStation.h"
+#include "support/ScreenDriver.h"
+#include "support/TestServices.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kCustomerID = QStringLiteral("10001");
+const QString kSigningKey = QStringLiteral("k3y-for-tests");
+const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
+const QColor kGreen(0x00, 0xc6, 0x05);
+const QColor kRed(0xea, 0x00, 0x00);
+
+FakeStation::Reply stateReply(const QJsonValue& value, int delayMs = 0) {
+    FakeStation::Reply reply = FakeStation::Reply::envelope(
+        QStringLiteral("success"), QString(),
+        {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("IsTradePassword"), value}}}}});
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+// A request still open when the station goes would fail into the next test (or outlive the process).
+bool noRequestInFlight() {
+    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+// The account-security list: its rows for each state of the trade password and
+// the gesture lock, the masked mobile number, the state request on every
+// appearance, and where each row leads.
+class TestAccountSecurityViewController : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<FakeStation> m_station;
+    Window* m_window = nullptr;
+    ViewController* m_hub = nullptr;
+    NavigationController* m_nav = nullptr;
+    QPointer<AccountSecurityViewController> m_screen;
+
+    void open(const QSize& screenSize = QSize(320, 568)) {
+        m_window = new Window(screenSize);
+        m_hub = new ViewController;
+        m_nav = new NavigationController(m_hub);
+        m_window->setRootViewController(m_nav);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_screen = new AccountSecurityViewController;
+        m_nav->pushViewController(m_screen, false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+    }
+
+    AccountSecurityViewCell* cell(int row) const {
+        return qobject_cast<AccountSecurityViewCell*>(
+            m_screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+    }
+    QString stateText(int row) const { return cell(row) ? cell(row)->Lab_2->text() : QStringLiteral("<no cell>"); }
+    QColor stateColor(int row) const { return cell(row)->Lab_2->palette().color(QPalette::WindowText); }
+
+    void tapRow(int row) {
+        m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(row, 0));
+        QVERIFY(ScreenDriver::waitForTransitions());
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_services = std::make_unique<TestServices>();
+        m_station = std::make_unique<FakeStation>();
+        m_station->setSigningKey(kSigningKey);
+        m_station->setDefaultReply(stateReply(1));
+        DataModel* model = DataModel::shareDataSource();
+        model->reset();
+        model->DomainName = m_station->host();
+        model->UserIsLogin = true;
+        model->CustomerID = kCustomerID;
+        model->SKStr = kSigningKey;
+        model->UserMobile = QStringLiteral("13812345678");
+    }
+
+    void cleanup() {
+        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
+        // Every appearance asks the station; a question left open when the station goes would fail into the next
+        // test's window.
+        if (m_window)
+            QTRY_VERIFY(!m_station->requests().isEmpty() && m_station->answeredCount() == m_station->requests().size());
+        delete m_window;
+        m_window = nullptr;
+        m_station.reset();
+        DataModel::shareDataSource()->reset();
+        m_services.reset();
+    }
+
+    void tableFillsTheScreenBelowTheBars_data() {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::addColumn<int>("height");
+        QTest::newRow("320x568") << QSize(320, 568) << 504;
+        QTest::newRow("320x480") << QSize(320, 480) << 416;
+        QTest::newRow("other size") << QSize(375, 667) << 416;
+    }
+
+    void tableFillsTheScreenBelowTheBars() {
+        QFETCH(QSize, screenSize);
+        QFETCH(int, height);
+        open(screenSize);
+        QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("账户安全"));
+        QVERIFY(m_screen->hidesBottomBarWhenPushed);
+        QCOMPARE(m_screen->tableView->geometry(), QRect(0, 0, screenSize.width(), height));
+        QCOMPARE(m_screen->tableView->style(), TableView::Style::Grouped);
+        QCOMPARE(m_screen->tableView->numberOfSections(), 1);
+        QCOMPARE(m_screen->tableView->numberOfRowsInSection(0), 4);
+        const QStringList titles{"登录密码", "交易密码", "手势密码锁定", "绑定手机"};
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(cell(row)->Lab_1->text(), titles.at(row));
+    }
+
+    void localRowsFillBeforeTheStationAnswers() {
+        m_services->secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
+        m_station->setDefaultReply(stateReply(1, 400));
+        open();
+        QTRY_COMPARE(stateText(2), QStringLiteral("已启用"));
+        QCOMPARE(stateColor(2), kGreen);
+        QCOMPARE(stateText(3), QStringLiteral("138****5678"));
+        QCOMPARE(stateColor(3), AccountSecurityViewCell::defaultStateColor());
+        QCOMPARE(stateText(0), QString());
+        // No trade-password state until the station has answered.
+        QCOMPARE(stateText(1), QString());
+        QVERIFY(!m_screen->IsTradePassword);
+
+        QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
+        QCOMPARE(stateColor(1), kGreen);
+        const FakeStation::Received request = m_station->lastRequest();
+        QCOMPARE(request.rawQuery, QByteArray("CustomerID=10001&MethodName=apiMobile.Customer.IsTradePasswordInfo"
+                                              "&Sign=") +
+                                       request.sign.toLatin1());
+        QVERIFY(request.signatureValid);
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+
+    void tradePasswordRowForEachAnswer_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("on");
+        const QByteArray head = R"({"Status":{"Code":"success","Msg":""},"Data":[)";
+        QTest::newRow("number 1") << head + R"({"IsTradePassword":1}]})"
+                                  << "已启用" << true;
+        QTest::newRow("text 1") << head + R"({"IsTradePassword":"1"}]})"
+                                << "已启用" << true;
+        QTest::newRow("number 0") << head + R"({"IsTradePassword":0}]})"
+                                  << "未启用" << false;
+        QTest::newRow("text 0") << head + R"({"IsTradePassword":"0"}]})"
+                                << "未启用" << false;
+        QTest::newRow("number 2") << head + R"({"IsTradePassword":2}]})"
+                                  << "未启用" << false;
+        QTest::newRow("other text") << head + R"({"IsTradePassword":"yes"}]})"
+                                    << "未启用" << false;
+        QTest::newRow("no member") << head + R"({}]})"
+                                   << "" << false;
+        QTest::newRow("null") << head + R"({"IsTradePassword":null}]})"
+                              << "" << false;
+        QTest::newRow("no record") << head + "]}"
+                                   << "" << false;
+    }
+
+    void tradePasswordRowForEachAnswer() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QFETCH(bool, on);
+        m_station->setDefaultReply(FakeStation::Reply::raw(body));
+        open();
+        QTRY_COMPARE(m_station->answeredCount(), 1);
+        QTRY_COMPARE(stateText(1), text);
+        if (!text.isEmpty())
+            QCOMPARE(stateColor(1), on ? kGreen : kRed);
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+
+        // The trade-password screen opens with the state the row shows.
+        tapRow(1);
+        auto* next = qobject_cast<NewTradePasswordSetViewController*>(m_nav->topViewController());
+        QVERIFY(next);
+        QCOMPARE(next->IsTradePassword, on);
+    }
+
+    void gestureRowForEachStoredPattern_data() {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pattern") << std::optional<QString>(QStringLiteral("14789")) << false << "已启用";
+        QTest::newRow("empty text") << std::optional<QString>(QString()) << false << "未启用";
+        QTest::newRow("none") << std::optional<QString>() << false << "未启用";
+        // An unreadable store says nothing about the lock.
+        QTest::newRow("read error") << std::optional<QString>(QStringLiteral("14789")) << true << "";
+    }
+
+    void gestureRowForEachStoredPattern() {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(bool, readFails);
+        QFETCH(QString, text);
+        if (stored)
+            m_services->secureStore().setValue(QStringLiteral("GesturePwd"), *stored);
+        m_services->secureStore().failReads = readFails;
+        open();
+        QTRY_VERIFY(m_services->secureStore().operations.contains(QStringLiteral("read:GesturePwd")));
+        QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
+        QTRY_COMPARE(stateText(2), text);
+        if (!text.isEmpty())
+            QCOMPARE(stateColor(2), text == QStringLiteral("已启用") ? kGreen : kRed);
+        // Reading is all the list does with the store.
+        for (const QString& operation : m_services->secureStore().operations)
+            QCOMPARE(operation, QStringLiteral("read:GesturePwd"));
+    }
+
+    void mobileRowIsMasked_data() {
+        QTest::addColumn<std::optional<QString>>("mobile");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("eleven digits") << std::optional<QString>(QStringLiteral("13812345678")) << "138****5678";
+        QTest::newRow("seven") << std::optional<QString>(QStringLiteral("1381234")) << "138****";
+        QTest::newRow("eight") << std::optional<QString>(QStringLiteral("13812345")) << "138****5";
+        QTest::newRow("shorter than the mask") << std::optional<QString>(QStringLiteral("13812")) << "138****";
+        QTest::newRow("two characters") << std::optional<QString>(QStringLiteral("13")) << "13****";
+        QTest::newRow("sent as a JSON number")
+            << std::optional<QString>(Answer::text(QJsonValue(13812345678.0))) << "138****5678";
+        QTest::newRow("empty") << std::optional<QString>(QString()) << "";
+        QTest::newRow("absent") << std::optional<QString>() << "";
+    }
+
+    void mobileRowIsMasked() {
+        QFETCH(std::optional<QString>, mobile);
+        QFETCH(QString, shown);
+        DataModel::shareDataSource()->UserMobile = mobile;
+        open();
+        QCOMPARE(stateText(3), shown);
+        QCOMPARE(stateColor(3), AccountSecurityViewCell::defaultStateColor());
+    }
+
+    void refusalShowsMsgAndKeepsTheLastState() {
+        open();
+        QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
+        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("会话已过期")));
+        tapRow(0);
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        AlertView* alert = AlertDriver::waitForAlert(QStringLiteral("会话已过期"));
+        QVERIFY(alert);
+        QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+        QCOMPARE(stateText(1), QStringLiteral("已启用"));
+        QCOMPARE(m_station->requests().size(), 2);
+    }
+
+    void transportFailureKeepsTheLastState() {
+        open();
+        QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
+        // Every attempt is dropped (the HTTP stack retries a request once on a
+        // closed connection).
+        m_station->setDefaultReply(FakeStation::Reply::dropped());
+        tapRow(0);
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(AlertDriver::waitForAlert(kNetworkAlert));
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+        QCOMPARE(stateText(1), QStringLiteral("已启用"));
+    }
+
+    void everyReturnAsksAgainAndShowsTheOldStateMeanwhile() {
+        open();
+        QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
+        m_station->enqueue(stateReply(0, 300));
+        tapRow(1);
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QTRY_COMPARE(m_station->requests().size(), 2);
+        QCOMPARE(stateText(1), QStringLiteral("已启用"));
+        QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
+        QCOMPARE(stateColor(1), kRed);
+    }
+
+    void aSupersededAnswerIsDropped() {
+        m_station->enqueue(stateReply(1, 400));
+        open();
+        QTRY_COMPARE(m_station->requests().size(), 1);
+        m_station->enqueue(stateReply(0));
+        tapRow(0);
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
+        QTRY_COMPARE(m_station->answeredCount(), 2);
+        QTest::qWait(50);
+        QCOMPARE(stateText(1), QStringLiteral("未启用"));
+    }
+
+    void rowsLeadToTheirScreens() {
+        open();
+        QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
+        tapRow(0);
+        QVERIFY(qobject_cast<ChangePasswordViewController*>(m_nav->topViewController()));
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+
+        tapRow(1);
+        auto* trade = qobject_cast<NewTradePasswordSetViewController*>(m_nav->topViewController());
+        QVERIFY(trade);
+        QVERIFY(trade->IsTradePassword);
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+
+        tapRow(2);
+        QVERIFY(qobject_cast<GesturePwdViewController*>(m_nav->topViewController()));
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+
+        tapRow(3);
+        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QCOMPARE(m_nav->viewControllers().size(), 2);
+        QVERIFY(!m_screen->tableView->indexPathForSelectedRow());
+    }
+
+    void tradePasswordRowBeforeAnyAnswerOpensWithOff() {
+        m_station->setDefaultReply(stateReply(1, 400));
+        open();
+        tapRow(1);
+        auto* trade = qobject_cast<NewTradePasswordSetViewController*>(m_nav->topViewController());
+        QVERIFY(trade);
+        QVERIFY(!trade->IsTradePassword);
+    }
+
+    void gestureRowFollowsTheStoreOnReturn() {
+        open();
+        QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
+        QCOMPARE(stateText(2), QStringLiteral("未启用"));
+        m_station->setDefaultReply(stateReply(0, 400));
+        tapRow(2);
+        // As the gesture screen does once a pattern has been confirmed.
+        m_services->secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1236"));
+        m_nav->popViewController(false);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QTRY_COMPARE(stateText(2), QStringLiteral("已启用"));
+        QCOMPARE(stateText(1), QStringLiteral("已启用"));
+        QCOMPARE(m_station->answeredCount(), 1);
+        QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
+    }
+};
+
+QTEST_MAIN(TestAccountSecurityViewController)
+#include "TestAccountSecurityViewController.moc"
