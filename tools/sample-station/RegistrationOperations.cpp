@@ -16,7 +16,11 @@ QString nextCustomerId(const SampleData& data) {
 } // namespace
 
 SAMPLE_OPERATION("apiMobile.Customer.Register", false, [](SampleStation& station, const StationRequest& request) {
-    const QString type = request.value(QStringLiteral("Type"));
+    // The mobile form (registration with an SMS code) sends no Type; its number must have passed the code check.
+    const bool mobileForm = !request.has(QStringLiteral("Type"));
+    if (mobileForm && !station.data().verifiedMobiles.contains(request.value(QStringLiteral("Mobile"))))
+        return SampleStation::failure(QStringLiteral("请先验证手机号"));
+    const QString type = mobileForm ? QStringLiteral("1") : request.value(QStringLiteral("Type"));
     const QString userName = request.value(QStringLiteral("UserName"));
     const QString password = request.value(QStringLiteral("Password"));
     if (type != QLatin1String("1") && type != QLatin1String("2"))
@@ -59,5 +63,6 @@ SAMPLE_OPERATION("apiMobile.Customer.Register", false, [](SampleStation& station
         {QStringLiteral("CreditAmount"), QStringLiteral("0.00")},
     };
     station.data().customers.append(customer);
+    station.data().verifiedMobiles.remove(userName);
     return SampleStation::success({}, QStringLiteral("Data"), QStringLiteral("注册成功"));
 });

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // What the sample station knows: its customers with their records and messages, and its system notices.
@@ -22,6 +24,9 @@ struct SampleCustomer {
     QJsonObject baseInfo;    // the "Baseinfo" record
     QJsonObject financeInfo; // the "Financeinfo" record
     QList<SampleMessage> messages;
+    // The trade password: empty until the customer first sets one; purchases ask for it only while it is on.
+    QString tradePassword;
+    bool tradePasswordOn = false;
 };
 
 struct SampleNotice {
@@ -34,6 +39,9 @@ struct SampleNotice {
 struct SampleData {
     QList<SampleCustomer> customers;
     QList<SampleNotice> notices;
+    // Registration with an SMS code: the code sent to each number, and the numbers whose code has been checked.
+    QHash<QString, QString> securityCodes;
+    QSet<QString> verifiedMobiles;
 
     // The data every sample station starts with.
     static SampleData initial();
