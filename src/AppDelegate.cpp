@@ -55,7 +55,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     push.registerUserNotificationSettings(kNotificationTypes);
 
     const QVariant launchPayload = launchOptions.value(kLaunchOptionsRemoteNotificationKey);
-    if (launchPayload.isValid()) {
+    if (launchPayload.typeId() == QMetaType::QVariantMap) {
         MessageDataModel* pending = MessageDataModel::shareMessageDataSource();
         pending->HaveMessage = true;
         pending->messageDic = launchPayload.toMap();
