@@ -1,0 +1,138 @@
+#include "ViewControllers/UnlockViewController.h"
+
+#include "DataModel/DataModel.h"
+#include "Platform/SecureStore.h"
+#include "Platform/Services.h"
+#include "Platform/SettingsStore.h"
+#include "RootViewController.h"
+#include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
+#include "Ui/Window.h"
+#include "ViewControllers/LoginViewController.h"
+#include "Views/LockView/LockView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kGesturePwdKey = QStringLiteral("GesturePwd");
+
+QSize mainScreenSize() {
+    Window* window = Window::keyWindow();
+    return window ? window->screenSize() : QSize(320, 568);
+}
+
+} // namespace
+
+UnlockViewController::UnlockViewController(QWidget* parent) : BasicViewController(parent) {
+    // The screen's fixed layout, as on a tall screen; viewDidLayoutSubviews lifts it on a short one.
+    Lab_1 = new QLabel(this);
+    Lab_1->setObjectName(QStringLiteral("Lab_1"));
+    Lab_1->setTextFormat(Qt::PlainText);
+    Lab_1->setAlignment(Qt::AlignCenter);
+    Lab_1->setGeometry(0, 50, 320, 24);
+    QFont stationFont = Lab_1->font();
+    stationFont.setPointSize(18);
+    Lab_1->setFont(stationFont);
+
+    Lab_2 = new QLabel(QStringLiteral("请绘制手势密码解锁"), this);
+    Lab_2->setObjectName(QStringLiteral("Lab_2"));
+    Lab_2->setAlignment(Qt::AlignCenter);
+    Lab_2->setGeometry(0, 95, 320, 20);
+
+    m_lab3Top = 140;
+    Lab_3 = new QLabel(this);
+    Lab_3->setObjectName(QStringLiteral("Lab_3"));
+    Lab_3->setTextFormat(Qt::PlainText);
+    Lab_3->setAlignment(Qt::AlignCenter);
+    Lab_3->setGeometry(0, m_lab3Top, 320, 20);
+    QPalette warning = Lab_3->palette();
+    warning.setColor(QPalette::WindowText, tooles::ColorWithHexString(QStringLiteral("ea0000")));
+    Lab_3->setPalette(warning);
+
+    m_btn1Top = 500;
+    Btn_1 = new QPushButton(QStringLiteral("忘记手势密码？使用密码登录"), this);
+    Btn_1->setObjectName(QStringLiteral("Btn_1"));
+    Btn_1->setFlat(true);
+    Btn_1->setGeometry(60, m_btn1Top, 200, 30);
+    connect(Btn_1, &QPushButton::clicked, this, &UnlockViewController::BtnAction);
+}
+
+UnlockViewController::~UnlockViewController() = default;
+
+void UnlockViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+
+    lockView = new LockView(this);
+    lockView->setGeometry(qRound((mainScreenSize().width() - LockView::kSide) / 2.0), kGridTop, LockView::kSide,
+                          LockView::kSide);
+    lockView->show();
+
+    const QVariantMap station = Services::settings().value(QStringLiteral("DomainName")).toMap();
+    Lab_1->setText(station.value(QStringLiteral("PTName")).toString());
+
+    num = 3;
+    lockView->LockNum = [this](const QString& pattern, LockView*) { unlockHandler(pattern); };
+
+    // No pattern is judged before the store has answered.
+    lockView->setUserInteractionEnabled(false);
+    Services::secureStore().read(kGesturePwdKey, this, [this](const SecureStore::ReadResult& result) {
+        if (result.status == SecureStore::Status::Ok)
+            m_storedPattern = result.value;
+        lockView->setUserInteractionEnabled(true);
+    });
+}
+
+void UnlockViewController::unlockHandler(const QString& pattern) {
+    if (pattern.size() < LockView::kMinimumPoints) {
+        tooles::makeText(QStringLiteral("输入的手势密码必须大于4位"));
+        return;
+    }
+    if (m_storedPattern && pattern == *m_storedPattern) {
+        Window::Transition fade;
+        fade.type = Window::Transition::Type::Fade;
+        fade.subtype = Window::Transition::Subtype::FromRight;
+        fade.durationMs = 500;
+        Window::keyWindow()->setRootViewController(new RootViewController, fade);
+        return;
+    }
+    if (num == 0) {
+        presentToLoginViewController();
+        return;
+    }
+    lockView->ShowErrorWithLockNum(pattern);
+    tooles::setButtonAnimation(Lab_3);
+    Lab_3->setText(QStringLiteral("密码错误，还可以输入%1次").arg(num));
+    --num;
+}
+
+void UnlockViewController::presentToLoginViewController() {
+    // Login is presented once; the button and the fourth wrong pattern can both ask for it.
+    if (m_loginController)
+        return;
+    DataModel* model = DataModel::shareDataSource();
+    model->CustomerID.reset();
+    model->SKStr.reset();
+    model->UserMobile.reset();
+    model->UserIsLogin = false;
+    auto* navigation = new NavigationController(new LoginViewController);
+    m_loginController = navigation;
+    presentViewController(navigation, true);
+}
+
+void UnlockViewController::BtnAction() {
+    presentToLoginViewController();
+}
+
+void UnlockViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    if (!lockView)
+        return;
+    // A short screen lifts the message, the grid and the button; placed from the layout's positions, so a second
+    // layout pass does not move them again.
+    const bool shortScreen = mainScreenSize().height() <= 480;
+    Lab_3->move(Lab_3->x(), m_lab3Top - (shortScreen ? kShortScreenLab3Lift : 0));
+    lockView->move(lockView->x(), kGridTop - (shortScreen ? kShortScreenGridLift : 0));
+    Btn_1->move(Btn_1->x(), m_btn1Top - (shortScreen ? kShortScreenBtn1Lift : 0));
+}
