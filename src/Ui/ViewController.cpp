@@ -24,7 +24,17 @@ void ViewController::loadViewIfNeeded() {
     if (m_viewLoaded)
         return;
     m_viewLoaded = true;
+    const bool alreadyShown = isVisible();
     viewDidLoad();
+    // A view loaded while already on screen (the first root of a window that is being shown) would leave the
+    // widgets made in viewDidLoad hidden. Show them as Qt shows the children of a widget it shows, sparing those
+    // the screen hid on purpose.
+    if (alreadyShown) {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
 }
 
 void ViewController::navigationItemChanged() {

@@ -43,6 +43,30 @@ private Q_SLOTS:
         QVERIFY(root->layoutCount > 0);
     }
 
+    void widgetsMadeWhileLoadingTheFirstRootAreShown() {
+        // The first root loads while the window is being shown; what it builds then must show like anything else,
+        // except what it hides on purpose.
+        class Screen : public ViewController {
+        public:
+            QLabel* shown = nullptr;
+            QLabel* hidden = nullptr;
+
+        protected:
+            void viewDidLoad() override {
+                shown = new QLabel(QStringLiteral("shown"), this);
+                hidden = new QLabel(QStringLiteral("hidden"), this);
+                hidden->hide();
+            }
+        };
+        Window window;
+        auto* root = new Screen;
+        window.setRootViewController(root);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(root->shown && root->shown->isVisible());
+        QVERIFY(root->hidden && !root->hidden->isVisible());
+    }
+
     void rootSwitch_data() {
         QTest::addColumn<Window::Transition::Type>("type");
         QTest::addColumn<Window::Transition::Subtype>("subtype");
