@@ -147,6 +147,13 @@ QList<AlertView*> AlertView::visibleAlerts() {
     return g_visibleAlerts;
 }
 
+void AlertView::detachDelegate(AlertViewDelegate* delegate) {
+    for (AlertView* alert : visibleAlerts()) {
+        if (alert->delegate() == delegate)
+            alert->setDelegate(nullptr);
+    }
+}
+
 void AlertView::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event)
     QPainter painter(this);

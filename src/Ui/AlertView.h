@@ -45,6 +45,8 @@ public:
 
     // The alerts now shown, oldest first.
     static QList<AlertView*> visibleAlerts();
+    // Unhooks delegate from every alert still shown; called by a delegate going away while its alerts stay up.
+    static void detachDelegate(AlertViewDelegate* delegate);
 
 Q_SIGNALS:
     void clicked(int buttonIndex);

@@ -35,10 +35,7 @@ AddStationViewController::AddStationViewController(QWidget* parent) : BasicViewC
 
 AddStationViewController::~AddStationViewController() {
     // Alerts live on the window and may outlast this screen.
-    for (AlertView* alert : AlertView::visibleAlerts()) {
-        if (alert->delegate() == this)
-            alert->setDelegate(nullptr);
-    }
+    AlertView::detachDelegate(this);
 }
 
 void AddStationViewController::buildLayout() {

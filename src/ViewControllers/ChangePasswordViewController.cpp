@@ -3,41 +3,14 @@
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
-#include "Tools/Images.h"
+#include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-int tagOf(const QObject* object) {
-    return object ? object->property("tag").toInt() : 0;
-}
-
-// A one-pixel line in the form grey. Drawn with the frame's shade colours, which the captions and fields inside do
-// not use, so their text keeps its own colour.
-void drawFieldBorder(QFrame* box) {
-    box->setFrameShape(QFrame::Panel);
-    box->setFrameShadow(QFrame::Sunken);
-    box->setLineWidth(1);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Light, QColor(215, 215, 215));
-    palette.setColor(QPalette::Dark, QColor(215, 215, 215));
-    box->setPalette(palette);
-}
-
-// The eye images of the show-password button: crossed while the text is hidden, open once selected.
-QIcon showPasswordIcon() {
-    QIcon icon;
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_normal")), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_selected")), QIcon::Normal, QIcon::On);
-    return icon;
-}
-} // namespace
 
 ChangePasswordViewController::ChangePasswordViewController(QWidget* parent) : BasicViewController(parent) {
     loadLayout();
@@ -45,23 +18,11 @@ ChangePasswordViewController::ChangePasswordViewController(QWidget* parent) : Ba
 
 ChangePasswordViewController::~ChangePasswordViewController() {
     // An alert may outlive the screen (the user went back meanwhile); it must not call into a deleted delegate.
-    for (AlertView* alert : AlertView::visibleAlerts()) {
-        if (alert->delegate() == this)
-            alert->setDelegate(nullptr);
-    }
+    AlertView::detachDelegate(this);
 }
 
 void ChangePasswordViewController::loadLayout() {
-    auto makeBox = [this](const QString& name, int y) {
-        auto* box = new QFrame(this);
-        box->setObjectName(name);
-        box->setGeometry(10, y, 300, 44);
-        box->setAutoFillBackground(true);
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        box->setPalette(palette);
-        return box;
-    };
+    auto makeBox = [this](const QString& name, int y) { return FormKit::whiteBox(this, name, QRect(10, y, 300, 44)); };
     auto makeCaption = [](QWidget* box, const QString& text) {
         auto* caption = new QLabel(text, box);
         caption->setGeometry(10, 0, 70, 44);
@@ -90,7 +51,7 @@ void ChangePasswordViewController::loadLayout() {
     showPasswordButton->setProperty("tag", 11);
     showPasswordButton->setCheckable(true);
     showPasswordButton->setFlat(true);
-    showPasswordButton->setIcon(showPasswordIcon());
+    showPasswordButton->setIcon(FormKit::showPasswordIcon());
     showPasswordButton->setIconSize(QSize(22, 22));
     showPasswordButton->setGeometry(245, 7, 50, 30);
 
@@ -110,12 +71,12 @@ void ChangePasswordViewController::loadLayout() {
 void ChangePasswordViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("修改登录密码"));
-    drawFieldBorder(View_1);
-    drawFieldBorder(View_2);
+    FormKit::drawFieldBorder(View_1);
+    FormKit::drawFieldBorder(View_2);
 }
 
 void ChangePasswordViewController::BtnAction(QPushButton* sender) {
-    switch (tagOf(sender)) {
+    switch (FormKit::tagOf(sender)) {
     case 10:
         submit();
         break;

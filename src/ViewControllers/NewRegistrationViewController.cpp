@@ -43,10 +43,7 @@ NewRegistrationViewController::NewRegistrationViewController(QWidget* parent) : 
 
 NewRegistrationViewController::~NewRegistrationViewController() {
     // Alerts live on the window and may outlast this screen.
-    for (AlertView* alert : AlertView::visibleAlerts()) {
-        if (alert->delegate() == this)
-            alert->setDelegate(nullptr);
-    }
+    AlertView::detachDelegate(this);
 }
 
 void NewRegistrationViewController::buildLayout() {

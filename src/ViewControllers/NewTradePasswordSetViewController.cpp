@@ -3,6 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Switch.h"
@@ -16,30 +17,8 @@
 namespace {
 constexpr int kMinimumLength = 6;
 
-int tagOf(const QObject* object) {
-    return object ? object->property("tag").toInt() : 0;
-}
-
-// A one-pixel line in the form grey. Drawn with the frame's shade colours, which the captions and fields inside do
-// not use, so their text keeps its own colour.
-void drawFieldBorder(QFrame* box) {
-    box->setFrameShape(QFrame::Panel);
-    box->setFrameShadow(QFrame::Sunken);
-    box->setLineWidth(1);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Light, QColor(215, 215, 215));
-    palette.setColor(QPalette::Dark, QColor(215, 215, 215));
-    box->setPalette(palette);
-}
-
 QFrame* makeRow(QWidget* parent, const QString& name, int y, const QString& caption) {
-    auto* row = new QFrame(parent);
-    row->setObjectName(name);
-    row->setGeometry(0, y, 320, 44);
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    QFrame* row = FormKit::whiteBox(parent, name, QRect(0, y, 320, 44));
     auto* label = new QLabel(caption, row);
     label->setGeometry(10, 7, 70, 30);
     return row;
@@ -73,10 +52,7 @@ NewTradePasswordSetViewController::NewTradePasswordSetViewController(QWidget* pa
 
 NewTradePasswordSetViewController::~NewTradePasswordSetViewController() {
     // An alert may outlive the screen; it must not call into a deleted delegate.
-    for (AlertView* alert : AlertView::visibleAlerts()) {
-        if (alert->delegate() == this)
-            alert->setDelegate(nullptr);
-    }
+    AlertView::detachDelegate(this);
 }
 
 void NewTradePasswordSetViewController::loadLayout() {
@@ -114,9 +90,9 @@ void NewTradePasswordSetViewController::loadLayout() {
 void NewTradePasswordSetViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("交易密码设置"));
-    drawFieldBorder(View_0);
-    drawFieldBorder(View_1_1);
-    drawFieldBorder(View_2_1);
+    FormKit::drawFieldBorder(View_0);
+    FormKit::drawFieldBorder(View_1_1);
+    FormKit::drawFieldBorder(View_2_1);
     switch_1->setOn(IsTradePassword, false);
 }
 
@@ -129,7 +105,7 @@ void NewTradePasswordSetViewController::switchAction(Switch* sender) {
 }
 
 void NewTradePasswordSetViewController::BtnAction(QPushButton* sender) {
-    switch (tagOf(sender)) {
+    switch (FormKit::tagOf(sender)) {
     case 10:
         confirm(sender, View_1_TextF_1, false);
         break;

@@ -4,14 +4,13 @@
 #include "Platform/Services.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
-#include "Tools/Images.h"
+#include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 
 #include <QFocusEvent>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -27,30 +26,6 @@ constexpr int kCodeTag = 21;
 constexpr int kMobileMaxLength = 11;
 constexpr int kCodeLength = 6;
 constexpr int kCountDownStart = 60;
-
-int tagOf(const QObject* object) {
-    return object ? object->property("tag").toInt() : 0;
-}
-
-// A one-pixel line in the form grey. Drawn with the frame's shade colours, which the captions and fields inside do
-// not use, so their text keeps its own colour.
-void drawFieldBorder(QFrame* box) {
-    box->setFrameShape(QFrame::Panel);
-    box->setFrameShadow(QFrame::Sunken);
-    box->setLineWidth(1);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Light, QColor(215, 215, 215));
-    palette.setColor(QPalette::Dark, QColor(215, 215, 215));
-    box->setPalette(palette);
-}
-
-// The eye images of the show-password button: crossed while the text is hidden, open once selected.
-QIcon showPasswordIcon() {
-    QIcon icon;
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_normal")), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_selected")), QIcon::Normal, QIcon::On);
-    return icon;
-}
 
 bool isShortScreen() {
     const Window* window = Window::keyWindow();
@@ -95,23 +70,11 @@ RegistrationViewController::RegistrationViewController(QWidget* parent) : BasicV
 
 RegistrationViewController::~RegistrationViewController() {
     // An alert may outlive the screen; it must not call into a deleted delegate.
-    for (AlertView* alert : AlertView::visibleAlerts()) {
-        if (alert->delegate() == this)
-            alert->setDelegate(nullptr);
-    }
+    AlertView::detachDelegate(this);
 }
 
 void RegistrationViewController::loadLayout() {
-    auto makePanel = [this](const QString& name, int y) {
-        auto* panel = new QFrame(this);
-        panel->setObjectName(name);
-        panel->setGeometry(0, y, 320, 44);
-        panel->setAutoFillBackground(true);
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        panel->setPalette(palette);
-        return panel;
-    };
+    auto makePanel = [this](const QString& name, int y) { return FormKit::whiteBox(this, name, QRect(0, y, 320, 44)); };
     auto makeCaption = [](QWidget* panel, const QString& text) {
         auto* caption = new QLabel(text, panel);
         caption->setGeometry(10, 7, 65, 30);
@@ -172,7 +135,7 @@ void RegistrationViewController::loadLayout() {
     showPasswordButton->setProperty("tag", 12);
     showPasswordButton->setCheckable(true);
     showPasswordButton->setFlat(true);
-    showPasswordButton->setIcon(showPasswordIcon());
+    showPasswordButton->setIcon(FormKit::showPasswordIcon());
     showPasswordButton->setIconSize(QSize(22, 22));
     showPasswordButton->setGeometry(260, 7, 50, 30);
 
@@ -203,7 +166,7 @@ void RegistrationViewController::loadLayout() {
         field->installEventFilter(this);
         connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
         // While the field edits, its text already holds the change; the gate knows the text it started from.
-        const int tag = tagOf(field);
+        const int tag = FormKit::tagOf(field);
         field->setValidator(new EditGate(field, [tag](qsizetype currentLength, int length, const QString& replacement) {
             return acceptsChange(tag, currentLength, length, replacement);
         }));
@@ -227,7 +190,7 @@ void RegistrationViewController::viewWillAppear(bool animated) {
 void RegistrationViewController::AdjustView() {
     const QList<QFrame*> panels{View_1, View_2, View_3, View_4, View_5};
     for (QFrame* panel : panels)
-        drawFieldBorder(panel);
+        FormKit::drawFieldBorder(panel);
     if (!isShortScreen())
         return;
     for (QFrame* panel : panels)
@@ -258,7 +221,7 @@ void RegistrationViewController::Adjustment_Y(QWidget* view, int y) {
 }
 
 void RegistrationViewController::BtnAction(QPushButton* sender) {
-    switch (tagOf(sender)) {
+    switch (FormKit::tagOf(sender)) {
     case 10:
         getSecurityCode();
         break;
@@ -378,7 +341,7 @@ void RegistrationViewController::registerAccount() {
 bool RegistrationViewController::textFieldShouldChangeCharactersInRange(QLineEdit* textField, int location, int length,
                                                                         const QString& replacementString) {
     Q_UNUSED(location)
-    return acceptsChange(tagOf(textField), textField->text().size(), length, replacementString);
+    return acceptsChange(FormKit::tagOf(textField), textField->text().size(), length, replacementString);
 }
 
 bool RegistrationViewController::acceptsChange(int tag, qsizetype currentLength, int length,
@@ -394,13 +357,13 @@ bool RegistrationViewController::acceptsChange(int tag, qsizetype currentLength,
 }
 
 void RegistrationViewController::textFieldDidBeginEditing(QLineEdit* textField) {
-    const int tag = tagOf(textField);
+    const int tag = FormKit::tagOf(textField);
     if (tag >= 22 && tag <= 24)
         animateTextField(textField, true);
 }
 
 void RegistrationViewController::textFieldDidEndEditing(QLineEdit* textField) {
-    const int tag = tagOf(textField);
+    const int tag = FormKit::tagOf(textField);
     if (tag >= 22 && tag <= 24)
         animateTextField(textField, false);
     if (tag == kMobileTag && !tooles::isMobileNumber(textField->text())) {

@@ -3,13 +3,12 @@
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
-#include "Tools/Images.h"
+#include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Switch.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,39 +16,8 @@
 namespace {
 constexpr int kMinimumLength = 6;
 
-int tagOf(const QObject* object) {
-    return object ? object->property("tag").toInt() : 0;
-}
-
-// A one-pixel line in the form grey. Drawn with the frame's shade colours, which the captions and fields inside do
-// not use, so their text keeps its own colour.
-void drawFieldBorder(QFrame* box) {
-    box->setFrameShape(QFrame::Panel);
-    box->setFrameShadow(QFrame::Sunken);
-    box->setLineWidth(1);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Light, QColor(215, 215, 215));
-    palette.setColor(QPalette::Dark, QColor(215, 215, 215));
-    box->setPalette(palette);
-}
-
-// The eye images of the show-password button: crossed while the text is hidden,
-// open once selected.
-QIcon showPasswordIcon() {
-    QIcon icon;
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_normal")), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_selected")), QIcon::Normal, QIcon::On);
-    return icon;
-}
-
 QFrame* makeRow(QWidget* parent, const QString& name, int y, const QString& caption) {
-    auto* row = new QFrame(parent);
-    row->setObjectName(name);
-    row->setGeometry(0, y, 320, 44);
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    QFrame* row = FormKit::whiteBox(parent, name, QRect(0, y, 320, 44));
     auto* label = new QLabel(caption, row);
     label->setGeometry(10, 7, 80, 30);
     return row;
@@ -73,7 +41,7 @@ QPushButton* makeShowButton(QWidget* row, const QString& name) {
     button->setProperty("tag", 11);
     button->setCheckable(true);
     button->setFlat(true);
-    button->setIcon(showPasswordIcon());
+    button->setIcon(FormKit::showPasswordIcon());
     button->setIconSize(QSize(22, 22));
     button->setGeometry(260, 7, 50, 30);
     return button;
@@ -104,10 +72,7 @@ TradePasswordSetViewController::TradePasswordSetViewController(QWidget* parent) 
 
 TradePasswordSetViewController::~TradePasswordSetViewController() {
     // An alert may outlive the screen; it must not call into a deleted delegate.
-    for (AlertView* alert : AlertView::visibleAlerts()) {
-        if (alert->delegate() == this)
-            alert->setDelegate(nullptr);
-    }
+    AlertView::detachDelegate(this);
 }
 
 void TradePasswordSetViewController::loadLayout() {
@@ -166,11 +131,11 @@ void TradePasswordSetViewController::UpLoadsubViewShowORHiden() {
     View_2->setVisible(!switchBool && on);
     View_3->setVisible(switchBool && !on);
     for (QFrame* box : {View_0, View_1_1, View_1_2, View_2_1, View_3_1})
-        drawFieldBorder(box);
+        FormKit::drawFieldBorder(box);
 }
 
 void TradePasswordSetViewController::View_1_BtnAction(QPushButton* sender) {
-    switch (tagOf(sender)) {
+    switch (FormKit::tagOf(sender)) {
     case 10:
         // The current password is under no rule of its own: the station judges it.
         submit(View_1_TextF_2, QStringLiteral("新密码长度不足6位"), View_1_TextF_1->text(), View_1_TextF_2->text(),
@@ -185,7 +150,7 @@ void TradePasswordSetViewController::View_1_BtnAction(QPushButton* sender) {
 }
 
 void TradePasswordSetViewController::View_2_BtnAction(QPushButton* sender) {
-    switch (tagOf(sender)) {
+    switch (FormKit::tagOf(sender)) {
     case 10:
         submit(View_2_TextF_1, QStringLiteral("新密码长度不足6位"), QStringLiteral(""), View_2_TextF_1->text(),
                QStringLiteral("交易密码已设置"));
@@ -199,7 +164,7 @@ void TradePasswordSetViewController::View_2_BtnAction(QPushButton* sender) {
 }
 
 void TradePasswordSetViewController::View_3_BtnAction(QPushButton* sender) {
-    if (tagOf(sender) == 10)
+    if (FormKit::tagOf(sender) == 10)
         submit(View_3_TextF_1, QStringLiteral("密码长度不足6位"), View_3_TextF_1->text(), QStringLiteral(""),
                QStringLiteral("交易密码已关闭"));
 }
