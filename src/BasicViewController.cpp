@@ -83,6 +83,14 @@ void BasicViewController::placeNoDataView() {
     m_noDataAutoFrame = frame;
 }
 
+void BasicViewController::showNoDataView(bool shown, const QString& title, int imageStyle) {
+    if (!noDataView)
+        return;
+    if (shown)
+        noDataView->SetTitle(title, imageStyle);
+    noDataView->setVisible(shown);
+}
+
 void BasicViewController::BasicViewtapViewTapped() {
     QWidget* focused = QApplication::focusWidget();
     if (!focused)

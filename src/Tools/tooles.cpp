@@ -11,7 +11,6 @@
 #include "Ui/Window.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QLocale>
 #include <QPainter>
@@ -21,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSequentialAnimationGroup>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -42,8 +40,9 @@ const QString kFirstEnterKey = QStringLiteral("isfirstenter");
 // The network alert shows at most once in this many milliseconds.
 constexpr qint64 kNetworkAlertIntervalMs = 3000;
 
-// True while a timed text overlay is within its display time: a second text is dropped, not queued.
-bool g_errorHUDIsShow = false;
+// The timed text overlay now up: while it shows, a second text is dropped, not queued. It is gone once it starts
+// to fade (its time is up) or is deleted with its window.
+QPointer<ProgressHUD> g_textHUD;
 // The overlay of showHUD / showTextHUD, until removeHUD gives it up.
 QPointer<ProgressHUD> g_hud;
 
@@ -143,12 +142,9 @@ void tooles::ShowNetworkError() {
 }
 
 void tooles::showHUDWithText(const QString& text, double dissmissAfter) {
-    if (g_errorHUDIsShow)
+    if (g_textHUD && g_textHUD->isShowing())
         return;
-    g_errorHUDIsShow = true;
-    showHUDAddedTo(overlayHost(), text, static_cast<int>(ProgressHUD::Mode::Text), true, dissmissAfter);
-    const int ms = static_cast<int>(std::lround(std::max(0.0, dissmissAfter) * 1000.0));
-    QTimer::singleShot(ms, QCoreApplication::instance(), [] { g_errorHUDIsShow = false; });
+    g_textHUD = showHUDAddedTo(overlayHost(), text, static_cast<int>(ProgressHUD::Mode::Text), true, dissmissAfter);
 }
 
 ProgressHUD* tooles::showHUDAddedTo(QWidget* view, const QString& text, int mode, bool animated, double hideAfter) {

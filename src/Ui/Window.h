@@ -46,7 +46,9 @@ public:
     // True while a root switch is being animated.
     bool isTransitioning() const;
     QSize screenSize() const;
-    bool isShortScreen() const { return screenSize().height() <= 480; }
+    // The one place that says which phone this is: only the tall phone's exact 320 x 568 is tall; every other
+    // screen gets the short phone's layout and images.
+    bool isShortScreen() const { return screenSize() != QSize(320, 568); }
 
     static constexpr int kStatusBarHeight = 20;
 

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void networkAlertWithStoredTimeAhead();
 
     void timedTextOverlayDropsTextWhileOneIsUp();
+    void timedTextOverlayGoesWithItsWindow();
     void makeTextShowsToast();
 
     void isMobileNumber_data();
@@ -219,6 +220,16 @@ void TestTooles::timedTextOverlayDropsTextWhileOneIsUp() {
     tooles::showHUDWithText(QStringLiteral("第四条"), 0.1);
     QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("第四条")});
     QTRY_VERIFY(m_window->findChildren<ProgressHUD*>().isEmpty());
+}
+
+void TestTooles::timedTextOverlayGoesWithItsWindow() {
+    tooles::showHUDWithText(QStringLiteral("第一条"), 5.0);
+    QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("第一条")});
+    // The overlay was the window's: with the window gone, the next window shows its own text at once.
+    m_window = std::make_unique<Window>();
+    m_window->show();
+    tooles::showHUDWithText(QStringLiteral("第二条"), 5.0);
+    QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("第二条")});
 }
 
 void TestTooles::makeTextShowsToast() {

@@ -23,6 +23,8 @@ private Q_SLOTS:
                 QCOMPARE(Window::keyWindow(), &shortWindow);
                 QVERIFY(shortWindow.isShortScreen());
             }
+            // Only the tall phone's exact size is tall.
+            QVERIFY(Window(QSize(375, 667)).isShortScreen());
             QCOMPARE(Window::keyWindow(), &window);
             QVERIFY(!window.isShortScreen());
             QCOMPARE(window.size(), QSize(320, 568));

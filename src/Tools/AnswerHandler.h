@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Request/RequestCompletion.h"
+#include "Tools/LatestOnly.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+// The one way a screen handles a station's answer: "on success do this, otherwise show Msg".
+//
+//   Request::UpdatePasswordWithCustomerID(id, oldPassword, newPassword,
+//       AnswerHandler(this)
+//           .always([this] { m_submitting = false; })
+//           .onSuccess([this](const QJsonObject& answer) { showDone(); }));
+//
+// Outcomes, in this order of the hooks:
+// - always: first, in every outcome that is handled;
+// - success (Status.Code is "success"): onSuccess with the answer;
+// - refusal (another Code) or an empty body: Msg in an alert with "确定" (nothing with silentRefusal(), the
+//   noAnswerText for an empty body when one is set), then onRefused, then otherwise;
+// - transport failure: the request client has already shown the network alert; onFailure, then otherwise.
+// With latestOnly(token) the answer is dropped entirely (no hook runs) once a newer ticket of that token was taken.
+// When the context object has gone, nothing runs.
+class AnswerHandler {
+public:
+    using SuccessBlock = std::function<void(const QJsonObject& answer)>;
+    using Block = std::function<void()>;
+
+    explicit AnswerHandler(QObject* context);
+
+    AnswerHandler& always(Block block);
+    AnswerHandler& onSuccess(SuccessBlock block);
+    AnswerHandler& onRefused(Block block);
+    AnswerHandler& onFailure(Block block);
+    AnswerHandler& otherwise(Block block);
+    // A refusal or an empty body shows nothing.
+    AnswerHandler& silentRefusal();
+    // An empty body shows this text instead of an empty message.
+    AnswerHandler& noAnswerText(const QString& text);
+    // Takes a ticket of token now; the answer counts only while that ticket is the newest.
+    AnswerHandler& latestOnly(LatestOnly& token);
+
+    RequestCompletion completion() const;
+    operator RequestCompletion() const { return completion(); }
+
+private:
+    struct Hooks {
+        Block always;
+        SuccessBlock success;
+        Block refused;
+        Block failure;
+        Block otherwise;
+        bool showsRefusal = true;
+        std::optional<QString> noAnswerText;
+        std::optional<LatestOnly::Ticket> ticket;
+    };
+    static void handle(const Hooks& hooks, const QJsonObject* answer, const RequestError* error);
+
+    QObject* m_context;
+    Hooks m_hooks;
+};

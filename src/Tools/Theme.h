@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QWidget;
+
+// The client's one look: its colours and fonts, and the controls every screen builds from, so that no screen
+// carries a style of its own.
+//
+//   QFrame* row = Theme::formRow(this, QStringLiteral("View_1"), QRect(10, 15, 300, 44));
+//   Theme::formCaption(row, QStringLiteral("当前密码"), QRect(10, 0, 70, 44));
+//   TextF_1 = Theme::formField(row, QStringLiteral("TextF_1"), QRect(80, 7, 210, 30), QStringLiteral("请输入"),
+//                              Theme::Echo::Password);
+//   submitButton = Theme::primaryButton(this, QStringLiteral("submitButton"), QStringLiteral("确认修改"));
+//   QLabel* note = Theme::label(this, QStringLiteral("Lab_1"), text, Theme::kNoteSize, Theme::noteGrey());
+//
+// Every label made here shows plain text: a station's text can never turn into markup.
+namespace Theme {
+
+// The brand blue of the navigation bar, the primary buttons, chosen tabs, links and the picker's toolbar.
+// (Alerts keep the toolkit's own button blue, as system alerts do.)
+QColor brandBlue();
+// A primary button that cannot be pressed (its request is under way).
+QColor brandBlueDisabled();
+QColor screenBackground(); // the grey behind the forms and lists
+QColor borderGrey();       // the thin line around form rows
+QColor textColor();        // entries and row titles
+QColor captionColor();     // the captions in front of the entries
+QColor noteGrey();         // explanations and dates
+QColor onGreen();          // "已启用", a confirmed pattern
+QColor errorRed();         // "未启用", wrong patterns and warnings
+QColor codeOrange();       // the get-code button
+QColor unselectedGrey();   // the background of a tab that is not chosen
+
+// Pixel sizes of the fonts in use.
+constexpr int kNoteSize = 12;
+constexpr int kSmallSize = 13;
+constexpr int kBodySize = 14;
+constexpr int kRowTitleSize = 15;
+constexpr int kButtonSize = 16;
+constexpr int kTitleSize = 18;
+constexpr int kHeadingSize = 22;
+QFont font(int pixelSize, bool bold = false);
+
+// A label with plain text in the given size and colour (an invalid colour keeps the palette's).
+QLabel* label(QWidget* parent, const QString& name, const QString& text = QString(), int pixelSize = kBodySize,
+              const QColor& color = QColor());
+void setTextColor(QWidget* widget, const QColor& color);
+
+// The full-width blue button of a form ("登录", "确认修改").
+QPushButton* primaryButton(QWidget* parent, const QString& name, const QString& title);
+// A small outlined button inside a row ("切换", "添加").
+QPushButton* smallButton(QWidget* parent, const QString& name, const QString& title);
+// Blue text without a frame ("注册新用户").
+QPushButton* linkButton(QWidget* parent, const QString& name, const QString& title, int pixelSize = kSmallSize);
+// White text for the navigation bar ("取消").
+QPushButton* barButton(const QString& name, const QString& title);
+// An image without a frame (its icon is set by the caller).
+QPushButton* imageButton(QWidget* parent, const QString& name);
+// The checkable eye of a password row: crossed while the text is hidden, open once checked.
+QPushButton* showPasswordButton(QWidget* parent, const QString& name);
+QIcon showPasswordIcon();
+// A button that takes a colour of its own (the get-code button): filled, rounded, grey when disabled. Its title
+// colour stays the palette's ButtonText, so the screen can change it.
+QPushButton* filledButton(QWidget* parent, const QString& name, const QString& title, const QColor& fill);
+// One of two or more tabs side by side: chosen is blue with a white title, the others grey with a black one.
+QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title);
+void setTabChosen(QPushButton* tab, bool chosen);
+// A rounded search field with a magnifier, on a grey bar of its own height.
+QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder);
+
+// A white form row with a thin grey line around it.
+QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry);
+// The caption in front of a row's entry.
+QLabel* formCaption(QWidget* row, const QString& text, const QRect& geometry);
+enum class Echo { Normal, Password };
+// The frameless entry of a row.
+QLineEdit* formField(QWidget* row, const QString& name, const QRect& geometry, const QString& placeholder,
+                     Echo echo = Echo::Normal);
+
+// The "tag" number that tells a screen's controls apart; 0 when there is none (or no object).
+int tagOf(const QObject* object);
+void setTag(QObject* object, int tag);
+
+} // namespace Theme

@@ -1,0 +1,141 @@
+#include "Tools/AnswerHandler.h"
+
+#include "Request/Answer.h"
+#include "Request/Request.h"
+#include "Ui/AlertView.h"
+#include "support/AlertDriver.h"
+#include "support/ScreenFixture.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(FakeStation::Reply)
+
+// Every outcome of a station answer, as a screen sees it through the handler: which hooks run, in which order, and
+// what the user is shown.
+class TestAnswerHandler : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> m_f;
+    QStringList m_log;
+
+    AnswerHandler logging(QObject* context) {
+        AnswerHandler handler(context);
+        handler.always([this] { m_log.append(QStringLiteral("always")); })
+            .onSuccess([this](const QJsonObject& answer) {
+                m_log.append(QString(QStringLiteral("success:") +
+                                     Answer::text(Answer::firstRecord(answer), QStringLiteral("CustomerName"))));
+            })
+            .onRefused([this] { m_log.append(QStringLiteral("refused")); })
+            .onFailure([this] { m_log.append(QStringLiteral("failure")); })
+            .otherwise([this] { m_log.append(QStringLiteral("otherwise")); });
+        return handler;
+    }
+
+    void ask(RequestCompletion completion, const QString& customerID = ScreenFixture::kCustomerID) {
+        Request::GetUserInfoWithCustomerID(customerID, std::move(completion));
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_log.clear();
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
+        QVERIFY(m_f->openWindow());
+    }
+
+    void cleanup() { m_f.reset(); }
+
+    void outcomes_data() {
+        QTest::addColumn<FakeStation::Reply>("reply");
+        QTest::addColumn<QStringList>("hooks");
+        QTest::addColumn<QStringList>("alerts");
+        const QJsonObject record{{QStringLiteral("CustomerName"), QStringLiteral("张三")}};
+        QTest::newRow("success") << FakeStation::Reply::envelope(QStringLiteral("success"), QStringLiteral("忽略"),
+                                                                 {{QStringLiteral("Data"), QJsonArray{record}}})
+                                 << QStringList{"always", "success:张三"} << QStringList{};
+        QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("账户已冻结"))
+                                 << QStringList{"always", "refused", "otherwise"} << QStringList{"账户已冻结"};
+        QTest::newRow("code of another case") << FakeStation::Reply::envelope(QStringLiteral("Success"), "大写")
+                                              << QStringList{"always", "refused", "otherwise"} << QStringList{"大写"};
+        QTest::newRow("no status") << FakeStation::Reply::raw("{}") << QStringList{"always", "refused", "otherwise"}
+                                   << QStringList{""};
+        QTest::newRow("empty body") << FakeStation::Reply::raw(QByteArray())
+                                    << QStringList{"always", "refused", "otherwise"} << QStringList{""};
+        QTest::newRow("transport failure")
+            << FakeStation::Reply::dropped() << QStringList{"always", "failure", "otherwise"}
+            << QStringList{ScreenFixture::kNetworkAlert};
+    }
+
+    void outcomes() {
+        QFETCH(FakeStation::Reply, reply);
+        QFETCH(QStringList, hooks);
+        QFETCH(QStringList, alerts);
+        m_f->station().setDefaultReply(reply);
+        ask(logging(this));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_log, hooks);
+        QStringList shown;
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            shown.append(alert->message());
+            QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+            QCOMPARE(alert->title(), QString());
+        }
+        QCOMPARE(shown, alerts);
+    }
+
+    void refusalShownAsTheScreenAsks() {
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("不显示")));
+        ask(logging(this).silentRefusal());
+        m_f->station().enqueue(FakeStation::Reply::raw(QByteArray()));
+        ask(logging(this).noAnswerText(QStringLiteral("登录失败，请稍后再试")));
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("照常显示")));
+        ask(logging(this).noAnswerText(QStringLiteral("不用")));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QStringList shown;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            shown.append(alert->message());
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("照常显示"), QStringLiteral("登录失败，请稍后再试")}));
+        QCOMPARE(m_log.count(QStringLiteral("refused")), 3);
+    }
+
+    void onlyTheNewestOfATokenCounts() {
+        LatestOnly token;
+        m_f->station().setResponder([](const FakeStation::Received& request) {
+            if (request.value(QStringLiteral("CustomerID")) != QStringLiteral("old"))
+                return FakeStation::Reply::envelope();
+            FakeStation::Reply slow = FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("旧的"));
+            slow.delayMs = 200;
+            return slow;
+        });
+        ask(logging(this).latestOnly(token), QStringLiteral("old"));
+        ask(logging(this).latestOnly(token));
+        QVERIFY(ScreenFixture::waitForRequests());
+        // The older answer came last and was dropped whole: no hook, no alert.
+        QCOMPARE(m_log, (QStringList{"always", "success:"}));
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+
+        ask(logging(this).latestOnly(token));
+        token.supersede();
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_log.size(), 2);
+    }
+
+    void goneContextRunsNothing() {
+        auto* context = new QObject;
+        m_f->station().setDefaultReply(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("无")));
+        ask(logging(context));
+        delete context;
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(m_log.isEmpty());
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestAnswerHandler)
+#include "TestAnswerHandler.moc"

@@ -1,0 +1,127 @@
+#include "support/ScreenFixture.h"
+
+#include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
+#include "Ui/NavigationController.h"
+#include "Ui/ProgressHUD.h"
+#include "Ui/Window.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+ScreenFixture::ScreenFixture()
+    : m_services(std::make_unique<TestServices>()), m_station(std::make_unique<FakeStation>()) {
+    DataModel* model = DataModel::shareDataSource();
+    model->reset();
+    model->DomainName = m_station->host();
+}
+
+ScreenFixture::~ScreenFixture() {
+    if (!waitForRequests())
+        qWarning("ScreenFixture: a request is still open as the test ends");
+    delete m_window.data();
+    m_station.reset();
+    if (m_directorySet)
+        qunsetenv("CARDCLIENT_DIRECTORY_HOST");
+    DataModel::shareDataSource()->reset();
+    m_services.reset();
+}
+
+void ScreenFixture::logIn(const QString& customerID, const QString& signingKey,
+                          const std::optional<QString>& userMobile) {
+    m_station->setSigningKey(signingKey);
+    DataModel* model = DataModel::shareDataSource();
+    model->UserIsLogin = true;
+    model->CustomerID = customerID;
+    model->SKStr = signingKey;
+    model->UserMobile = userMobile;
+}
+
+void ScreenFixture::useStationAsDirectory() {
+    qputenv("CARDCLIENT_DIRECTORY_HOST", m_station->host().toUtf8());
+    m_directorySet = true;
+}
+
+bool ScreenFixture::openWindow(const QSize& screenSize) {
+    m_hub = new ViewController;
+    m_hub->setObjectName(QStringLiteral("hub"));
+    m_navigation = new NavigationController(m_hub);
+    return openWindow(m_navigation, screenSize);
+}
+
+bool ScreenFixture::openWindow(ViewController* root, const QSize& screenSize) {
+    delete m_window.data();
+    m_window = new Window(screenSize);
+    if (root != m_navigation) {
+        m_navigation = qobject_cast<NavigationController*>(root);
+        m_hub = m_navigation ? m_navigation->topViewController() : nullptr;
+    }
+    m_window->setRootViewController(root);
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window) && ScreenDriver::waitForTransitions();
+}
+
+void ScreenFixture::pushScreen(ViewController* screen) {
+    if (!m_navigation)
+        openWindow();
+    m_navigation->pushViewController(screen, false);
+    if (!ScreenDriver::waitForTransitions())
+        qWarning("ScreenFixture: the push did not settle");
+}
+
+int ScreenFixture::requestsInFlight() {
+    int count = 0;
+    for (auto purpose : {HttpClient::Purpose::Station, HttpClient::Purpose::StoreLookup})
+        count += int(HttpClient::manager(purpose)->findChildren<QNetworkReply*>().size());
+    return count;
+}
+
+bool ScreenFixture::waitForRequests(int timeoutMs) {
+    return QTest::qWaitFor([] { return noRequestInFlight(); }, timeoutMs);
+}
+
+QStringList ScreenFixture::shownHudTexts() {
+    QStringList texts;
+    Window* window = Window::keyWindow();
+    if (!window)
+        return texts;
+    for (ProgressHUD* hud : window->findChildren<ProgressHUD*>(QStringLiteral("textHUD"))) {
+        if (hud->isShowing())
+            texts.append(hud->labelText());
+    }
+    return texts;
+}
+
+QRect ScreenFixture::rectIn(const QWidget* widget, const QWidget* area) {
+    if (!widget || !area)
+        return QRect();
+    return QRect(widget->mapTo(area, QPoint(0, 0)), widget->size());
+}
+
+QString ScreenFixture::layoutProblems(const QList<const QWidget*>& widgets, const QWidget* area) {
+    QStringList problems;
+    const QRect bounds = area ? area->rect() : QRect();
+    auto nameOf = [](const QWidget* widget) {
+        return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                              : widget->objectName();
+    };
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        const QWidget* widget = widgets.at(i);
+        if (!widget || !area || !area->isAncestorOf(widget)) {
+            problems.append(QStringLiteral("a widget is missing or not inside the area"));
+            continue;
+        }
+        const QRect rect = rectIn(widget, area);
+        if (rect.isEmpty() || !bounds.contains(rect))
+            problems.append(QStringLiteral("%1 at (%2,%3 %4x%5) is not inside the area")
+                                .arg(nameOf(widget), QString::number(rect.x()), QString::number(rect.y()),
+                                     QString::number(rect.width()), QString::number(rect.height())));
+        for (qsizetype j = i + 1; j < widgets.size(); ++j) {
+            const QWidget* other = widgets.at(j);
+            if (other && area->isAncestorOf(other) && rect.intersects(rectIn(other, area)))
+                problems.append(QStringLiteral("%1 overlaps %2").arg(nameOf(widget), nameOf(other)));
+        }
+    }
+    return problems.join(QStringLiteral("; "));
+}
