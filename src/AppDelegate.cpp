@@ -7,9 +7,13 @@
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
+#include "Platform/StoreKeys.h"
 #include "RootViewController.h"
 #include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
 #include "Ui/Window.h"
+#include "ViewControllers/LoginViewController.h"
+#include "ViewControllers/UnlockViewController.h"
 #include "WelcomePageViewController.h"
 #include "WelcomeViewController.h"
 
@@ -23,8 +27,6 @@ AppDelegate* g_sharedDelegate = nullptr;
 
 AppDelegate::AppDelegate(const QSize& screenSize, QObject* parent) : QObject(parent), m_screenSize(screenSize) {
     g_sharedDelegate = this;
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged);
 }
 
 AppDelegate::~AppDelegate() {
@@ -38,6 +40,10 @@ AppDelegate* AppDelegate::sharedDelegate() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+    // Only a launched application goes to the background and returns.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged,
+                Qt::UniqueConnection);
     m_window = new Window(m_screenSize);
     m_window->setObjectName(QStringLiteral("window"));
 
@@ -91,20 +97,20 @@ void AppDelegate::applicationStateChanged(Qt::ApplicationState state) {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    Services::settings().setValue(QStringLiteral("lastDate"), Services::clock().now());
+    Services::settings().setValue(StoreKeys::kLastDate, Services::clock().now());
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     SettingsStore& settings = Services::settings();
-    if (!settings.contains(QStringLiteral("lastDate")))
+    if (!settings.contains(StoreKeys::kLastDate))
         return;
-    const QDateTime last = settings.value(QStringLiteral("lastDate")).toDateTime();
+    const QDateTime last = settings.value(StoreKeys::kLastDate).toDateTime();
     const QDateTime now = Services::clock().now();
     // A stored time ahead of now (the clock was set back) or one that cannot be read must not skip the lock.
     const bool expired = !last.isValid() || last > now || last.msecsTo(now) > kReturnLockMs;
     if (!expired)
         return;
-    Services::secureStore().read(QStringLiteral("GesturePwd"), this, [this](const SecureStore::ReadResult& result) {
+    Services::secureStore().read(StoreKeys::kGesturePwd, this, [this](const SecureStore::ReadResult& result) {
         // An unreadable store may well hold a pattern: lock rather than let the client open unguarded.
         const bool patternStored = result.status == SecureStore::Status::Error ||
                                    (result.status == SecureStore::Status::Ok && !result.value.isEmpty());
@@ -138,8 +144,8 @@ void AppDelegate::onMethod(const QString& method, const QVariantMap& response) {
     const QString userId = response.value(QStringLiteral("user_id")).toString();
     const QString channelId = response.value(QStringLiteral("channel_id")).toString();
     SettingsStore& settings = Services::settings();
-    settings.setValue(QStringLiteral("DeviceToken"), QString(userId + QLatin1Char(',') + channelId));
-    settings.setValue(QStringLiteral("DevicePush"), true);
+    settings.setValue(StoreKeys::kDeviceToken, QString(userId + QLatin1Char(',') + channelId));
+    settings.setValue(StoreKeys::kDevicePush, true);
 }
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload) {
@@ -164,4 +170,23 @@ void AppDelegate::handleActionWithIdentifier(const QString& identifier, const QV
     didReceiveRemoteNotification(payload);
     if (completionHandler)
         completionHandler();
+}
+
+Window* AppDelegate::rootWindow() const {
+    return m_window ? m_window : Window::keyWindow();
+}
+
+void AppDelegate::showMainScreen(const Window::Transition& transition) {
+    if (Window* window = rootWindow())
+        window->setRootViewController(new RootViewController, transition);
+}
+
+void AppDelegate::showLoginScreen() {
+    if (Window* window = rootWindow())
+        window->setRootViewController(new NavigationController(new LoginViewController));
+}
+
+void AppDelegate::showUnlockScreen() {
+    if (Window* window = rootWindow())
+        window->setRootViewController(new UnlockViewController);
 }

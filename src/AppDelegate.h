@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/PushClient.h"
+#include "RootRouter.h"
 
 #include <QObject>
 #include <QSize>
@@ -8,11 +9,9 @@
 
 #include <functional>
 
-class Window;
-
 // Owns the one window and the process-level events: the launch, going to the background and returning, and the
-// push client's registration, binding and notifications.
-class AppDelegate : public QObject, public PushClientDelegate {
+// push client's registration, binding and notifications. It is also the router that switches the window's root.
+class AppDelegate : public QObject, public PushClientDelegate, public RootRouter {
     Q_OBJECT
 public:
     explicit AppDelegate(const QSize& screenSize = QSize(320, 568), QObject* parent = nullptr);
@@ -39,6 +38,10 @@ public:
     // The push service's answers (only "bind" is looked at).
     void onMethod(const QString& method, const QVariantMap& response) override;
 
+    void showMainScreen(const Window::Transition& transition = {}) override;
+    void showLoginScreen() override;
+    void showUnlockScreen() override;
+
     // Launch options key holding the payload of a notification that started the process.
     static inline const QString kLaunchOptionsRemoteNotificationKey = QStringLiteral("remoteNotification");
     // Badge, sound and alert.
@@ -48,6 +51,9 @@ public:
 
 private:
     void applicationStateChanged(Qt::ApplicationState state);
+    // The window whose root is switched: the delegate's own once launched, else the key window (a screen shown in a
+    // window of its own).
+    Window* rootWindow() const;
 
     QSize m_screenSize;
     Window* m_window = nullptr;

@@ -1,11 +1,9 @@
 #include "WelcomePageViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "RootRouter.h"
 #include "Tools/Images.h"
-#include "Ui/NavigationController.h"
 #include "Ui/PageControl.h"
-#include "Ui/Window.h"
-#include "ViewControllers/LoginViewController.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -130,6 +128,7 @@ qreal WelcomePageViewController::buttonOpacity() const {
 }
 
 void WelcomePageViewController::BtnAction() {
-    DataModel::shareDataSource()->UserIsLogin = false;
-    Window::keyWindow()->setRootViewController(new NavigationController(new LoginViewController));
+    DataModel::shareDataSource()->logOut();
+    if (RootRouter* router = RootRouter::shared())
+        router->showLoginScreen();
 }

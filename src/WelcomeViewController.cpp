@@ -1,21 +1,20 @@
 #include "WelcomeViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "DataModel/StationList.h"
 #include "Platform/AppConfig.h"
 #include "Platform/DeviceId.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
+#include "Platform/StoreKeys.h"
 #include "Platform/UrlOpener.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
-#include "RootViewController.h"
+#include "RootRouter.h"
 #include "Tools/Images.h"
 #include "Ui/AlertView.h"
-#include "Ui/NavigationController.h"
 #include "Ui/Window.h"
-#include "ViewControllers/LoginViewController.h"
-#include "ViewControllers/UnlockViewController.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -43,22 +42,22 @@ void WelcomeViewController::viewDidLoad() {
     WelcomeImageView->show();
 
     SettingsStore& settings = Services::settings();
-    if (!settings.contains(QStringLiteral("username")) || !settings.contains(QStringLiteral("DomainName"))) {
-        DataModel::shareDataSource()->UserIsLogin = false;
+    if (!settings.contains(StoreKeys::kUserName) || !StationList::hasCurrent()) {
+        DataModel::shareDataSource()->logOut();
         // Routing replaces this very screen, so it waits until the window has finished installing it.
         QTimer::singleShot(0, this, &WelcomeViewController::RootView);
         return;
     }
-    Services::secureStore().read(QStringLiteral("password"), this, [this](const SecureStore::ReadResult& result) {
+    Services::secureStore().read(StoreKeys::kPassword, this, [this](const SecureStore::ReadResult& result) {
         SettingsStore& settings = Services::settings();
         // A password that cannot be read is no saved credential: the user logs in by hand.
-        if (result.status != SecureStore::Status::Ok || !settings.contains(QStringLiteral("username")) ||
-            !settings.contains(QStringLiteral("DomainName"))) {
-            DataModel::shareDataSource()->UserIsLogin = false;
+        if (result.status != SecureStore::Status::Ok || !settings.contains(StoreKeys::kUserName) ||
+            !StationList::hasCurrent()) {
+            DataModel::shareDataSource()->logOut();
             RootView();
             return;
         }
-        autoLogin(settings.value(QStringLiteral("username")).toString(), result.value);
+        autoLogin(settings.value(StoreKeys::kUserName).toString(), result.value);
     });
 }
 
@@ -69,13 +68,8 @@ void WelcomeViewController::resizeEvent(QResizeEvent* event) {
 }
 
 void WelcomeViewController::autoLogin(const QString& userName, const QString& password) {
-    SettingsStore& settings = Services::settings();
-    const QVariantMap station = settings.value(QStringLiteral("DomainName")).toMap();
-    DataModel* model = DataModel::shareDataSource();
-    const QVariant domain = station.value(QStringLiteral("Domain"));
-    model->DomainName = domain.isValid() ? Arg(domain.toString()) : std::nullopt;
-
-    const QString token = settings.value(QStringLiteral("DeviceToken"), QString()).toString();
+    StationList::useCurrent();
+    const QString token = Services::settings().value(StoreKeys::kDeviceToken, QString()).toString();
     qDebug("Automatic login");
     Request::UserLoginWithUserName(
         userName, password, Services::deviceId().identifier(), token,
@@ -85,59 +79,42 @@ void WelcomeViewController::autoLogin(const QString& userName, const QString& pa
 
 void WelcomeViewController::loginFinished(const QJsonObject* answer, const RequestError* error) {
     DataModel* model = DataModel::shareDataSource();
-    if (error || !answer || !Answer::isSuccess(*answer)) {
+    if (error || !answer || !model->logIn(*answer)) {
         qDebug("Automatic login: not logged in");
-        model->UserIsLogin = false;
+        model->logOut();
         RootView();
         return;
     }
-    const QJsonObject record = Answer::firstRecord(*answer);
-    const QString pid = Answer::text(record, QStringLiteral("PID"));
-    const QString signingKey = Answer::text(record, QStringLiteral("SK"));
-    // Without a customer id and a signing key no signed request could work: such an answer is no login.
-    if (pid.isEmpty() || signingKey.isEmpty()) {
-        qDebug("Automatic login: answer without a login record");
-        model->UserIsLogin = false;
-        RootView();
-        return;
-    }
-    model->UserIsLogin = true;
-    model->CustomerID = pid;
-    model->SKStr = signingKey;
-    model->UserMobile = record.contains(QStringLiteral("UserMobile"))
-                            ? Arg(Answer::text(record, QStringLiteral("UserMobile")))
-                            : std::nullopt;
     qDebug("Automatic login: logged in");
     RootView();
 }
 
 void WelcomeViewController::RootView() {
-    Window* window = Window::keyWindow();
     // Only the splash screen that is the root routes, and only once.
-    if (!window || window->rootViewController() != this || m_routed)
+    if (!isRoutingRoot())
         return;
     if (!DataModel::shareDataSource()->UserIsLogin) {
         m_routed = true;
-        window->setRootViewController(new NavigationController(new LoginViewController));
+        RootRouter::shared()->showLoginScreen();
         return;
     }
-    Services::secureStore().read(QStringLiteral("GesturePwd"), this, [this](const SecureStore::ReadResult& result) {
-        Window* window = Window::keyWindow();
-        if (!window || window->rootViewController() != this || m_routed)
+    Services::secureStore().read(StoreKeys::kGesturePwd, this, [this](const SecureStore::ReadResult& result) {
+        if (!isRoutingRoot())
             return;
         m_routed = true;
+        RootRouter* router = RootRouter::shared();
         // A store that cannot be read may hold a pattern: the lock stays on.
         const bool patternStored = result.status == SecureStore::Status::Error ||
                                    (result.status == SecureStore::Status::Ok && !result.value.isEmpty());
         if (patternStored) {
-            window->setRootViewController(new UnlockViewController);
+            router->showUnlockScreen();
             return;
         }
         Window::Transition fade;
         fade.type = Window::Transition::Type::Fade;
         fade.subtype = Window::Transition::Subtype::FromLeft;
         fade.durationMs = 500;
-        window->setRootViewController(new RootViewController, fade);
+        router->showMainScreen(fade);
     });
 }
 
@@ -169,6 +146,11 @@ void WelcomeViewController::onCheckVersionStart(std::function<void()> start, std
 }
 
 void WelcomeViewController::setWindowRootView() {
-    if (Window* window = Window::keyWindow())
-        window->setRootViewController(new RootViewController);
+    if (RootRouter* router = RootRouter::shared())
+        router->showMainScreen();
+}
+
+bool WelcomeViewController::isRoutingRoot() const {
+    const Window* window = Window::keyWindow();
+    return window && window->rootViewController() == this && !m_routed && RootRouter::shared();
 }

@@ -37,6 +37,8 @@ protected:
 private:
     void autoLogin(const QString& userName, const QString& password);
     void loginFinished(const QJsonObject* answer, const RequestError* error);
+    // This splash screen is the window's root, has not routed yet, and there is a router to ask.
+    bool isRoutingRoot() const;
 
     QString m_imageName;
     bool m_routed = false;

@@ -1,5 +1,6 @@
 #include "WelcomePageViewController.h"
 
+#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Ui/NavigationController.h"
 #include "Ui/PageControl.h"
@@ -20,6 +21,8 @@ class TestWelcomePageViewController : public QObject {
 
 private:
     std::unique_ptr<TestServices> m_services;
+    // Switches the window's root, as in the application.
+    AppDelegate m_router;
     std::unique_ptr<Window> m_window;
 
     WelcomePageViewController* showGuide(const QSize& screen = QSize(320, 568)) {

@@ -1,5 +1,6 @@
 #include "WelcomeViewController.h"
 
+#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/HttpClient.h"
 #include "Platform/AppConfig.h"
@@ -67,6 +68,8 @@ class TestWelcomeViewController : public QObject {
 
 private:
     std::unique_ptr<TestServices> m_services;
+    // Switches the window's root, as in the application.
+    AppDelegate m_router;
     std::unique_ptr<FakeStation> m_station;
     std::unique_ptr<Window> m_window;
 

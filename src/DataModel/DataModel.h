@@ -18,6 +18,13 @@ public:
     QJsonObject UserInfo;
     QJsonObject FinanceInfo;
 
+    // Takes the login from an answer to the login call. A "success" is a login only with a first "Data" record
+    // holding a "PID" and an "SK": without them no signed call could work. A record without "UserMobile" leaves
+    // UserMobile absent. Anything else returns false and changes nothing.
+    bool logIn(const QJsonObject& answer);
+    // Forgets the customer: the login, its signing key and the records fetched for it. The station stays.
+    void logOut();
+
     // Back to a fresh process's state (tests).
     void reset() { *this = DataModel(); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DeviceId.h"
+#include "Platform/StoreKeys.h"
 
 #include <QByteArray>
 #include <QSysInfo>
@@ -16,7 +17,7 @@ public:
     QString identifier() const override { return m_identifier; }
 
     // The settings key of the random identifier.
-    static inline const QString kSettingsKey = QStringLiteral("deviceIdentifier");
+    static inline const QString& kSettingsKey = StoreKeys::kDeviceIdentifier;
 
 private:
     QString m_identifier;

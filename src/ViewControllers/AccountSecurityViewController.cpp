@@ -4,6 +4,7 @@
 #include "DataModel/DataModel.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
+#include "Platform/StoreKeys.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Tools/tooles.h"
@@ -18,8 +19,6 @@
 
 namespace {
 enum Row { LoginPasswordRow = 0, TradePasswordRow = 1, GestureRow = 2, MobileRow = 3 };
-
-const QString kGesturePwdKey = QStringLiteral("GesturePwd");
 
 void showState(QLabel* label, bool on) {
     label->setText(on ? QStringLiteral("已启用") : QStringLiteral("未启用"));
@@ -66,7 +65,7 @@ void AccountSecurityViewController::viewWillAppear(bool animated) {
 }
 
 void AccountSecurityViewController::readGestureState() {
-    Services::secureStore().read(kGesturePwdKey, this, [this](const SecureStore::ReadResult& result) {
+    Services::secureStore().read(StoreKeys::kGesturePwd, this, [this](const SecureStore::ReadResult& result) {
         switch (result.status) {
         case SecureStore::Status::Ok:
             m_gestureState = result.value.isEmpty() ? GestureState::Off : GestureState::On;

@@ -1,9 +1,7 @@
 #include "ViewControllers/AddStationViewController.h"
 
-#include "DataModel/DataModel.h"
+#include "DataModel/StationList.h"
 #include "Platform/AppConfig.h"
-#include "Platform/Services.h"
-#include "Platform/SettingsStore.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Request/StationQuery.h"
@@ -17,10 +15,8 @@
 #include <QPushButton>
 
 namespace {
-const QString kSiteKey = QStringLiteral("Site");
-const QString kDomainNameKey = QStringLiteral("DomainName");
-const QString kPTName = QStringLiteral("PTName");
-const QString kDomain = QStringLiteral("Domain");
+const QString& kPTName = StationList::kName;
+const QString& kDomain = StationList::kDomain;
 const QString kCellIdentifier = QStringLiteral("identifier_cell");
 constexpr int kTagTestStation = 52;
 constexpr int kTagConfirmAlert = 10;
@@ -208,14 +204,7 @@ void AddStationViewController::checkStation(const QVariantMap& site) {
 }
 
 void AddStationViewController::keepStation(const QVariantMap& site) {
-    auto& settings = Services::settings();
-    QVariantList sites = settings.value(kSiteKey).toList();
-    // Equal means every member equal: the same host under another name is another station record.
-    if (!sites.contains(QVariant(site)))
-        sites.append(site);
-    settings.setValue(kSiteKey, sites);
-    settings.setValue(kDomainNameKey, site);
-    DataModel::shareDataSource()->DomainName = site.value(kDomain).toString();
+    StationList::add(site);
     if (auto* nav = navigationController())
         nav->popViewController(true);
 }

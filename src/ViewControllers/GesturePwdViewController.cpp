@@ -2,6 +2,7 @@
 
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
+#include "Platform/StoreKeys.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Switch.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kGesturePwdKey = QStringLiteral("GesturePwd");
 const QString kTooShortText = QStringLiteral("输入的手势密码必须大于4位");
 const QString kSaveFailedText = QStringLiteral("手势密码保存失败");
 const QString kErrorColour = QStringLiteral("ea0000");
@@ -55,7 +55,7 @@ void GesturePwdViewController::viewDidLoad() {
 
     // The switch shows the stored state once the store has answered; until then it cannot be flipped.
     switch_1->setEnabled(false);
-    Services::secureStore().read(kGesturePwdKey, this, [this](const SecureStore::ReadResult& result) {
+    Services::secureStore().read(StoreKeys::kGesturePwd, this, [this](const SecureStore::ReadResult& result) {
         switch (result.status) {
         case SecureStore::Status::Ok:
             m_storedPattern = result.value;
@@ -122,7 +122,7 @@ void GesturePwdViewController::createHandler(const QString& pattern, qint64 code
     } else if (code == LockView::kCodePatternsMatch) {
         grid->setUserInteractionEnabled(false);
         QPointer<LockView> guard(grid);
-        Services::secureStore().write(kGesturePwdKey, pattern, this, [this, guard, pattern](bool ok) {
+        Services::secureStore().write(StoreKeys::kGesturePwd, pattern, this, [this, guard, pattern](bool ok) {
             if (!ok) {
                 failToStore(guard, false);
                 return;
@@ -146,7 +146,7 @@ void GesturePwdViewController::verifyHandler(const QString& pattern, LockView* g
     // An unreadable or empty stored pattern never matches: patterns have at least four points.
     if (m_storedPattern && pattern == *m_storedPattern) {
         grid->setUserInteractionEnabled(false);
-        Services::secureStore().remove(kGesturePwdKey, this, [this, guard](bool ok) {
+        Services::secureStore().remove(StoreKeys::kGesturePwd, this, [this, guard](bool ok) {
             if (!ok) {
                 failToStore(guard, true);
                 return;

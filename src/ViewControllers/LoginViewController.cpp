@@ -1,13 +1,15 @@
 #include "ViewControllers/LoginViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "DataModel/StationList.h"
 #include "Platform/DeviceId.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
+#include "Platform/StoreKeys.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
-#include "RootViewController.h"
+#include "RootRouter.h"
 #include "Tools/tooles.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
@@ -22,8 +24,6 @@
 #include <QtDebug>
 
 namespace {
-const QString kSiteKey = QStringLiteral("Site");
-const QString kDomainNameKey = QStringLiteral("DomainName");
 const QString kNoSiteText = QStringLiteral("请添加主站");
 const QString kLoginFailedText = QStringLiteral("登录失败，请稍后再试");
 const QString kPasswordNotSavedText = QStringLiteral("登录密码未能保存，下次启动需要重新登录");
@@ -31,10 +31,6 @@ constexpr int kTagAddStation = 10;
 constexpr int kTagStationList = 11;
 constexpr int kTagLogin = 13;
 constexpr int kTagRegister = 14;
-
-QVariantList storedSites() {
-    return Services::settings().value(kSiteKey).toList();
-}
 
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& frame) {
     auto* panel = new QWidget(parent);
@@ -142,13 +138,13 @@ void LoginViewController::viewWillAppear(bool animated) {
     BasicViewController::viewWillAppear(animated);
     if (auto* nav = navigationController())
         nav->setNavigationBarHidden(true);
-    auto& settings = Services::settings();
-    if (!settings.contains(kDomainNameKey)) {
+    if (!StationList::hasCurrent()) {
         SiteLab->setText(kNoSiteText);
         return;
     }
-    const QVariantMap site = settings.value(kDomainNameKey).toMap();
-    showSite(site);
+    // A station added or chosen elsewhere meanwhile is the one to log in to.
+    StationList::useCurrent();
+    showSite(StationList::current());
 }
 
 QPushButton* LoginViewController::buttonWithTag(int tag) const {
@@ -184,14 +180,11 @@ void LoginViewController::pushAddStation() {
 }
 
 void LoginViewController::showStationList() {
-    const QVariantList sites = storedSites();
-    if (sites.isEmpty()) {
+    const QStringList titles = StationList::names();
+    if (titles.isEmpty()) {
         pushAddStation();
         return;
     }
-    QStringList titles;
-    for (const QVariant& site : sites)
-        titles.append(site.toMap().value(QStringLiteral("PTName")).toString());
     m_picker = new PickOptionsView(titles);
     m_picker->ShowDeleteBtn(true);
     m_picker->setDeleteBtnAction(
@@ -202,32 +195,18 @@ void LoginViewController::showStationList() {
 
 void LoginViewController::PickOptionsViewSelectRow(int row, int ForNumber) {
     Q_UNUSED(ForNumber)
-    const QVariantList sites = storedSites();
-    if (row < 0 || row >= sites.size())
-        return; // only a row that still exists
-    const QVariantMap site = sites.at(row).toMap();
-    Services::settings().setValue(kDomainNameKey, site);
-    showSite(site);
+    if (StationList::choose(row))
+        showSite(StationList::current());
 }
 
 void LoginViewController::DeleteBtnAction(int removedRow, const QStringList& remaining) {
     Q_UNUSED(remaining)
-    QVariantList sites = storedSites();
-    if (removedRow < 0 || removedRow >= sites.size())
-        return; // only a row that still exists
-    sites.removeAt(removedRow);
-    Services::settings().setValue(kSiteKey, sites);
-    if (sites.isEmpty()) {
-        // Deleting the last station leaves no current station; deleting any other keeps the current one.
-        Services::settings().remove(kDomainNameKey);
+    if (StationList::removeAt(removedRow) && !StationList::hasCurrent())
         showNoSite();
-    }
 }
 
 void LoginViewController::showSite(const QVariantMap& site) {
-    const QString domain = site.value(QStringLiteral("Domain")).toString();
-    SiteLab->setText(domain);
-    DataModel::shareDataSource()->DomainName = domain;
+    SiteLab->setText(StationList::domain(site));
 }
 
 void LoginViewController::showNoSite() {
@@ -235,8 +214,7 @@ void LoginViewController::showNoSite() {
 }
 
 void LoginViewController::login(QPushButton* sender) {
-    auto& settings = Services::settings();
-    if (!settings.contains(kDomainNameKey)) {
+    if (!StationList::hasCurrent()) {
         tooles::showHUDWithText(QStringLiteral("请选择登录主站"), 1.0);
         return;
     }
@@ -250,7 +228,7 @@ void LoginViewController::login(QPushButton* sender) {
         sender->setEnabled(false);
     m_sentUserName = userName;
     m_sentPassword = password;
-    const QString token = settings.value(QStringLiteral("DeviceToken")).toString();
+    const QString token = Services::settings().value(StoreKeys::kDeviceToken).toString();
     QPointer<QPushButton> button(sender);
     Request::UserLoginWithUserName(
         userName, password, Services::deviceId().identifier(), token,
@@ -264,21 +242,11 @@ void LoginViewController::login(QPushButton* sender) {
                 tooles::MsgBox(answer ? Answer::message(envelope) : kLoginFailedText);
                 return;
             }
-            // Without its record, customer id and signing key a "success" is no login at all.
-            const QJsonObject record = Answer::firstRecord(envelope);
-            const QString customerId = Answer::text(record, QStringLiteral("PID"));
-            const QString signingKey = Answer::text(record, QStringLiteral("SK"));
-            if (!Answer::hasFirstRecord(envelope) || customerId.isEmpty() || signingKey.isEmpty()) {
+            if (!DataModel::shareDataSource()->logIn(envelope)) {
                 qWarning("Login answer without a login record");
                 tooles::MsgBox(kLoginFailedText);
                 return;
             }
-            auto* model = DataModel::shareDataSource();
-            model->CustomerID = customerId;
-            model->SKStr = signingKey;
-            model->UserMobile = record.contains(QStringLiteral("UserMobile"))
-                                    ? std::optional<QString>(Answer::text(record, QStringLiteral("UserMobile")))
-                                    : std::nullopt;
             PushRootViewController();
         }));
 }
@@ -290,38 +258,36 @@ void LoginViewController::PushRootViewController() {
     QObject* context = window ? static_cast<QObject*>(window) : QCoreApplication::instance();
     auto& secureStore = Services::secureStore();
     // A manual login always switches the gesture lock off.
-    secureStore.remove(QStringLiteral("GesturePwd"), context, [](bool ok) {
+    secureStore.remove(StoreKeys::kGesturePwd, context, [](bool ok) {
         if (!ok)
             qWarning("Could not remove the gesture pattern from the secure store");
     });
-    Services::settings().setValue(QStringLiteral("username"), m_sentUserName);
-    secureStore.write(QStringLiteral("password"), m_sentPassword, context, [](bool ok) {
+    Services::settings().setValue(StoreKeys::kUserName, m_sentUserName);
+    secureStore.write(StoreKeys::kPassword, m_sentPassword, context, [](bool ok) {
         if (!ok) {
             qWarning("Could not keep the login password in the secure store");
             tooles::MsgBox(kPasswordNotSavedText);
         }
     });
     m_sentPassword.clear();
-    DataModel::shareDataSource()->UserIsLogin = true;
-    if (!window)
+    RootRouter* router = RootRouter::shared();
+    if (!router)
         return;
     Window::Transition transition;
     transition.type = Window::Transition::Type::Push;
     transition.subtype = Window::Transition::Subtype::FromRight;
     transition.durationMs = 500;
-    window->setRootViewController(new RootViewController, transition);
+    router->showMainScreen(transition);
 }
 
 void LoginViewController::registerOnCurrentStation() {
-    auto& settings = Services::settings();
-    if (!settings.contains(kDomainNameKey)) {
+    if (!StationList::hasCurrent()) {
         tooles::showHUDWithText(QStringLiteral("请选择注册账户的主站"), 1.0);
         return;
     }
-    const QVariantMap site = settings.value(kDomainNameKey).toMap();
-    auto* alert = new AlertView(QStringLiteral("确定注册到%1?").arg(site.value(QStringLiteral("PTName")).toString()),
-                                site.value(QStringLiteral("Domain")).toString(), nullptr, QStringLiteral("取消"),
-                                {QStringLiteral("注册")});
+    const QVariantMap site = StationList::current();
+    auto* alert = new AlertView(QStringLiteral("确定注册到%1?").arg(StationList::name(site)), StationList::domain(site),
+                                nullptr, QStringLiteral("取消"), {QStringLiteral("注册")});
     QPointer<LoginViewController> self(this);
     alert->showAlertViewWithCompleteBlock([self](int buttonIndex) {
         if (buttonIndex != 1 || !self)

@@ -1,10 +1,11 @@
 #include "ViewControllers/UnlockViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "DataModel/StationList.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
-#include "Platform/SettingsStore.h"
-#include "RootViewController.h"
+#include "Platform/StoreKeys.h"
+#include "RootRouter.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
@@ -15,8 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kGesturePwdKey = QStringLiteral("GesturePwd");
 
 QSize mainScreenSize() {
     Window* window = Window::keyWindow();
@@ -69,15 +68,14 @@ void UnlockViewController::viewDidLoad() {
                           LockView::kSide);
     lockView->show();
 
-    const QVariantMap station = Services::settings().value(QStringLiteral("DomainName")).toMap();
-    Lab_1->setText(station.value(QStringLiteral("PTName")).toString());
+    Lab_1->setText(StationList::name(StationList::current()));
 
     num = 3;
     lockView->LockNum = [this](const QString& pattern, LockView*) { unlockHandler(pattern); };
 
     // No pattern is judged before the store has answered.
     lockView->setUserInteractionEnabled(false);
-    Services::secureStore().read(kGesturePwdKey, this, [this](const SecureStore::ReadResult& result) {
+    Services::secureStore().read(StoreKeys::kGesturePwd, this, [this](const SecureStore::ReadResult& result) {
         if (result.status == SecureStore::Status::Ok)
             m_storedPattern = result.value;
         lockView->setUserInteractionEnabled(true);
@@ -94,7 +92,8 @@ void UnlockViewController::unlockHandler(const QString& pattern) {
         fade.type = Window::Transition::Type::Fade;
         fade.subtype = Window::Transition::Subtype::FromRight;
         fade.durationMs = 500;
-        Window::keyWindow()->setRootViewController(new RootViewController, fade);
+        if (RootRouter* router = RootRouter::shared())
+            router->showMainScreen(fade);
         return;
     }
     if (num == 0) {
@@ -111,11 +110,8 @@ void UnlockViewController::presentToLoginViewController() {
     // Login is presented once; the button and the fourth wrong pattern can both ask for it.
     if (m_loginController)
         return;
-    DataModel* model = DataModel::shareDataSource();
-    model->CustomerID.reset();
-    model->SKStr.reset();
-    model->UserMobile.reset();
-    model->UserIsLogin = false;
+    // Whoever cannot unlock logs in again, as anyone.
+    DataModel::shareDataSource()->logOut();
     auto* navigation = new NavigationController(new LoginViewController);
     m_loginController = navigation;
     presentViewController(navigation, true);

@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
@@ -71,6 +72,8 @@ private:
     QPushButton* loginBtn() const { return m_login->buttonWithTag(13); }
 
     std::unique_ptr<TestServices> m_services;
+    // Switches the window's root, as in the application.
+    AppDelegate m_router;
     std::unique_ptr<FakeStation> m_station;
     std::unique_ptr<Window> m_window;
     QPointer<LoginViewController> m_login;

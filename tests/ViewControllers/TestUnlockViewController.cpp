@@ -1,5 +1,6 @@
 #include "ViewControllers/UnlockViewController.h"
 
+#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
@@ -60,6 +61,8 @@ private:
     NavigationController* presentedLogin() const;
 
     std::unique_ptr<TestServices> m_services;
+    // Switches the window's root, as in the application.
+    AppDelegate m_router;
     // The main screen that a right pattern opens talks to this station.
     std::unique_ptr<FakeStation> m_station;
     std::unique_ptr<Window> m_window;
@@ -78,6 +81,7 @@ void TestUnlockViewController::init() {
     model->SKStr = QStringLiteral("signing-key");
     model->UserMobile = QStringLiteral("13800000000");
     model->UserInfo = QJsonObject{{"CustomerName", "张三"}};
+    model->FinanceInfo = QJsonObject{{"Balance", "12.50"}};
 }
 
 void TestUnlockViewController::cleanup() {
@@ -176,7 +180,9 @@ void TestUnlockViewController::fourthWrongPatternFallsBackToLogin() {
     QVERIFY(!model->UserMobile);
     QVERIFY(!model->UserIsLogin);
     QCOMPARE(model->DomainName, m_station->host());
-    QCOMPARE(model->UserInfo.value("CustomerName").toString(), QStringLiteral("张三"));
+    // Whoever logs in next may be someone else: nothing of this customer stays.
+    QVERIFY(model->UserInfo.isEmpty());
+    QVERIFY(model->FinanceInfo.isEmpty());
     QCOMPARE(m_services->secureStore().value(kKey), kStored);
     QCOMPARE(m_window->rootViewController(), m_screen.data());
 }
