@@ -9,6 +9,8 @@
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/SystemDeviceId.h"
+#include "Request/RequestFeedback.h"
+#include "Tools/ScreenRequestFeedback.h"
 #include "Ui/Window.h"
 
 #include <QApplication>
@@ -68,6 +70,8 @@ int main(int argc, char* argv[]) {
     services.analytics = &analytics;
     services.pushClient = &pushClient;
     Services::install(services);
+    ScreenRequestFeedback requestFeedback;
+    RequestFeedback::install(&requestFeedback);
 
     int status = 0;
     {
@@ -86,6 +90,7 @@ int main(int argc, char* argv[]) {
         // The push client's delegate goes first.
         pushClient.setup({}, nullptr);
     }
+    RequestFeedback::install(nullptr);
     Services::install({});
     return status;
 }

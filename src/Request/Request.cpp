@@ -3,9 +3,9 @@
 #include "DataModel/DataModel.h"
 #include "Platform/AppConfig.h"
 #include "Platform/HttpClient.h"
+#include "Request/RequestFeedback.h"
+#include "Request/StationCodec.h"
 #include "Request/StationQuery.h"
-#include "Tools/CustomLoading.h"
-#include "Tools/tooles.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -24,13 +24,13 @@ const Arg kEmpty = QString();
 
 enum Flag { Plain = 0, Signed = 1, Overlay = 2 };
 
-// How a failure reaches the user.
-enum class Notice { NetworkAlert, StationCheckAlert, LookupText };
+// Which failure the user is told of.
+enum class Notice { NetworkFailure, StationCheckFailure, LookupFailure };
 
 struct Call {
     const char* name = "";
     bool overlay = false;
-    Notice notice = Notice::NetworkAlert;
+    Notice notice = Notice::NetworkFailure;
     HttpClient::Purpose purpose = HttpClient::Purpose::Station;
 };
 
@@ -64,21 +64,33 @@ RequestError toRequestError(const HttpClient::Failure& failure) {
     return error;
 }
 
+void busyStarted() {
+    if (RequestFeedback* feedback = RequestFeedback::installed())
+        feedback->busyStarted();
+}
+
+void busyStopped() {
+    if (RequestFeedback* feedback = RequestFeedback::installed())
+        feedback->busyStopped();
+}
+
 // Overlay down first, then the notice, then the completion: the screen finds the user already told.
 void failed(const Call& call, const RequestError& error, const RequestCompletion& completion) {
     qCDebug(lcRequest, "%s failed: %s", call.name, qUtf8Printable(error.message));
     if (call.overlay)
-        CustomLoading::StopLoadingHUD();
-    switch (call.notice) {
-    case Notice::NetworkAlert:
-        tooles::ShowNetworkError();
-        break;
-    case Notice::StationCheckAlert:
-        tooles::MsgBox(QStringLiteral("该站点未开通手机服务"));
-        break;
-    case Notice::LookupText:
-        tooles::showHUDWithText(QStringLiteral("网络请求失败,请检查网络!"), 1.5);
-        break;
+        busyStopped();
+    if (RequestFeedback* feedback = RequestFeedback::installed()) {
+        switch (call.notice) {
+        case Notice::NetworkFailure:
+            feedback->networkFailure();
+            break;
+        case Notice::StationCheckFailure:
+            feedback->stationCheckFailed();
+            break;
+        case Notice::LookupFailure:
+            feedback->storeLookupFailed();
+            break;
+        }
     }
     completion(nullptr, &error);
 }
@@ -107,7 +119,7 @@ void send(const Call& call, const std::optional<QUrl>& url, const QStringList& c
         completion(answer, nullptr);
         // After the completion, so an overlay operation started from it shows no overlay of its own.
         if (call.overlay)
-            CustomLoading::StopLoadingHUD();
+            busyStopped();
     });
 }
 
@@ -118,14 +130,14 @@ const QStringList& stationContentTypes() {
 
 // A fixed station operation. host: the station's host, DataModel::DomainName unless given.
 void station(const char* name, int flags, const StationQuery& query, RequestCompletion completion,
-             Notice notice = Notice::NetworkAlert, const std::optional<QString>& host = std::nullopt) {
+             Notice notice = Notice::NetworkFailure, const std::optional<QString>& host = std::nullopt) {
     const Call call{name, (flags & Overlay) != 0, notice, HttpClient::Purpose::Station};
     if (call.overlay)
-        CustomLoading::StarLoadingHUD();
+        busyStarted();
     DataModel* model = DataModel::shareDataSource();
     QByteArray encoded = query.encoded();
     if (flags & Signed)
-        encoded += "&Sign=" + tooles::MD5(query.signatureText(model->SKStr)).toLatin1();
+        encoded += "&Sign=" + StationCodec::md5(query.signatureText(model->SKStr)).toLatin1();
     const QString target = host ? *host : StationQuery::text(model->DomainName);
     send(call, StationQuery::url(target, kStationPath, encoded), stationContentTypes(), std::move(completion));
 }
@@ -200,7 +212,7 @@ void Request::GetSystemNewInfoWithCustomerID(const Arg& CustomerID, const Arg& P
 void Request::GetlistOfSitesAndBlock(RequestCompletion completion) {
     // The directory is asked before anyone logs in, so it usually signs with "(null)" as the key.
     station("GetlistOfSitesAndBlock", Signed | Overlay, method(QStringLiteral("apiMobile.Net.DomainName")),
-            std::move(completion), Notice::NetworkAlert, AppConfig::directoryHost());
+            std::move(completion), Notice::NetworkFailure, AppConfig::directoryHost());
 }
 
 void Request::FeedbackWithCustomerID(const Arg& CustomerID, const Arg& ComplainTitle, const Arg& Complain,
@@ -216,11 +228,11 @@ void Request::FeedbackWithCustomerID(const Arg& CustomerID, const Arg& ComplainT
 void Request::CheckWithDomainName(const Arg& DomainName, RequestCompletion completion) {
     station("CheckWithDomainName", Overlay,
             method(QStringLiteral("apiMobile.Net.Check")).add(QStringLiteral("DomainName"), DomainName),
-            std::move(completion), Notice::StationCheckAlert, StationQuery::text(DomainName));
+            std::move(completion), Notice::StationCheckFailure, StationQuery::text(DomainName));
 }
 
 void Request::DetectionOfUpgradeWithAppId(const Arg& AppId, RequestCompletion completion) {
-    const Call call{"DetectionOfUpgradeWithAppId", false, Notice::LookupText, HttpClient::Purpose::StoreLookup};
+    const Call call{"DetectionOfUpgradeWithAppId", false, Notice::LookupFailure, HttpClient::Purpose::StoreLookup};
     const QByteArray query = StationQuery().add(QStringLiteral("id"), AppId).encoded();
     // The store answers as JSON: the client's default content types, not "text/html".
     send(call, StationQuery::url(AppConfig::storeLookupHost(), kLookupPath, query), HttpClient::defaultContentTypes(),
@@ -596,7 +608,7 @@ void Request::CommoditySubmitWithMethodName(const Arg& MethodName, const Arg& Cu
                                             const Arg& StrTradePassword, const Arg& StrDynamicCode,
                                             const Arg& ConfirmbuyInfo, RequestCompletion completion) {
     // No overlay: the purchase screen covers the wait with its own.
-    const Call call{"CommoditySubmitWithMethodName", false, Notice::NetworkAlert, HttpClient::Purpose::Station};
+    const Call call{"CommoditySubmitWithMethodName", false, Notice::NetworkFailure, HttpClient::Purpose::Station};
 
     // The page's fields come as they are: an empty text is one empty item, a repeated name goes out twice.
     QStringList items;
@@ -622,8 +634,8 @@ void Request::CommoditySubmitWithMethodName(const Arg& MethodName, const Arg& Cu
     }
 
     const QString parameters = items.join(QLatin1Char('&'));
-    const QString sign =
-        tooles::MD5(parameters + QStringLiteral("&key=") + StationQuery::text(DataModel::shareDataSource()->SKStr));
+    const QString sign = StationCodec::md5(parameters + QStringLiteral("&key=") +
+                                           StationQuery::text(DataModel::shareDataSource()->SKStr));
     QByteArray query;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i > 0)

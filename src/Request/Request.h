@@ -5,10 +5,10 @@
 // The one way to a station. Every operation is a POST without a body to the current station's
 // "/openapi/ApiMobile/apiMobileProcess.aspx" with all parameters in the query, signed with DataModel::SKStr where
 // the station wants a signature, and hands (answer, null) or (null, error) to the completion on the GUI thread, or
-// (null, null) when the station answered with an empty body. A transport failure shows the network alert (at most
-// once per 3 s) before the completion runs; operations marked "overlay" raise the busy overlay and lower it after
-// the completion on success, before it on failure. Request never looks into an answer: judging Status is the
-// caller's work.
+// (null, null) when the station answered with an empty body. A transport failure is told to the installed
+// RequestFeedback (the application shows the network alert, at most once per 3 s) before the completion runs;
+// operations marked "overlay" tell it busy before the call and done after the completion on success, before it on
+// failure. Request never looks into an answer: judging Status is the caller's work.
 //
 // Every value goes into the query percent-escaped so that no value can add, end or change an item; values made of
 // letters, digits and "-._~()" go as they are. Signatures are made over the raw values. An absent argument (and an
@@ -31,11 +31,12 @@ public:
     static void GetlistOfSitesAndBlock(RequestCompletion completion);
     static void FeedbackWithCustomerID(const Arg& CustomerID, const Arg& ComplainTitle, const Arg& Complain,
                                        RequestCompletion completion);
-    // Asks the host DomainName itself whether it serves the mobile interface; a failure shows "该站点未开通手机服务"
-    // every time instead of the network alert.
+    // Asks the host DomainName itself whether it serves the mobile interface; a failure is told as a failed station
+    // check (the application shows "该站点未开通手机服务" every time) instead of a network failure.
     static void CheckWithDomainName(const Arg& DomainName, RequestCompletion completion);
     // The application store's lookup ("/lookup?id=") on AppConfig::storeLookupHost(), JSON content types; a failure
-    // shows the 1.5 s text "网络请求失败,请检查网络!" instead of the network alert.
+    // is told as a failed lookup (the application shows the 1.5 s text "网络请求失败,请检查网络!") instead of a network
+    // failure.
     static void DetectionOfUpgradeWithAppId(const Arg& AppId, RequestCompletion completion);
 
     // Customer account and messages.

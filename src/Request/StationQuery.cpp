@@ -1,7 +1,7 @@
 #include "Request/StationQuery.h"
 
 #include "Platform/HostName.h"
-#include "Tools/tooles.h"
+#include "Request/StationCodec.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ QByteArray StationQuery::encoded() const {
 QByteArray StationQuery::escape(const QString& value) {
     const QByteArray escaped = value.toUtf8().toPercentEncoding(kKept);
     // The station's GB18030 pass over escaped text; escaped text is ASCII, which the pass leaves as it is.
-    return tooles::UTF8_To_GB2312(QString::fromLatin1(escaped)).toLatin1();
+    return StationCodec::gb18030RoundTrip(QString::fromLatin1(escaped)).toLatin1();
 }
 
 bool StationQuery::isPlainHost(const QString& host) {

@@ -3,7 +3,9 @@
 #include "Platform/Clock.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
+#include "Platform/StoreKeys.h"
 #include "Platform/UrlOpener.h"
+#include "Request/StationCodec.h"
 #include "Ui/AlertView.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/TableView.h"
@@ -11,7 +13,6 @@
 #include "Ui/Window.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QLocale>
 #include <QPainter>
 #include <QParallelAnimationGroup>
@@ -26,7 +27,6 @@
 #include <arpa/inet.h>
 #include <charconv>
 #include <cmath>
-#include <iconv.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -35,8 +35,6 @@
 
 namespace {
 
-const QString kErrorLastTimeKey = QStringLiteral("errorLastTime");
-const QString kFirstEnterKey = QStringLiteral("isfirstenter");
 // The network alert shows at most once in this many milliseconds.
 constexpr qint64 kNetworkAlertIntervalMs = 3000;
 
@@ -49,28 +47,6 @@ QPointer<ProgressHUD> g_hud;
 QWidget* overlayHost() {
     Window* window = Window::keyWindow();
     return window ? window->contentArea() : nullptr;
-}
-
-// Runs iconv over the whole input; nullopt when the conversion is unavailable or the input does not convert.
-std::optional<QByteArray> convert(const QByteArray& input, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    // Four bytes per input byte covers both directions between UTF-8 and GB18030.
-    QByteArray output(input.size() * 4 + 4, Qt::Uninitialized);
-    QByteArray in = input;
-    char* inPtr = in.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    char* outPtr = output.data();
-    size_t outLeft = static_cast<size_t>(output.size());
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    const bool ok =
-        rc != static_cast<size_t>(-1) && iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(cd);
-    if (!ok)
-        return std::nullopt;
-    output.truncate(output.size() - static_cast<qsizetype>(outLeft));
-    return output;
 }
 
 std::optional<QString> ipv4OfEn0(bool last, bool skipLoopback) {
@@ -128,8 +104,8 @@ void tooles::ShowNetworkError() {
     SettingsStore& settings = Services::settings();
     const QDateTime now = Services::clock().now();
     qint64 elapsedMs = kNetworkAlertIntervalMs;
-    if (settings.contains(kErrorLastTimeKey)) {
-        const QDateTime last = settings.value(kErrorLastTimeKey).toDateTime();
+    if (settings.contains(StoreKeys::kErrorLastTime)) {
+        const QDateTime last = settings.value(StoreKeys::kErrorLastTime).toDateTime();
         // A stored time ahead of the clock gives a negative span: no alert until the clock has passed it by 3 s.
         // A value that is not a time at all would otherwise silence the alert for good, so it counts as absent.
         if (last.isValid())
@@ -138,7 +114,7 @@ void tooles::ShowNetworkError() {
     if (elapsedMs < kNetworkAlertIntervalMs)
         return;
     MsgBox(QStringLiteral("当前网络环境不稳定，请稍后再试!"));
-    settings.setValue(kErrorLastTimeKey, now);
+    settings.setValue(StoreKeys::kErrorLastTime, now);
 }
 
 void tooles::showHUDWithText(const QString& text, double dissmissAfter) {
@@ -164,17 +140,11 @@ void tooles::makeText(const QString& text) {
 }
 
 QString tooles::MD5(const QString& text) {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+    return StationCodec::md5(text);
 }
 
 QString tooles::UTF8_To_GB2312(const QString& text) {
-    const std::optional<QByteArray> gb = convert(text.toUtf8(), "GB18030", "UTF-8");
-    if (!gb)
-        return text;
-    const std::optional<QByteArray> utf8 = convert(*gb, "UTF-8", "GB18030");
-    if (!utf8)
-        return text;
-    return QString::fromUtf8(*utf8);
+    return StationCodec::gb18030RoundTrip(text);
 }
 
 bool tooles::isMobileNumber(const QString& text) {
@@ -186,9 +156,9 @@ bool tooles::isMobileNumber(const QString& text) {
 
 bool tooles::judgeFirstTime() {
     SettingsStore& settings = Services::settings();
-    if (settings.value(kFirstEnterKey, false).toBool())
+    if (settings.value(StoreKeys::kIsFirstEnter, false).toBool())
         return false;
-    settings.setValue(kFirstEnterKey, true);
+    settings.setValue(StoreKeys::kIsFirstEnter, true);
     return true;
 }
 

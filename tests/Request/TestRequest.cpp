@@ -5,6 +5,7 @@
 
 #include "DataModel/DataModel.h"
 #include "Platform/HttpClient.h"
+#include "Request/RequestFeedback.h"
 #include "Platform/SettingsStore.h"
 #include "Tools/CustomLoading.h"
 #include "Ui/AlertView.h"
@@ -51,6 +52,17 @@ void closeAlerts() {
     for (AlertView* alert : AlertView::visibleAlerts())
         alert->clickButtonAtIndex(0);
 }
+
+// Writes down what the client tells, in order, next to the completions.
+class RecordingFeedback final : public RequestFeedback {
+public:
+    QStringList events;
+    void busyStarted() override { events.append(QStringLiteral("busy")); }
+    void busyStopped() override { events.append(QStringLiteral("done")); }
+    void networkFailure() override { events.append(QStringLiteral("network")); }
+    void stationCheckFailed() override { events.append(QStringLiteral("check")); }
+    void storeLookupFailed() override { events.append(QStringLiteral("lookup")); }
+};
 } // namespace
 
 class TestRequest : public QObject {
@@ -407,6 +419,44 @@ private Q_SLOTS:
             return hud->labelText() == kLookupText && hud->mode() == ProgressHUD::Mode::Text;
         });
         QCOMPARE(textShown, !succeeds);
+    }
+
+    // The client shows nothing itself: it tells the installed feedback, or nobody.
+    void reportsOnlyThroughTheInstalledFeedback() {
+        RecordingFeedback feedback;
+        RequestFeedback* const previous = RequestFeedback::install(&feedback);
+        const QString dead = deadHost();
+        auto completion = [this, &feedback](const QString& name) {
+            return RequestCompletion(
+                this, [&feedback, name](const QJsonObject*, const RequestError*) { feedback.events.append(name); });
+        };
+        Request::SeeMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("7"), completion("answered"));
+        QTRY_VERIFY(feedback.events.contains(QStringLiteral("answered")));
+        DataModel::shareDataSource()->DomainName = dead;
+        Request::SeeMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("7"), completion("failed"));
+        QTRY_VERIFY(feedback.events.contains(QStringLiteral("failed")));
+        Request::GetUserInfoWithCustomerID(QStringLiteral("1001"), completion("plain failed"));
+        QTRY_VERIFY(feedback.events.contains(QStringLiteral("plain failed")));
+        Request::CheckWithDomainName(dead, completion("check failed"));
+        QTRY_VERIFY(feedback.events.contains(QStringLiteral("check failed")));
+        qputenv("CARDCLIENT_STORE_LOOKUP_HOST", dead.toLatin1());
+        Request::DetectionOfUpgradeWithAppId(QStringLiteral("1"), completion("lookup failed"));
+        QTRY_VERIFY(feedback.events.contains(QStringLiteral("lookup failed")));
+        qunsetenv("CARDCLIENT_STORE_LOOKUP_HOST");
+        QCOMPARE(feedback.events,
+                 QStringList({"busy", "answered", "done", "busy", "done", "network", "failed", "network",
+                              "plain failed", "busy", "done", "check", "check failed", "lookup", "lookup failed"}));
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+        QVERIFY(m_window->findChildren<ProgressHUD*>().isEmpty());
+
+        RequestFeedback::install(nullptr);
+        auto seen = std::make_shared<Seen>();
+        Request::SeeMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("7"), record(seen));
+        QTRY_COMPARE(seen->calls, 1);
+        QVERIFY(seen->error);
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+        QVERIFY(m_window->findChildren<ProgressHUD*>().isEmpty());
+        RequestFeedback::install(previous);
     }
 
     void nothingSecretIsLogged() {

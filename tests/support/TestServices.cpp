@@ -10,9 +10,11 @@ TestServices::TestServices() {
     m_settings = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("cardclient.ini")));
     m_previous = Services::current();
     installCurrent();
+    m_previousFeedback = RequestFeedback::install(&m_requestFeedback);
 }
 
 TestServices::~TestServices() {
+    RequestFeedback::install(m_previousFeedback);
     Services::install(m_previous);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Services.h"
+#include "Tools/ScreenRequestFeedback.h"
 #include "support/FakeAnalytics.h"
 #include "support/FakeDeviceId.h"
 #include "support/FakeIconBadge.h"
@@ -18,8 +19,9 @@ class SettingsStore;
 
 // Installs a fresh set of fake facilities for the lifetime of the object and puts the previous set back when it
 // goes: a settings store on a new file in a temporary directory, the in-memory secure store, a manual clock and
-// recording fakes for the rest. Make one per test function (a local, or created in init() and destroyed in
-// cleanup()).
+// recording fakes for the rest. It also installs the application's own feedback on station calls (overlay and
+// alerts), as the application does at start. Make one per test function (a local, or created in init() and
+// destroyed in cleanup()).
 class TestServices {
 public:
     TestServices();
@@ -57,4 +59,6 @@ private:
     FakeAnalytics m_analytics;
     FakePushClient m_pushClient;
     Services::Set m_previous;
+    ScreenRequestFeedback m_requestFeedback;
+    RequestFeedback* m_previousFeedback = nullptr;
 };
