@@ -1,8 +1,5 @@
 #include "Ui/ImageView.h"
 
-#include "Platform/ImageLoader.h"
-#include "Platform/Services.h"
-
 #include <QPainter>
 
 // The application's images are in the core library, which is static: its resources are registered by hand
@@ -15,7 +12,7 @@ static void registerResources() {
     Q_UNUSED(registered)
 }
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+ImageView::ImageView(ImageLoader& loader, QWidget* parent) : QWidget(parent), m_loader(loader) {
     setObjectName(QStringLiteral("imageView"));
 }
 
@@ -46,7 +43,7 @@ void ImageView::setImageWithURL(const QUrl& url, const QPixmap& placeholder) {
         return;
     m_loading = true;
     const quint64 generation = m_generation;
-    Services::imageLoader().load(url, this, [this, generation](const QImage& image) {
+    m_loader.load(url, this, [this, generation](const QImage& image) {
         if (generation != m_generation)
             return;
         m_loading = false;

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "Platform/ImageLoader.h"
+
 #include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
 // Shows a picture, scaled to its bounds. setImageWithURL shows the placeholder at once and the picture from the
 // image loader when it arrives; a newer call (or a plain setImage) wins over an older answer still on its way, and
-// a failed load keeps the placeholder.
+// a failed load keeps the placeholder. The loader is handed in by whoever makes the view (the application's is
+// Services::imageLoader()) and must outlive it.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
     enum class ContentMode { ScaleToFill, AspectFit, AspectFill };
 
-    explicit ImageView(QWidget* parent = nullptr);
+    explicit ImageView(ImageLoader& loader, QWidget* parent = nullptr);
 
     void setImage(const QPixmap& image);
     QPixmap image() const { return m_image; }
@@ -35,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    ImageLoader& m_loader;
     QPixmap m_image;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     QUrl m_url;

@@ -1,5 +1,6 @@
-#include "support/TestServices.h"
 #include "Ui/ImageView.h"
+
+#include "support/FakeImageLoader.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,17 +22,17 @@ private:
 
 private Q_SLOTS:
     void placeholderUntilThePictureArrives() {
-        TestServices services;
+        FakeImageLoader loader;
         const QUrl url(QStringLiteral("http://127.0.0.1/banner.png"));
-        services.imageLoader().setImage(url, filled(Qt::red));
-        services.imageLoader().hold = true;
-        ImageView view;
+        loader.setImage(url, filled(Qt::red));
+        loader.hold = true;
+        ImageView view(loader);
         QSignalSpy loaded(&view, &ImageView::imageLoaded);
         view.setImageWithURL(url, placeholder());
         QCOMPARE(view.image().size(), QSize(5, 5));
         QVERIFY(view.isLoading());
-        QCOMPARE(services.imageLoader().requestedUrls, QList<QUrl>({url}));
-        services.imageLoader().release();
+        QCOMPARE(loader.requestedUrls, QList<QUrl>({url}));
+        loader.release();
         QTRY_COMPARE(loaded.count(), 1);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
         QCOMPARE(view.image().size(), QSize(20, 10));
@@ -39,8 +40,8 @@ private Q_SLOTS:
     }
 
     void failureKeepsThePlaceholder() {
-        TestServices services;
-        ImageView view;
+        FakeImageLoader loader;
+        ImageView view(loader);
         QSignalSpy loaded(&view, &ImageView::imageLoaded);
         view.setImageWithURL(QUrl(QStringLiteral("http://127.0.0.1/missing.png")), placeholder());
         QTRY_COMPARE(loaded.count(), 1);
@@ -49,40 +50,40 @@ private Q_SLOTS:
     }
 
     void theNewerRequestWins() {
-        TestServices services;
+        FakeImageLoader loader;
         const QUrl first(QStringLiteral("http://127.0.0.1/1.png"));
         const QUrl second(QStringLiteral("http://127.0.0.1/2.png"));
-        services.imageLoader().setImage(first, filled(Qt::red));
-        services.imageLoader().setImage(second, filled(Qt::blue));
-        services.imageLoader().hold = true;
-        ImageView view;
+        loader.setImage(first, filled(Qt::red));
+        loader.setImage(second, filled(Qt::blue));
+        loader.hold = true;
+        ImageView view(loader);
         view.setImageWithURL(first, placeholder());
         view.setImageWithURL(second, placeholder());
         QSignalSpy loaded(&view, &ImageView::imageLoaded);
-        services.imageLoader().release();
+        loader.release();
         QTRY_COMPARE(loaded.count(), 1);
         QCOMPARE(view.image().toImage().pixelColor(0, 0), QColor(Qt::blue));
         QCOMPARE(view.imageURL(), second);
 
         // A picture set by hand is not overwritten by an answer still on its way.
-        services.imageLoader().hold = true;
+        loader.hold = true;
         view.setImageWithURL(first, placeholder());
         view.setImage(QPixmap::fromImage(filled(Qt::green)));
-        services.imageLoader().release();
+        loader.release();
         QVERIFY(!loaded.wait(200));
         QCOMPARE(view.image().toImage().pixelColor(0, 0), QColor(Qt::green));
     }
 
     void aClosedViewGetsNoAnswer() {
-        TestServices services;
+        FakeImageLoader loader;
         const QUrl url(QStringLiteral("http://127.0.0.1/banner.png"));
-        services.imageLoader().setImage(url, filled(Qt::red));
-        services.imageLoader().hold = true;
-        auto* view = new ImageView;
+        loader.setImage(url, filled(Qt::red));
+        loader.hold = true;
+        auto* view = new ImageView(loader);
         view->setImageWithURL(url, QStringLiteral("no-such-image"));
         QVERIFY(view->image().isNull());
         delete view;
-        services.imageLoader().release();
+        loader.release();
         // The answer is dropped: nothing is left to run (the sanitizer would catch a use after free).
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
