@@ -8,6 +8,7 @@
 #include "Platform/NetworkImageLoader.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
+#include "Platform/SingleInstance.h"
 #include "Platform/SystemDeviceId.h"
 #include "Request/RequestFeedback.h"
 #include "Tools/ScreenRequestFeedback.h"
@@ -50,6 +51,20 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // A phone runs one instance of an app: a second start brings the running client forward and leaves, before it
+    // could take anything the running one owns (the push socket, the settings file).
+    SingleInstance instance(SettingsStore::defaultFilePath());
+    if (!instance.claim()) {
+        instance.activateRunning([](bool delivered) {
+            if (delivered)
+                qInfo("cardclient is already running: its window was brought to the front");
+            else
+                qWarning("cardclient is already running but does not answer");
+            QCoreApplication::exit(delivered ? 0 : 1);
+        });
+        return QApplication::exec();
+    }
+
     SettingsStore settings(SettingsStore::defaultFilePath());
     KeychainSecureStore secureStore;
     SystemClock clock;
@@ -85,6 +100,13 @@ int main(int argc, char* argv[]) {
         };
         showBadge(iconBadge.badgeNumber());
         QObject::connect(&iconBadge, &DesktopIconBadge::badgeNumberChanged, window, showBadge);
+        QObject::connect(&instance, &SingleInstance::activationRequested, window, [window] {
+            qInfo("Another start of the client: bringing the window to the front");
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
         status = QApplication::exec();
         delegate.applicationWillTerminate();
         // The push client's delegate goes first.
