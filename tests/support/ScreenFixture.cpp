@@ -1,5 +1,6 @@
 #include "support/ScreenFixture.h"
 
+#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/HttpClient.h"
 #include "Ui/NavigationController.h"
@@ -11,7 +12,8 @@
 #include <QTest>
 
 ScreenFixture::ScreenFixture()
-    : m_services(std::make_unique<TestServices>()), m_station(std::make_unique<FakeStation>()) {
+    : m_services(std::make_unique<TestServices>()), m_router(std::make_unique<AppDelegate>()),
+      m_station(std::make_unique<FakeStation>()) {
     DataModel* model = DataModel::shareDataSource();
     model->reset();
     model->DomainName = m_station->host();
@@ -25,6 +27,7 @@ ScreenFixture::~ScreenFixture() {
     if (m_directorySet)
         qunsetenv("CARDCLIENT_DIRECTORY_HOST");
     DataModel::shareDataSource()->reset();
+    m_router.reset();
     m_services.reset();
 }
 

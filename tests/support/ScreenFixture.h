@@ -14,8 +14,11 @@
 #include <memory>
 #include <optional>
 
+class AppDelegate;
+
 // One screen test's world: fresh fake facilities, a FakeStation that is the current station, the DataModel (logged
-// in when asked), a shown window with a navigation controller, and what a test looks at: requests in flight, text
+// in when asked), a shown window with a navigation controller, the application delegate that switches the window's
+// root when a screen asks (for the main, login or unlock screen), and what a test looks at: requests in flight, text
 // overlays, layout. Make one per test function (in init(), reset in cleanup()):
 //
 //   void init() { m_f = std::make_unique<ScreenFixture>(); m_f->logIn(); }
@@ -81,6 +84,7 @@ private:
     void pushScreen(ViewController* screen);
 
     std::unique_ptr<TestServices> m_services;
+    std::unique_ptr<AppDelegate> m_router;
     std::unique_ptr<FakeStation> m_station;
     QPointer<Window> m_window;
     NavigationController* m_navigation = nullptr;
