@@ -4,8 +4,11 @@
 #include "Ui/TabBarController.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVariantAnimation>
+
+#include <optional>
 
 struct NavigationController::Private {
     QList<QPointer<ViewController>> stack;
@@ -19,6 +22,24 @@ struct NavigationController::Private {
     QPointer<QAbstractAnimation> transition;
     // Items of some screen's navigation item now placed in the bar.
     QList<QPointer<QWidget>> placedItems;
+
+    // A push or pop on its way. Each page keeps the place it has with or without the bar for the whole slide, so
+    // neither jumps when the bar shows on one side only; the bar's contents are pictures taken before and after.
+    struct Slide {
+        QPointer<ViewController> from;
+        QPointer<ViewController> to;
+        bool push = true;
+        bool fromBar = true;
+        bool toBar = true;
+        double t = 0;
+        QPixmap background;
+        QPixmap fromContents;
+        QPixmap toContents;
+        // The bar as drawn during the slide: over the real bar when both sides have it, otherwise next to the page
+        // that has it, moving with that page.
+        QPointer<QLabel> picture;
+    };
+    std::optional<Slide> slide;
 };
 
 namespace {
@@ -49,6 +70,32 @@ void rememberGivenTitleWidth(QWidget* titleView) {
 int itemHeight(QWidget* item) {
     const int h = item->testAttribute(Qt::WA_Resized) ? item->height() : item->sizeHint().height();
     return qMin(h, NavigationController::kBarHeight);
+}
+
+QPixmap emptyPicture(QWidget* widget) {
+    const qreal dpr = widget->devicePixelRatioF();
+    QPixmap picture(widget->size() * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+// The bar's own background, without its items.
+QPixmap barBackground(QWidget* bar) {
+    QPixmap picture = emptyPicture(bar);
+    bar->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return picture;
+}
+
+// The items now shown in the bar (title, back button, the screen's items) on a transparent ground.
+QPixmap barContents(QWidget* bar) {
+    QPixmap picture = emptyPicture(bar);
+    for (QObject* object : bar->children()) {
+        auto* item = qobject_cast<QWidget*>(object);
+        if (item && item->isVisibleTo(bar) && !item->objectName().startsWith(QLatin1String("navigationBarTransition")))
+            item->render(&picture, item->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    return picture;
 }
 } // namespace
 
@@ -118,8 +165,12 @@ QWidget* NavigationController::navigationBar() const {
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden) {
+    // Mid-slide (an answer arriving, say), the slide ends first rather than changing its layout under way.
+    if (d->slide && hidden != d->barHidden)
+        Animator::finish(d->transition);
     d->barHidden = hidden;
-    d->bar->setVisible(!hidden);
+    if (!d->slide)
+        d->bar->setVisible(!hidden);
     viewDidLayoutSubviews();
 }
 
@@ -156,6 +207,7 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     d->stack.removeAll(nullptr);
 
     ViewController* from = topViewController();
+    const BarPicture fromBar = takeBarPicture(animated && from);
     controller->setParentViewController(this);
     controller->setParent(d->content);
     controller->setGeometry(d->content->rect());
@@ -178,7 +230,7 @@ void NavigationController::pushViewController(ViewController* controller, bool a
         tabs->updateTabBarVisibility();
     controller->raise();
     controller->show();
-    runTransition(from, controller, animated && from, true, onScreen, nullptr);
+    runTransition(from, controller, animated && from, true, onScreen, fromBar, nullptr);
 }
 
 ViewController* NavigationController::popViewController(bool animated) {
@@ -216,6 +268,8 @@ void NavigationController::popToRootViewController(bool animated) {
 void NavigationController::popTo(ViewController* from, bool animated) {
     from->disconnect(this);
     ViewController* to = topViewController();
+    // The bar still shows the leaving screen's items.
+    const BarPicture fromBar = takeBarPicture(animated);
     const bool onScreen = isOnScreen();
     if (onScreen) {
         from->beginAppearance(false, animated);
@@ -228,17 +282,31 @@ void NavigationController::popTo(ViewController* from, bool animated) {
     to->show();
     from->raise();
     QPointer<ViewController> fromGuard(from);
-    runTransition(from, to, animated, false, onScreen, [fromGuard] {
+    runTransition(from, to, animated, false, onScreen, fromBar, [fromGuard] {
         if (fromGuard)
             fromGuard->deleteLater();
     });
 }
 
+NavigationController::BarPicture NavigationController::takeBarPicture(bool wanted) const {
+    BarPicture picture;
+    picture.shown = !d->barHidden;
+    if (wanted && picture.shown && isVisible())
+        picture.contents = barContents(d->bar);
+    return picture;
+}
+
 void NavigationController::runTransition(ViewController* from, ViewController* to, bool animated, bool push,
-                                         bool onScreen, std::function<void()> after) {
+                                         bool onScreen, const BarPicture& fromBar, std::function<void()> after) {
     QPointer<ViewController> fromGuard(from);
     QPointer<ViewController> toGuard(to);
-    auto finished = [fromGuard, toGuard, onScreen, after = std::move(after)] {
+    auto finished = [this, fromGuard, toGuard, onScreen, after = std::move(after)] {
+        if (d->slide) {
+            delete d->slide->picture.data();
+            d->slide.reset();
+            d->bar->setVisible(!d->barHidden);
+            viewDidLayoutSubviews();
+        }
         if (fromGuard) {
             fromGuard->hide();
             fromGuard->move(0, 0);
@@ -258,32 +326,117 @@ void NavigationController::runTransition(ViewController* from, ViewController* t
         finished();
         return;
     }
-    const int w = d->content->width();
-    // The covered screen moves a third of the way, as on the phone.
-    auto* slide = new QVariantAnimation(this);
-    slide->setStartValue(0.0);
-    slide->setEndValue(1.0);
-    slide->setDuration(Animator::kSlideMs);
-    slide->setEasingCurve(QEasingCurve::OutCubic);
-    connect(slide, &QVariantAnimation::valueChanged, this, [fromGuard, toGuard, w, push](const QVariant& value) {
-        const double t = value.toDouble();
-        if (push) {
-            if (toGuard)
-                toGuard->move(qRound(w * (1.0 - t)), 0);
-            if (fromGuard)
-                fromGuard->move(qRound(-w / 3.0 * t), 0);
+
+    Private::Slide slide;
+    slide.from = from;
+    slide.to = to;
+    slide.push = push;
+    slide.fromBar = fromBar.shown;
+    slide.toBar = !d->barHidden;
+    if (slide.fromBar || slide.toBar) {
+        // The bar is drawn from pictures while it slides: its background and the items of either side.
+        const bool wasVisible = d->bar->isVisibleTo(this);
+        d->bar->setVisible(true);
+        slide.background = barBackground(d->bar);
+        slide.fromContents = fromBar.contents;
+        if (slide.toBar)
+            slide.toContents = barContents(d->bar);
+        d->bar->setVisible(wasVisible);
+        auto* picture = new QLabel;
+        picture->setObjectName(QStringLiteral("navigationBarTransition"));
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (slide.fromBar && slide.toBar) {
+            // Both sides have the bar: it stays, and only its items change, over the real one.
+            picture->setParent(d->bar);
         } else {
-            if (toGuard)
-                toGuard->move(qRound(-w / 3.0 * (1.0 - t)), 0);
-            if (fromGuard)
-                fromGuard->move(qRound(w * t), 0);
+            // One side only: the bar belongs to that page and moves with it, above it and below the other page.
+            d->bar->hide();
+            picture->setParent(d->content);
+            ViewController* owner = slide.fromBar ? from : to;
+            ViewController* upper = push ? to : from;
+            if (owner == upper)
+                picture->raise();
+            else
+                picture->stackUnder(upper);
         }
+        picture->show();
+        slide.picture = picture;
+    }
+    d->slide = std::move(slide);
+    layoutSlide();
+
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(Animator::kSlideMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (!d->slide)
+            return;
+        d->slide->t = value.toDouble();
+        layoutSlide();
     });
-    connect(slide, &QAbstractAnimation::finished, this, finished);
-    if (push)
-        to->move(w, 0);
-    d->transition = slide;
-    Animator::start(slide);
+    connect(animation, &QAbstractAnimation::finished, this, finished);
+    d->transition = animation;
+    Animator::start(animation);
+}
+
+void NavigationController::layoutSlide() {
+    Private::Slide& slide = *d->slide;
+    const int w = width();
+    const int h = height();
+    const double t = slide.t;
+    // The covered screen moves a third of the way, as on the phone.
+    const int fromX = qRound(slide.push ? -w / 3.0 * t : w * t);
+    const int toX = qRound(slide.push ? w * (1.0 - t) : -w / 3.0 * (1.0 - t));
+    const bool barOnOneSide = slide.fromBar != slide.toBar;
+
+    if (barOnOneSide) {
+        // The pages fill the whole controller; each keeps the top it has with or without the bar.
+        d->content->setGeometry(0, 0, w, h);
+        auto place = [w, h](ViewController* page, int x, bool withBar) {
+            if (page) {
+                const int top = withBar ? kBarHeight : 0;
+                page->setGeometry(x, top, w, h - top);
+            }
+        };
+        place(slide.from, fromX, slide.fromBar);
+        place(slide.to, toX, slide.toBar);
+        if (slide.picture) {
+            QPixmap picture = slide.background;
+            QPainter painter(&picture);
+            painter.drawPixmap(0, 0, slide.fromBar ? slide.fromContents : slide.toContents);
+            painter.end();
+            slide.picture->setPixmap(picture);
+            slide.picture->setGeometry(slide.fromBar ? fromX : toX, 0, w, kBarHeight);
+        }
+        return;
+    }
+
+    const int barHeight = slide.toBar ? kBarHeight : 0;
+    d->content->setGeometry(0, barHeight, w, h - barHeight);
+    for (ViewController* page : {slide.from.data(), slide.to.data()}) {
+        if (page)
+            page->resize(d->content->size());
+    }
+    if (slide.from)
+        slide.from->move(fromX, 0);
+    if (slide.to)
+        slide.to->move(toX, 0);
+    if (slide.picture) {
+        // The leaving items slide a little and fade out while the coming ones slide in and fade in.
+        const double shift = w / 3.0;
+        QPixmap picture = slide.background;
+        QPainter painter(&picture);
+        painter.setOpacity(qMax(0.0, 1.0 - 1.5 * t));
+        painter.drawPixmap(qRound(slide.push ? -shift * t : shift * t), 0, slide.fromContents);
+        painter.setOpacity(t);
+        painter.drawPixmap(qRound(slide.push ? shift * (1.0 - t) : -shift * (1.0 - t)), 0, slide.toContents);
+        painter.end();
+        slide.picture->setPixmap(picture);
+        slide.picture->setGeometry(d->bar->rect());
+        slide.picture->raise();
+    }
 }
 
 void NavigationController::refreshBar() {
@@ -398,6 +551,12 @@ void NavigationController::viewDidDisappear(bool animated) {
 }
 
 void NavigationController::viewDidLayoutSubviews() {
+    if (d->slide) {
+        d->bar->setGeometry(0, 0, width(), kBarHeight);
+        layoutBar();
+        layoutSlide();
+        return;
+    }
     const int barHeight = d->barHidden ? 0 : kBarHeight;
     d->bar->setGeometry(0, 0, width(), kBarHeight);
     d->content->setGeometry(0, barHeight, width(), height() - barHeight);

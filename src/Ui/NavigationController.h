@@ -3,6 +3,7 @@
 #include "Ui/ViewController.h"
 
 #include <QColor>
+#include <QPixmap>
 
 class QLabel;
 
@@ -41,9 +42,17 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // Whether the bar showed before a push or pop, and what it showed.
+    struct BarPicture {
+        bool shown = false;
+        QPixmap contents;
+    };
+
     void popTo(ViewController* from, bool animated);
+    BarPicture takeBarPicture(bool wanted) const;
     void runTransition(ViewController* from, ViewController* to, bool animated, bool push, bool onScreen,
-                       std::function<void()> after);
+                       const BarPicture& fromBar, std::function<void()> after);
+    void layoutSlide();
     void refreshBar();
     void layoutBar();
 

@@ -7,6 +7,54 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
+
+#include <functional>
+
+namespace {
+// A screen that shows or hides the navigation bar when it appears, as the login screen hides it.
+class BarScreen : public RecordingViewController {
+public:
+    BarScreen(const QString& name, QStringList* log, bool withBar)
+        : RecordingViewController(name, log), m_bar(withBar) {
+        navigationItem().title = name;
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void viewWillAppear(bool animated) override {
+        RecordingViewController::viewWillAppear(animated);
+        if (NavigationController* nav = navigationController())
+            nav->setNavigationBarHidden(!m_bar);
+    }
+
+private:
+    bool m_bar;
+};
+
+// Where a widget is in the navigation controller's coordinates.
+QRect placeIn(QWidget* widget, QWidget* nav) {
+    return QRect(widget->mapTo(nav, QPoint(0, 0)), widget->size());
+}
+
+// Holds the running push or pop at a few moments along its way and checks each one.
+void atMomentsOfTheSlide(NavigationController* nav, const std::function<void(double)>& check) {
+    QVariantAnimation* slide = nullptr;
+    for (auto* animation : nav->findChildren<QVariantAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running)
+            slide = animation;
+    }
+    QVERIFY(slide);
+    slide->pause();
+    for (double moment : {0.0, 0.2, 0.5, 0.8, 0.95}) {
+        slide->setCurrentTime(int(slide->duration() * moment));
+        check(moment);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    slide->resume();
+}
+} // namespace
 
 // Push, pop, present and dismiss inside a shown window: each appearance hook fires exactly once, in order.
 class TestNavigationController : public QObject {
@@ -168,6 +216,89 @@ private Q_SLOTS:
         m_nav->setNavigationBarHidden(true);
         QVERIFY(!m_nav->navigationBar()->isVisible());
         QCOMPARE(m_root->geometry(), QRect(0, 0, 320, 548));
+    }
+
+    void barShownOnOneSideSlidesWithItsPage_data() {
+        QTest::addColumn<bool>("rootBar");
+        QTest::addColumn<bool>("pushedBar");
+        QTest::newRow("into the bar (login to add station)") << false << true;
+        QTest::newRow("out of the bar") << true << false;
+        QTest::newRow("bar on both") << true << true;
+        QTest::newRow("no bar") << false << false;
+    }
+
+    void barShownOnOneSideSlidesWithItsPage() {
+        // During a push and the pop back, no page jumps (each keeps its top, with or without the bar), the bar
+        // moves with the page that has it, and nothing of the screen is left uncovered.
+        QFETCH(bool, rootBar);
+        QFETCH(bool, pushedBar);
+        auto* root = new BarScreen(QStringLiteral("登录"), &m_log, rootBar);
+        auto* nav = new NavigationController(root);
+        m_window->setRootViewController(nav);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(nav->isNavigationBarHidden(), !rootBar);
+        const int bar = NavigationController::kBarHeight;
+        const QRect full = nav->rect();
+
+        auto checkMoment = [&](ViewController* from, ViewController* to, bool fromBar, bool toBar, bool push) {
+            return [=](double moment) {
+                const QRect fromPlace = placeIn(from, nav);
+                const QRect toPlace = placeIn(to, nav);
+                QCOMPARE(fromPlace.top(), fromBar ? bar : 0);
+                QCOMPARE(fromPlace.bottom(), full.bottom());
+                QCOMPARE(toPlace.top(), toBar ? bar : 0);
+                QCOMPARE(toPlace.bottom(), full.bottom());
+                // The page on top slides over the other one from the right edge.
+                const QRect upper = push ? toPlace : fromPlace;
+                QVERIFY2(upper.left() >= 0 && upper.left() <= full.width(), qPrintable(QString::number(moment)));
+                QRegion covered = QRegion(fromPlace) + QRegion(toPlace);
+                if (fromBar || toBar) {
+                    QList<QWidget*> bars;
+                    for (auto* picture : nav->findChildren<QLabel*>(QStringLiteral("navigationBarTransition"))) {
+                        if (picture->isVisible())
+                            bars.append(picture);
+                    }
+                    if (nav->navigationBar()->isVisible())
+                        bars.append(nav->navigationBar());
+                    QVERIFY(!bars.isEmpty());
+                    for (QWidget* shown : bars) {
+                        const QRect place = placeIn(shown, nav);
+                        QCOMPARE(place.top(), 0);
+                        QCOMPARE(place.height(), bar);
+                        // With the bar on one side only, it belongs to that page and moves with it.
+                        if (fromBar != toBar)
+                            QCOMPARE(place.left(), fromBar ? fromPlace.left() : toPlace.left());
+                        covered += place;
+                    }
+                }
+                if (!fromBar && !toBar)
+                    QVERIFY(!nav->navigationBar()->isVisible());
+                QVERIFY2(covered.contains(full) || (QRegion(full) - covered).isEmpty(),
+                         qPrintable(QStringLiteral("uncovered at %1").arg(moment)));
+            };
+        };
+
+        auto* pushed = new BarScreen(QStringLiteral("添加主站"), &m_log, pushedBar);
+        nav->pushViewController(pushed, true);
+        atMomentsOfTheSlide(nav, checkMoment(root, pushed, rootBar, pushedBar, true));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(nav->navigationBar()->isVisible(), pushedBar);
+        QCOMPARE(placeIn(pushed, nav),
+                 QRect(0, pushedBar ? bar : 0, full.width(), full.height() - (pushedBar ? bar : 0)));
+        QCOMPARE(nav->findChildren<QLabel*>(QStringLiteral("navigationBarTransition")).size(), 0);
+
+        nav->popViewController(true);
+        atMomentsOfTheSlide(nav, checkMoment(pushed, root, pushedBar, rootBar, false));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(nav->navigationBar()->isVisible(), rootBar);
+        QCOMPARE(placeIn(root, nav), QRect(0, rootBar ? bar : 0, full.width(), full.height() - (rootBar ? bar : 0)));
+        QCOMPARE(nav->findChildren<QLabel*>(QStringLiteral("navigationBarTransition")).size(), 0);
+        auto* title = nav->navigationBar()->findChild<QLabel*>(QStringLiteral("navigationTitle"));
+        QCOMPARE(title->text(), QStringLiteral("登录"));
     }
 
     void presentAndDismiss_data() {
