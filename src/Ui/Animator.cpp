@@ -30,6 +30,14 @@ void Animator::finish(QAbstractAnimation* animation) {
         animation->setCurrentTime(animation->totalDuration());
 }
 
+void Animator::motionStarted() {
+    ++g_running;
+}
+
+void Animator::motionEnded() {
+    --g_running;
+}
+
 int Animator::runningCount() {
     return g_running;
 }

@@ -10,6 +10,10 @@ public:
     static void start(QAbstractAnimation* animation);
     // Jumps a running animation to its end so that its finished handlers run now.
     static void finish(QAbstractAnimation* animation);
+    // Motion that is not one of our animations (a flick of a table running on by itself) counts as running from
+    // motionStarted() to motionEnded().
+    static void motionStarted();
+    static void motionEnded();
     static int runningCount();
 
     // Length of the slide of a push, a pop, a presentation and a dismissal.

@@ -6,15 +6,23 @@
 #include "Ui/TableViewDataSource.h"
 #include "Ui/TableViewDelegate.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <QSet>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,14 +40,94 @@ struct SectionLayout {
     int bottom() const { return rowsEnd() + footerHeight; }
 };
 
-// A drag shorter than this is a tap.
+// A press and release further apart than this are not a tap.
 constexpr int kTapSlop = 8;
 constexpr int kScrollAnimationMs = 250;
+constexpr int kRowAnimationMs = 300;
 constexpr int kSeparatorInset = 15;
+// The indicator: thin, inset from the right edge, never shorter than a thumb's width; it stays a moment after the
+// content rests, then fades.
+constexpr int kIndicatorWidth = 3;
+constexpr int kIndicatorInset = 3;
+constexpr int kIndicatorMinLength = 36;
+constexpr int kIndicatorHoldMs = 500;
+constexpr int kIndicatorFadeMs = 300;
 
 int preferredHeight(QWidget* view) {
     return view->testAttribute(Qt::WA_Resized) ? view->height() : view->sizeHint().height();
 }
+
+// The scroll indicator: a rounded dark bar at a given opacity, drawn over the rows.
+class ScrollIndicator : public QWidget {
+public:
+    explicit ScrollIndicator(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("scrollIndicator"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    void setOpacity(qreal opacity) {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, qRound(255 * 0.4 * m_opacity)));
+        const qreal radius = width() / 2.0;
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+
+private:
+    qreal m_opacity = 1.0;
+};
+
+// A drag that feels like a finger on a phone: the press waits a moment so that the start of a drag does not press
+// what lies under it, the content follows at half speed past either end and bounces back a little after a flick.
+QScrollerProperties phoneScrolling() {
+    QScrollerProperties properties;
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.15);
+    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.002);
+    // The scroller feeds its overshoot back into each step, so a factor f moves the content f / (1 - f) as far
+    // as the finger: a third gives half.
+    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 1.0 / 3.0);
+    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
+    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
+    properties.setScrollMetric(QScrollerProperties::OvershootScrollTime, 0.4);
+    // A flick flies at most about two seconds.
+    properties.setScrollMetric(QScrollerProperties::MaximumVelocity, 1.0);
+    properties.setScrollMetric(QScrollerProperties::DecelerationFactor, 0.5);
+    // A table bounces at its ends even when its rows fit: that is also how a pull-to-refresh starts.
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    return properties;
+}
+
+// Rows coming in or going out with an animation, and where everything stood before.
+struct RowChange {
+    bool inserted = false;
+    TableView::RowAnimation animation = TableView::RowAnimation::None;
+    // Sorted; new rows for an insertion, old rows for a deletion.
+    QList<IndexPath> paths;
+    std::vector<SectionLayout> before;
+    int contentHeightBefore = 0;
+    double t = 0;
+    struct Ghost {
+        QPointer<QLabel> picture;
+        int top = 0;
+        int height = 0;
+    };
+    // Pictures of the deleted rows that were in view.
+    QList<Ghost> ghosts;
+    // Inserted cells that fade in.
+    QList<QPointer<TableViewCell>> fading;
+    QPointer<QVariantAnimation> animationObject;
+};
 } // namespace
 
 struct TableView::Private {
@@ -77,34 +165,124 @@ struct TableView::Private {
     bool pressed = false;
     bool dragging = false;
     QPoint pressPos;
-    int pressOffset = 0;
     QPointer<QVariantAnimation> scrollAnimation;
+    QScroller* scroller = nullptr;
+    // The scroller's last event after a stop we asked for carries a stale position.
+    bool ignoreScroller = false;
+    // Set while the table itself moves the scroll bar.
+    bool syncingBar = false;
+    // A flick counts as a running transition, so that tests can wait for the table to rest.
+    bool motionCounted = false;
+
+    ScrollIndicator* indicator = nullptr;
+    QPointer<QVariantAnimation> indicatorFade;
+    int indicatorSerial = 0;
+
+    std::optional<RowChange> rowChange;
 
     int sectionIndexAt(int y) const {
         auto it = std::upper_bound(sections.begin(), sections.end(), y,
                                    [](int value, const SectionLayout& s) { return value < s.top; });
         return int(it - sections.begin()) - 1;
     }
+
+    // The row an unchanged row had before the change under way, or none for an inserted row.
+    std::optional<int> rowBefore(const IndexPath& indexPath) const {
+        int row = indexPath.row;
+        if (rowChange->inserted) {
+            for (const IndexPath& inserted : rowChange->paths) {
+                if (inserted.section != indexPath.section)
+                    continue;
+                if (inserted.row == indexPath.row)
+                    return std::nullopt;
+                if (inserted.row < indexPath.row)
+                    --row;
+            }
+            return row;
+        }
+        for (const IndexPath& deleted : rowChange->paths) {
+            if (deleted.section == indexPath.section && deleted.row <= row)
+                ++row;
+        }
+        return row;
+    }
+
+    // How far a row is from its place, part way through the change under way.
+    int rowShift(const IndexPath& indexPath) const {
+        if (!rowChange || size_t(indexPath.section) >= rowChange->before.size())
+            return 0;
+        const double left = 1.0 - rowChange->t;
+        const SectionLayout& section = sections[size_t(indexPath.section)];
+        const int top = section.rowTops[size_t(indexPath.row)];
+        const std::optional<int> old = rowBefore(indexPath);
+        if (!old) {
+            // An inserted row sliding down from under the row above.
+            if (rowChange->animation != TableView::RowAnimation::Top)
+                return 0;
+            return qRound(-(section.rowTops[size_t(indexPath.row) + 1] - top) * left);
+        }
+        const SectionLayout& was = rowChange->before[size_t(indexPath.section)];
+        if (*old < 0 || *old >= was.rowCount())
+            return 0;
+        return qRound((was.rowTops[size_t(*old)] - top) * left);
+    }
+
+    int sectionShift(int s, bool footer) const {
+        if (!rowChange || size_t(s) >= rowChange->before.size())
+            return 0;
+        const SectionLayout& was = rowChange->before[size_t(s)];
+        const SectionLayout& now = sections[size_t(s)];
+        const int delta = footer ? was.rowsEnd() - now.rowsEnd() : was.top - now.top;
+        return qRound(delta * (1.0 - rowChange->t));
+    }
+
+    int endShift() const {
+        return rowChange ? qRound((rowChange->contentHeightBefore - contentHeight) * (1.0 - rowChange->t)) : 0;
+    }
 };
 
-TableView::TableView(QWidget* parent, Style style) : QWidget(parent), d(new Private) {
+TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent), d(new Private) {
     setObjectName(QStringLiteral("tableView"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // The scroll bar keeps the position and takes the keys; the phone-style indicator shows instead of it.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->style = style;
     if (style == Style::Grouped) {
         d->background = QColor(239, 239, 244);
         d->sectionHeaderHeight = 10;
         d->sectionFooterHeight = 10;
     }
-    d->viewport = new QWidget(this);
+    d->viewport = QAbstractScrollArea::viewport();
     d->viewport->setObjectName(QStringLiteral("tableViewport"));
     d->viewport->setAutoFillBackground(true);
+    d->viewport->setBackgroundRole(QPalette::Window);
     setBackgroundColor(d->background);
+
+    // Inside the viewport: a sibling lying over it would make every scroll step paint the whole view.
+    d->indicator = new ScrollIndicator(d->viewport);
+    d->indicator->resize(kIndicatorWidth, kIndicatorMinLength);
+
+    QScroller::grabGesture(d->viewport, QScroller::LeftMouseButtonGesture);
+    d->scroller = QScroller::scroller(d->viewport);
+    d->scroller->setScrollerProperties(phoneScrolling());
+    connect(d->scroller, &QScroller::stateChanged, this,
+            [this](QScroller::State state) { scrollerStateChanged(int(state)); });
     rebuildLayout();
+    syncScrollRange();
 }
 
 TableView::~TableView() {
+    d->scroller->disconnect(this);
+    if (d->motionCounted)
+        Animator::motionEnded();
+    if (d->rowChange)
+        delete d->rowChange->animationObject.data();
     delete d->scrollAnimation.data();
+    delete d->indicatorFade.data();
     delete d;
+    d = nullptr;
 }
 
 void TableView::setDataSource(TableViewDataSource* dataSource) {
@@ -224,8 +402,12 @@ bool TableView::allowsSelection() const {
     return d->allowsSelection;
 }
 
-QWidget* TableView::viewport() const {
-    return d->viewport;
+QWidget* TableView::scrollIndicator() const {
+    return d->indicator;
+}
+
+bool TableView::isScrolling() const {
+    return d->scroller->state() == QScroller::Dragging || d->scroller->state() == QScroller::Scrolling;
 }
 
 int TableView::numberOfSections() const {
@@ -340,26 +522,30 @@ void TableView::reloadData() {
         d->reloadPending = true;
         return;
     }
+    // Rows moving into place from an earlier change arrive first.
+    if (d->rowChange)
+        Animator::finish(d->rowChange->animationObject);
     recycleAll();
     rebuildLayout();
     if (d->selected && !isValid(*d->selected))
         d->selected.reset();
     if (!d->dragging)
         d->offset = qBound(minOffset(), d->offset, maxOffset());
+    syncScrollRange();
     layoutVisible();
 }
 
-void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
+void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     for (const IndexPath& inserted : std::as_const(sorted)) {
         if (d->selected && d->selected->section == inserted.section && inserted.row <= d->selected->row)
             ++d->selected->row;
     }
-    reloadData();
+    animateRows(sorted, true, animation);
 }
 
-void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
+void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end(), std::greater<IndexPath>());
     for (const IndexPath& deleted : std::as_const(sorted)) {
@@ -370,7 +556,78 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
         else if (deleted.row < d->selected->row)
             --d->selected->row;
     }
-    reloadData();
+    std::reverse(sorted.begin(), sorted.end());
+    animateRows(sorted, false, animation);
+}
+
+void TableView::animateRows(const QList<IndexPath>& indexPaths, bool inserted, RowAnimation animation) {
+    if (d->rowChange)
+        Animator::finish(d->rowChange->animationObject);
+    const bool animated = animation != RowAnimation::None && isVisible() && !indexPaths.isEmpty() && !d->inLayout;
+    if (!animated) {
+        reloadData();
+        return;
+    }
+    RowChange change;
+    change.inserted = inserted;
+    change.animation = animation;
+    change.paths = indexPaths;
+    change.before = d->sections;
+    change.contentHeightBefore = d->contentHeight;
+    if (!inserted) {
+        // What the user saw of the deleted rows goes on as pictures, below the rows that close the gap.
+        for (const IndexPath& indexPath : indexPaths) {
+            TableViewCell* cell = d->visible.value(indexPath);
+            if (!cell)
+                continue;
+            auto* picture = new QLabel(d->viewport);
+            picture->setObjectName(QStringLiteral("deletedRow"));
+            picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+            picture->setPixmap(cell->grab());
+            picture->setGeometry(cell->geometry());
+            picture->show();
+            if (animation != RowAnimation::Top)
+                picture->setGraphicsEffect(new QGraphicsOpacityEffect(picture));
+            const QRect row = rectForRowAtIndexPath(indexPath);
+            change.ghosts.append({picture, row.top(), row.height()});
+        }
+    }
+
+    recycleAll();
+    rebuildLayout();
+    if (d->selected && !isValid(*d->selected))
+        d->selected.reset();
+    if (!d->dragging)
+        d->offset = qBound(minOffset(), d->offset, maxOffset());
+    syncScrollRange();
+    d->rowChange = std::move(change);
+    layoutVisible();
+
+    auto* slide = new QVariantAnimation(this);
+    slide->setStartValue(0.0);
+    slide->setEndValue(1.0);
+    slide->setDuration(kRowAnimationMs);
+    slide->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (!d->rowChange)
+            return;
+        d->rowChange->t = value.toDouble();
+        layoutVisible();
+    });
+    connect(slide, &QAbstractAnimation::finished, this, [this] {
+        if (!d->rowChange)
+            return;
+        for (const RowChange::Ghost& ghost : std::as_const(d->rowChange->ghosts))
+            delete ghost.picture.data();
+        for (const QPointer<TableViewCell>& cell : std::as_const(d->rowChange->fading)) {
+            if (cell)
+                cell->setGraphicsEffect(nullptr);
+        }
+        d->rowChange.reset();
+        layoutVisible();
+    });
+    d->rowChange->animationObject = slide;
+    Animator::start(slide);
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
@@ -395,6 +652,10 @@ TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& ident
 void TableView::recycle(TableViewCell* cell) {
     cell->hide();
     cell->setSelected(false);
+    if (d->rowChange && d->rowChange->fading.contains(cell)) {
+        d->rowChange->fading.removeAll(cell);
+        cell->setGraphicsEffect(nullptr);
+    }
     if (!cell->reuseIdentifier().isEmpty())
         d->pool[cell->reuseIdentifier()].append(cell);
 }
@@ -419,22 +680,27 @@ void TableView::layoutVisible() {
     const int w = d->viewport->width();
     const int top = d->offset;
     const int bottom = d->offset + d->viewport->height();
+    // While rows move into place, rows up to the change's height away may be in view.
+    const int reach = d->rowChange ? qAbs(d->rowChange->contentHeightBefore - d->contentHeight) : 0;
 
     // The rows that intersect the view, found by binary search: the cost does not depend on the row count.
     QList<IndexPath> needed;
     QList<int> shownSections;
     const int count = int(d->sections.size());
-    for (int s = qMax(0, d->sectionIndexAt(top)); s < count && d->sections[size_t(s)].top < bottom; ++s) {
+    for (int s = qMax(0, d->sectionIndexAt(top - reach)); s < count && d->sections[size_t(s)].top < bottom + reach;
+         ++s) {
         const SectionLayout& section = d->sections[size_t(s)];
-        if (section.bottom() <= top)
+        if (section.bottom() <= top - reach)
             continue;
         shownSections.append(s);
         const int rows = section.rowCount();
-        auto first = std::upper_bound(section.rowTops.begin(), section.rowTops.begin() + rows, top);
+        auto first = std::upper_bound(section.rowTops.begin(), section.rowTops.begin() + rows, top - reach);
         int r = qMax(0, int(first - section.rowTops.begin()) - 1);
-        for (; r < rows && section.rowTops[size_t(r)] < bottom; ++r) {
-            if (section.rowTops[size_t(r) + 1] > top)
-                needed.append(IndexPath{s, r});
+        for (; r < rows && section.rowTops[size_t(r)] < bottom + reach; ++r) {
+            const IndexPath indexPath{s, r};
+            const int shift = reach ? d->rowShift(indexPath) : 0;
+            if (section.rowTops[size_t(r) + 1] + shift > top && section.rowTops[size_t(r)] + shift < bottom)
+                needed.append(indexPath);
         }
     }
 
@@ -450,9 +716,11 @@ void TableView::layoutVisible() {
         }
     }
 
+    bool madeCells = false;
     for (const IndexPath& indexPath : std::as_const(needed)) {
         TableViewCell* cell = d->visible.value(indexPath);
         if (!cell) {
+            madeCells = true;
             cell = d->dataSource ? d->dataSource->cellForRowAtIndexPath(this, indexPath) : nullptr;
             // A data source that gives no cell gets an empty row rather than a crash.
             if (!cell)
@@ -463,12 +731,24 @@ void TableView::layoutVisible() {
                 cell->setParent(d->viewport);
             d->visible.insert(indexPath, cell);
             configureCell(cell, indexPath);
+            if (d->rowChange && d->rowChange->inserted && !d->rowBefore(indexPath)) {
+                // A new row comes in below its neighbours: the rows below slide away from over it.
+                cell->lower();
+                if (d->rowChange->animation != RowAnimation::Top) {
+                    cell->setGraphicsEffect(new QGraphicsOpacityEffect(cell));
+                    d->rowChange->fading.append(cell);
+                }
+            }
             if (d->delegate)
                 d->delegate->willDisplayCell(this, cell, indexPath);
         }
         const SectionLayout& section = d->sections[size_t(indexPath.section)];
         const int rowTop = section.rowTops[size_t(indexPath.row)];
-        cell->setGeometry(0, rowTop - d->offset, w, section.rowTops[size_t(indexPath.row) + 1] - rowTop);
+        const int shift = reach ? d->rowShift(indexPath) : 0;
+        cell->setGeometry(0, rowTop - d->offset + shift, w, section.rowTops[size_t(indexPath.row) + 1] - rowTop);
+        if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(cell->graphicsEffect());
+            fade && d->rowChange && d->rowChange->fading.contains(cell))
+            fade->setOpacity(d->rowChange->t);
         cell->show();
     }
 
@@ -476,12 +756,14 @@ void TableView::layoutVisible() {
     for (int s : std::as_const(shownSections)) {
         const SectionLayout& section = d->sections[size_t(s)];
         if (section.headerView && section.headerHeight > 0) {
-            section.headerView->setGeometry(0, section.top - d->offset, w, section.headerHeight);
+            section.headerView->setGeometry(0, section.top - d->offset + d->sectionShift(s, false), w,
+                                            section.headerHeight);
             section.headerView->show();
             shownViews.append(section.headerView);
         }
         if (section.footerView && section.footerHeight > 0) {
-            section.footerView->setGeometry(0, section.rowsEnd() - d->offset, w, section.footerHeight);
+            section.footerView->setGeometry(0, section.rowsEnd() - d->offset + d->sectionShift(s, true), w,
+                                            section.footerHeight);
             section.footerView->show();
             shownViews.append(section.footerView);
         }
@@ -492,19 +774,38 @@ void TableView::layoutVisible() {
     }
     d->shownSectionViews = shownViews;
 
+    if (d->rowChange) {
+        const double t = d->rowChange->t;
+        for (const RowChange::Ghost& ghost : std::as_const(d->rowChange->ghosts)) {
+            if (!ghost.picture)
+                continue;
+            // A deleted row slides up under the row above, or fades where it was.
+            const int lift = d->rowChange->animation == RowAnimation::Top ? qRound(ghost.height * t) : 0;
+            ghost.picture->move(0, ghost.top - d->offset - lift);
+            ghost.picture->lower();
+            if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(ghost.picture->graphicsEffect()))
+                fade->setOpacity(1.0 - t);
+        }
+    }
+
+    const int endShift = d->endShift();
     if (d->tableHeader)
         d->tableHeader->setGeometry(0, -d->offset, w, d->tableHeaderHeight);
     if (d->tableFooter) {
         const int h = preferredHeight(d->tableFooter);
-        d->tableFooter->setGeometry(0, d->contentHeight - h - d->offset, w, h);
+        d->tableFooter->setGeometry(0, d->contentHeight - h - d->offset + endShift, w, h);
     }
-    if (d->header) {
+    if (d->header)
         d->header->setGeometry(0, -RefreshControl::kHeight - d->offset, w, RefreshControl::kHeight);
-        d->header->raise();
-    }
-    if (d->footer) {
-        d->footer->setGeometry(0, d->contentHeight - d->offset, w, RefreshControl::kHeight);
-        d->footer->raise();
+    if (d->footer)
+        d->footer->setGeometry(0, d->contentHeight - d->offset + endShift, w, RefreshControl::kHeight);
+    // New cells come in on top: the refresh controls and the indicator go back above them.
+    if (madeCells) {
+        for (QWidget* above : {static_cast<QWidget*>(d->header.data()), static_cast<QWidget*>(d->footer.data()),
+                               static_cast<QWidget*>(d->indicator)}) {
+            if (above)
+                above->raise();
+        }
     }
     d->inLayout = false;
     if (d->reloadPending) {
@@ -608,16 +909,54 @@ void TableView::tapRowAtIndexPath(const IndexPath& indexPath) {
     selectAndNotify(indexPath);
 }
 
-void TableView::moveTo(int offset) {
-    if (offset == d->offset)
+void TableView::moveTo(int offset, Source source) {
+    if (offset == d->offset) {
+        if (source == Source::User)
+            showIndicator();
         return;
+    }
+    const int delta = d->offset - offset;
     d->offset = offset;
+    // What is already drawn moves with its widgets (children added by others too, as they belong to the
+    // content); only the strip that comes into view is painted anew.
+    d->viewport->scroll(0, delta);
+    {
+        const bool wasSyncing = std::exchange(d->syncingBar, true);
+        verticalScrollBar()->setValue(qBound(minOffset(), offset, maxOffset()));
+        d->syncingBar = wasSyncing;
+    }
     layoutVisible();
+    if (source == Source::User)
+        showIndicator();
+    else if (d->indicator->isVisible())
+        layoutIndicator();
     Q_EMIT didScroll(offset);
 }
 
-void TableView::setContentOffset(int offset, bool animated) {
+void TableView::stopMotion() {
     delete d->scrollAnimation.data();
+    if (d->scroller->state() != QScroller::Inactive) {
+        const bool wasIgnoring = std::exchange(d->ignoreScroller, true);
+        d->scroller->stop();
+        d->ignoreScroller = wasIgnoring;
+    }
+}
+
+void TableView::syncScrollRange() {
+    QScrollBar* bar = verticalScrollBar();
+    const bool wasSyncing = std::exchange(d->syncingBar, true);
+    bar->setRange(minOffset(), maxOffset());
+    bar->setPageStep(qMax(1, d->viewport->height()));
+    bar->setSingleStep(qMax(1, d->rowHeight));
+    bar->setValue(qBound(minOffset(), d->offset, maxOffset()));
+    d->syncingBar = wasSyncing;
+    // A drag or flick under way keeps going inside the new bounds.
+    if (d->scroller->state() != QScroller::Inactive)
+        d->scroller->resendPrepareEvent();
+}
+
+void TableView::setContentOffset(int offset, bool animated) {
+    stopMotion();
     const int target = qBound(minOffset(), offset, maxOffset());
     if (!animated || !isVisible() || target == d->offset) {
         moveTo(target);
@@ -661,6 +1000,9 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPositio
 }
 
 void TableView::settle() {
+    // A flick on its way ends inside the new bounds by itself.
+    if (d->scroller->state() == QScroller::Scrolling)
+        return;
     // A scroll on its way keeps going, but never past the new bounds.
     const int heading = d->scrollAnimation ? d->scrollAnimation->endValue().toInt() : d->offset;
     const int target = qBound(minOffset(), heading, maxOffset());
@@ -760,6 +1102,7 @@ void TableView::refreshControlChanged(RefreshControl* control) {
     const bool footerRefreshing = isFooterRefreshing();
     d->insetTop = headerRefreshing ? RefreshControl::kHeight : 0;
     d->insetBottom = footerRefreshing ? RefreshControl::kHeight : 0;
+    syncScrollRange();
     if (d->dragging)
         return;
     // A refresh that starts shows its control; one that ends gives its room back.
@@ -776,52 +1119,123 @@ int TableView::cellWidgetCount() const {
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    d->viewport->setGeometry(rect());
+    QAbstractScrollArea::resizeEvent(event);
     d->offset = qBound(minOffset(), d->offset, maxOffset());
+    syncScrollRange();
     layoutVisible();
+    if (d->indicator->isVisible())
+        layoutIndicator();
+}
+
+bool TableView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ScrollPrepare: {
+        // A finger comes down: it takes the content from wherever it is, even mid-animation.
+        auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+        delete d->scrollAnimation.data();
+        prepare->setViewportSize(QSizeF(d->viewport->size()));
+        prepare->setContentPosRange(QRectF(0, minOffset(), 0, maxOffset() - minOffset()));
+        prepare->setContentPos(QPointF(0, d->offset));
+        prepare->accept();
+        return true;
+    }
+    case QEvent::Scroll: {
+        auto* scroll = static_cast<QScrollEvent*>(event);
+        if (!d->ignoreScroller) {
+            // The position past either end (the overshoot) is shown as it is: that is the pull of a refresh.
+            moveTo(qRound(scroll->contentPos().y() + scroll->overshootDistance().y()), Source::User);
+            if (d->dragging) {
+                if (d->header && !d->header->isHidden())
+                    d->header->setPulledFully(d->offset <= -RefreshControl::kHeight);
+                if (d->footer && !d->footer->isHidden()) {
+                    const int naturalEnd = qMax(minOffset(), d->contentHeight - d->viewport->height());
+                    d->footer->setPulledFully(d->offset >= naturalEnd + RefreshControl::kHeight);
+                }
+            }
+        }
+        scroll->accept();
+        return true;
+    }
+    default:
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+}
+
+void TableView::scrollerStateChanged(int state) {
+    const bool wasDragging = d->dragging;
+    d->dragging = state == QScroller::Dragging;
+    const bool moving = state == QScroller::Scrolling;
+    if (moving != d->motionCounted) {
+        d->motionCounted = moving;
+        if (moving)
+            Animator::motionStarted();
+        else
+            Animator::motionEnded();
+    }
+    if (state == QScroller::Dragging)
+        d->pressed = false; // a drag is not a tap
+    if (!wasDragging || d->dragging)
+        return;
+    // The finger has let go: a control pulled fully into view starts refreshing.
+    QPointer<TableView> guard(this);
+    if (d->header && d->header->state() == RefreshControl::State::Pulling)
+        d->header->beginRefreshing();
+    else if (d->footer && d->footer->state() == RefreshControl::State::Pulling)
+        d->footer->beginRefreshing();
+    if (!guard)
+        return;
+    if (d->header && d->header->state() == RefreshControl::State::Pulling)
+        d->header->setPulledFully(false);
+    if (d->footer && d->footer->state() == RefreshControl::State::Pulling)
+        d->footer->setPulledFully(false);
+    if (state == QScroller::Inactive)
+        settle();
+}
+
+void TableView::scrollContentsBy(int dx, int dy) {
+    Q_UNUSED(dx)
+    Q_UNUSED(dy)
+    if (d->syncingBar)
+        return;
+    // The scroll bar moved for a key or for its owner's code: the table follows at once.
+    stopMotion();
+    moveTo(verticalScrollBar()->value(), Source::User);
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Home:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        event->accept();
+        return;
+    case Qt::Key_End:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Nothing scrolls sideways; the keys go to whoever wants them.
+        event->ignore();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 void TableView::wheelEvent(QWheelEvent* event) {
     const int delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 2 : event->pixelDelta().y();
-    delete d->scrollAnimation.data();
-    moveTo(qBound(minOffset(), d->offset - delta, maxOffset()));
+    stopMotion();
+    moveTo(qBound(minOffset(), d->offset - delta, maxOffset()), Source::User);
     event->accept();
 }
 
 void TableView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
+        QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    delete d->scrollAnimation.data();
     d->pressed = true;
-    d->dragging = false;
     d->pressPos = event->position().toPoint();
-    d->pressOffset = d->offset;
-    event->accept();
-}
-
-void TableView::mouseMoveEvent(QMouseEvent* event) {
-    if (!d->pressed)
-        return;
-    const int dy = event->position().toPoint().y() - d->pressPos.y();
-    if (!d->dragging && qAbs(dy) <= kTapSlop)
-        return;
-    d->dragging = true;
-    int target = d->pressOffset - dy;
-    // Past either end the content follows the finger at half speed.
-    if (target < minOffset())
-        target = minOffset() - (minOffset() - target) / 2;
-    else if (target > maxOffset())
-        target = maxOffset() + (target - maxOffset()) / 2;
-    moveTo(target);
-    if (d->header && !d->header->isHidden())
-        d->header->setPulledFully(d->offset <= -RefreshControl::kHeight);
-    if (d->footer && !d->footer->isHidden()) {
-        const int naturalEnd = qMax(minOffset(), d->contentHeight - d->viewport->height());
-        d->footer->setPulledFully(d->offset >= naturalEnd + RefreshControl::kHeight);
-    }
     event->accept();
 }
 
@@ -830,17 +1244,55 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     d->pressed = false;
     event->accept();
-    if (!d->dragging) {
-        if (auto indexPath = indexPathForRowAtPoint(event->position().toPoint()))
-            selectAndNotify(*indexPath);
+    const QPoint pos = event->position().toPoint();
+    if ((pos - d->pressPos).manhattanLength() > kTapSlop)
+        return;
+    if (auto indexPath = indexPathForRowAtPoint(pos))
+        selectAndNotify(*indexPath);
+}
+
+void TableView::showIndicator() {
+    if (maxOffset() <= minOffset()) {
+        d->indicator->hide();
         return;
     }
-    d->dragging = false;
-    QPointer<TableView> guard(this);
-    if (d->header && d->header->state() == RefreshControl::State::Pulling)
-        d->header->beginRefreshing();
-    else if (d->footer && d->footer->state() == RefreshControl::State::Pulling)
-        d->footer->beginRefreshing();
-    if (guard)
-        settle();
+    delete d->indicatorFade.data();
+    d->indicator->setOpacity(1.0);
+    layoutIndicator();
+    d->indicator->show();
+    d->indicator->raise();
+    const int serial = ++d->indicatorSerial;
+    QTimer::singleShot(kIndicatorHoldMs, this, [this, serial] {
+        if (serial != d->indicatorSerial)
+            return;
+        // Still under the finger or still flying: look again later.
+        if (isScrolling()) {
+            showIndicator();
+            return;
+        }
+        auto* fade = new QVariantAnimation(this);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        fade->setDuration(kIndicatorFadeMs);
+        connect(fade, &QVariantAnimation::valueChanged, d->indicator,
+                [this](const QVariant& value) { d->indicator->setOpacity(value.toDouble()); });
+        connect(fade, &QAbstractAnimation::finished, d->indicator, [this] { d->indicator->hide(); });
+        d->indicatorFade = fade;
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+}
+
+void TableView::layoutIndicator() {
+    const QRect area = d->viewport->rect().adjusted(0, kIndicatorInset, 0, -kIndicatorInset);
+    const int range = maxOffset() - minOffset();
+    const int view = d->viewport->height();
+    if (range <= 0 || area.height() <= 0)
+        return;
+    int length = qMax(kIndicatorMinLength, int(qint64(area.height()) * view / (range + view)));
+    // Past either end the indicator shrinks, as the content is pulled away from it.
+    const int past = d->offset < minOffset() ? minOffset() - d->offset : qMax(0, d->offset - maxOffset());
+    length = qBound(kIndicatorWidth * 2, length - past, area.height());
+    const double at = qBound(0.0, double(d->offset - minOffset()) / range, 1.0);
+    const int y = area.top() + qRound(at * (area.height() - length));
+    d->indicator->setGeometry(area.right() + 1 - kIndicatorInset - kIndicatorWidth, y, kIndicatorWidth, length);
 }

@@ -2,9 +2,9 @@
 
 #include "Ui/IndexPath.h"
 
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QList>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -17,14 +17,20 @@ class TableViewDelegate;
 // Sections of rows, each row a cell widget from the data source. Only the rows in view have cells; a cell that
 // leaves the view is kept for reuse under its reuse identifier, so a long table costs no more per scroll step than
 // a short one. Rows are measured once per reload (the delegate's heights), and found by binary search.
-// The user scrolls with the wheel or by dragging; a tap selects a row. Pull-to-refresh header and footer are
-// RefreshControls.
-class TableView : public QWidget {
+// The user drags the content with a finger (or the left mouse button) and flicks it on, as on a phone, scrolls with
+// the wheel, or with the arrow, page and Home/End keys once the table has focus; a thin indicator shows where the
+// view is while it moves. A tap selects a row. Pull-to-refresh header and footer are RefreshControls.
+// The vertical scroll bar of the area holds the position and takes the keys; it is not shown (the indicator is).
+class TableView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     enum class Style { Plain, Grouped };
     enum class ScrollPosition { None, Top, Middle, Bottom };
     enum class SeparatorStyle { None, SingleLine };
+    // How inserted rows come in and deleted rows go, while the rows below slide to their new places: at once (None,
+    // nothing slides); fading where they are (Fade, and Automatic); sliding down from under the row above, or up
+    // under it (Top).
+    enum class RowAnimation { None, Fade, Top, Automatic };
 
     explicit TableView(QWidget* parent = nullptr, Style style = Style::Plain);
     ~TableView() override;
@@ -57,9 +63,10 @@ public:
 
     // Asks the data source again for everything; the scroll position is kept where possible.
     void reloadData();
-    // The data source already holds the change; the table follows it and keeps the selection on its row.
-    void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
-    void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    // The data source already holds the change; the table follows it and keeps the selection on its row. Inserted
+    // paths count in the new rows, deleted ones in the old.
+    void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation = RowAnimation::None);
+    void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation = RowAnimation::None);
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
 
     // A cell kept for reuse under this identifier (already prepared for reuse), or null.
@@ -87,7 +94,10 @@ public:
     void setContentOffset(int offset, bool animated = false);
     int contentHeight() const;
     void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
-    QWidget* viewport() const;
+    // The thin bar that shows while the content moves under the user's hand, and fades out once it rests.
+    QWidget* scrollIndicator() const;
+    // True while the content moves under a drag or a flick.
+    bool isScrolling() const;
 
     // Pull-to-refresh.
     RefreshControl* addHeaderWithCallback(std::function<void()> callback);
@@ -116,13 +126,17 @@ Q_SIGNALS:
     void didScroll(int contentOffset);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    enum class Source { Program, User };
+
     void rebuildLayout();
     void layoutVisible();
     void recycleAll();
@@ -130,10 +144,16 @@ private:
     void configureCell(TableViewCell* cell, const IndexPath& indexPath);
     int minOffset() const;
     int maxOffset() const;
-    void moveTo(int offset);
+    void moveTo(int offset, Source source = Source::Program);
+    void stopMotion();
+    void syncScrollRange();
     void settle();
     void selectAndNotify(const IndexPath& indexPath);
     bool isValid(const IndexPath& indexPath) const;
+    void scrollerStateChanged(int state);
+    void showIndicator();
+    void layoutIndicator();
+    void animateRows(const QList<IndexPath>& indexPaths, bool inserted, RowAnimation animation);
 
     struct Private;
     Private* d;

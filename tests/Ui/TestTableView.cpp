@@ -1,4 +1,5 @@
 #include "support/ScreenDriver.h"
+#include "Ui/Animator.h"
 #include "Ui/RefreshControl.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
@@ -6,8 +7,10 @@
 #include "Ui/TableViewDelegate.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 class CountingCell : public TableViewCell {
@@ -60,6 +63,41 @@ QStringList numbered(int count) {
 QString textAt(TableView& table, const IndexPath& indexPath) {
     TableViewCell* cell = table.cellForRowAtIndexPath(indexPath);
     return cell ? cell->textLabel()->text() : QString();
+}
+
+// A finger on the table: it comes down, moves in steps (each one waited for until the content has followed, as the
+// content follows at the pace of the screen) and lets go a little further on, still moving.
+class Finger {
+public:
+    explicit Finger(TableView& table) : m_table(table) {}
+    void press(QPoint at) {
+        m_at = at;
+        QTest::mousePress(m_table.viewport(), Qt::LeftButton, {}, at);
+    }
+    void moveTo(QPoint to, int steps = 6) {
+        const QPoint from = m_at;
+        for (int i = 1; i <= steps; ++i) {
+            m_at = from + (to - from) * i / steps;
+            const int before = m_table.contentOffset();
+            QTest::mouseMove(m_table.viewport(), m_at);
+            // A step inside the start distance or at the overshoot's limit moves nothing: the wait ends anyway.
+            static_cast<void>(QTest::qWaitFor([&] { return m_table.contentOffset() != before; }, 200));
+        }
+    }
+    void release(QPoint at) { QTest::mouseRelease(m_table.viewport(), Qt::LeftButton, {}, at); }
+    void release() { release(m_at); }
+
+private:
+    TableView& m_table;
+    QPoint m_at;
+};
+
+QVariantAnimation* runningRowAnimation(TableView& table) {
+    for (auto* animation : table.findChildren<QVariantAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running && animation->duration() == 300)
+            return animation;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -210,14 +248,20 @@ private Q_SLOTS:
         QCOMPARE(selected.count(), 1);
         QCOMPARE(table.indexPathForSelectedRow(), std::optional<IndexPath>(IndexPath{0, 2}));
 
-        // A drag scrolls and selects nothing.
-        QWidget* viewport = table.viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 300));
-        QTest::mouseMove(viewport, QPoint(100, 250));
-        QTest::mouseMove(viewport, QPoint(100, 100));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 100));
-        QCOMPARE(table.contentOffset(), 200);
+        // A drag scrolls (the content follows the finger, then flies on) and selects nothing, even where it ends
+        // on a row; a tap on the flying rows stops them and selects nothing either.
+        Finger finger(table);
+        finger.press(QPoint(100, 300));
+        finger.moveTo(QPoint(100, 100));
+        QVERIFY2(qAbs(table.contentOffset() - 200) <= 12, qPrintable(QString::number(table.contentOffset())));
+        finger.release(QPoint(100, 60));
+        QVERIFY(table.isScrolling());
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(100, 200));
+        QVERIFY(!table.isScrolling());
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(table.contentOffset() >= 188);
         QCOMPARE(selected.count(), 1);
+        QCOMPARE(rows.selected.size(), 1);
 
         table.tapRowAtIndexPath(IndexPath{0, 40});
         QCOMPARE(rows.selected.last(), (IndexPath{0, 40}));
@@ -228,6 +272,178 @@ private Q_SLOTS:
         table.setAllowsSelection(false);
         table.tapRowAtIndexPath(IndexPath{0, 41});
         QCOMPARE(selected.count(), 2);
+    }
+
+    void kineticDragRunsOnAndRests() {
+        Rows rows;
+        rows.sections = {numbered(200)};
+        TableView table;
+        table.resize(320, 440);
+        table.setDataSource(&rows);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        Finger finger(table);
+        finger.press(QPoint(100, 400));
+        finger.moveTo(QPoint(100, 200));
+        QVERIFY(table.isScrolling());
+        // Letting go while moving: the content flies on by itself, a running transition until it rests.
+        finger.release(QPoint(100, 160));
+        const int released = table.contentOffset();
+        QVERIFY(table.isScrolling());
+        QVERIFY(Animator::runningCount() > 0);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(!table.isScrolling());
+        QVERIFY2(table.contentOffset() > released, qPrintable(QString::number(table.contentOffset())));
+        QVERIFY(table.contentOffset() <= 200 * 44 - 440);
+        QCOMPARE(table.verticalScrollBar()->value(), table.contentOffset());
+    }
+
+    void keyboardScrollsWhenFocused() {
+        Rows rows;
+        rows.sections = {numbered(100)};
+        TableView table;
+        table.resize(320, 440);
+        table.setDataSource(&rows);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setFocus();
+        QVERIFY(table.hasFocus());
+        const int end = 100 * 44 - 440;
+
+        struct Step {
+            Qt::Key key;
+            int offset;
+        };
+        const QList<Step> steps{{Qt::Key_Down, 44},           {Qt::Key_Down, 88}, {Qt::Key_Up, 44},
+                                {Qt::Key_PageDown, 44 + 440}, {Qt::Key_End, end}, {Qt::Key_Down, end},
+                                {Qt::Key_PageUp, end - 440},  {Qt::Key_Home, 0},  {Qt::Key_Up, 0}};
+        for (const Step& step : steps) {
+            QTest::keyClick(&table, step.key);
+            QCOMPARE(table.contentOffset(), step.offset);
+            QCOMPARE(table.indexPathsForVisibleRows().first().row, step.offset / 44);
+        }
+        // The scroll indicator showed while the keys moved the rows, and fades once they rest.
+        QVERIFY(table.scrollIndicator()->isVisible());
+        QTRY_VERIFY(!table.scrollIndicator()->isVisible());
+    }
+
+    void scrollIndicatorShowsWhereTheViewIs() {
+        Rows rows;
+        rows.sections = {numbered(100)};
+        TableView table;
+        table.resize(320, 440);
+        table.setDataSource(&rows);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QWidget* indicator = table.scrollIndicator();
+        QScrollBar* bar = table.verticalScrollBar();
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 100 * 44 - 440);
+        QCOMPARE(bar->pageStep(), 440);
+        // Placing the rows from code does not show it; the scroll bar moved by its owner does.
+        table.setContentOffset(100);
+        QCOMPARE(bar->value(), 100);
+        QVERIFY(!indicator->isVisible());
+        bar->setValue(0);
+        QCOMPARE(table.contentOffset(), 0);
+        QVERIFY(indicator->isVisible());
+        // Thin, on the right edge over the rows, at the top for the top and at the bottom for the end.
+        const QRect atTop = indicator->geometry();
+        QVERIFY(atTop.width() <= 4);
+        QVERIFY(atTop.right() < 320 && atTop.right() >= 314);
+        QVERIFY(atTop.top() >= 0 && atTop.top() <= 4);
+        QVERIFY(atTop.height() >= 36 && atTop.height() < 100);
+        QCOMPARE(table.viewport()->width(), 320);
+        bar->setValue(bar->maximum());
+        QVERIFY(indicator->geometry().bottom() >= 440 - 5 && indicator->geometry().bottom() < 440);
+        QCOMPARE(indicator->height(), atTop.height());
+        QTRY_VERIFY(!indicator->isVisible());
+
+        // A drag shows it for as long as the finger is down.
+        Finger finger(table);
+        finger.press(QPoint(100, 100));
+        finger.moveTo(QPoint(100, 300));
+        QVERIFY(indicator->isVisible());
+        finger.release(QPoint(100, 300));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QTRY_VERIFY(!indicator->isVisible());
+
+        // Rows that fit show no indicator.
+        rows.sections = {numbered(3)};
+        table.reloadData();
+        QCOMPARE(bar->maximum(), 0);
+        table.setFocus();
+        QTest::keyClick(&table, Qt::Key_PageDown);
+        QCOMPARE(table.contentOffset(), 0);
+        QVERIFY(!indicator->isVisible());
+    }
+
+    void rowAnimations_data() {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<TableView::RowAnimation>("animation");
+        QTest::newRow("insert automatic") << true << TableView::RowAnimation::Automatic;
+        QTest::newRow("insert top") << true << TableView::RowAnimation::Top;
+        QTest::newRow("delete top") << false << TableView::RowAnimation::Top;
+        QTest::newRow("delete fade") << false << TableView::RowAnimation::Fade;
+    }
+
+    void rowAnimations() {
+        // A detail row opens below a tapped row, or closes: the rows below slide to their new places, and never
+        // does a row show where another one is.
+        QFETCH(bool, insert);
+        QFETCH(TableView::RowAnimation, animation);
+        Rows rows;
+        rows.sections = {numbered(20)};
+        if (!insert)
+            rows.sections[0].insert(3, QStringLiteral("detail"));
+        rows.heights.insert(IndexPath{0, 3}, 80);
+        TableView table;
+        table.resize(320, 440);
+        table.setDataSource(&rows);
+        table.setDelegate(&rows);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TableViewCell* below = table.cellForRowAtIndexPath(IndexPath{0, insert ? 3 : 4});
+        const int before = below->y();
+
+        if (insert) {
+            rows.sections[0].insert(3, QStringLiteral("detail"));
+            table.insertRowsAtIndexPaths({IndexPath{0, 3}}, animation);
+        } else {
+            rows.sections[0].removeAt(3);
+            rows.heights.clear();
+            table.deleteRowsAtIndexPaths({IndexPath{0, 3}}, animation);
+        }
+        const int after = before + (insert ? 80 : -80);
+        QCOMPARE(table.numberOfRowsInSection(0), insert ? 21 : 20);
+
+        QVariantAnimation* running = runningRowAnimation(table);
+        QVERIFY(running);
+        running->setCurrentTime(running->duration() / 2);
+        TableViewCell* moving = table.cellForRowAtIndexPath(IndexPath{0, insert ? 4 : 3});
+        QVERIFY(moving);
+        QVERIFY2(moving->y() > qMin(before, after) && moving->y() < qMax(before, after),
+                 qPrintable(QString::number(moving->y())));
+        if (insert) {
+            TableViewCell* detail = table.cellForRowAtIndexPath(IndexPath{0, 3});
+            QCOMPARE(detail->textLabel()->text(), QStringLiteral("detail"));
+            // The new row comes in below its neighbours.
+            const QObjectList order = table.viewport()->children();
+            QVERIFY(order.indexOf(detail) < order.indexOf(moving));
+        } else {
+            QWidget* picture = table.viewport()->findChild<QWidget*>(QStringLiteral("deletedRow"));
+            QVERIFY(picture && picture->isVisible());
+            if (animation == TableView::RowAnimation::Top)
+                QVERIFY(picture->y() < before - 80);
+        }
+
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(moving->y(), after);
+        QCOMPARE(table.viewport()->findChild<QWidget*>(QStringLiteral("deletedRow")), nullptr);
+        for (TableViewCell* cell : table.visibleCells()) {
+            QCOMPARE(cell->graphicsEffect(), nullptr);
+            QCOMPARE(cell->y() + table.contentOffset(), table.rectForRowAtIndexPath(*table.indexPathForCell(cell)).y());
+        }
     }
 
     void missingCellsAndEmptyTablesDoNotCrash() {
@@ -260,23 +476,23 @@ private Q_SLOTS:
         RefreshControl* header = table.addHeaderWithCallback([&refreshes] { ++refreshes; });
         QCOMPARE(header->text(), QStringLiteral("下拉可以刷新"));
 
-        // Not far enough: springs back without refreshing.
-        QWidget* viewport = table.viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 100));
-        QTest::mouseMove(viewport, QPoint(100, 150));
-        QTest::mouseMove(viewport, QPoint(100, 180));
+        // Not far enough: springs back without refreshing. Past the top the content follows at half speed.
+        Finger finger(table);
+        finger.press(QPoint(100, 100));
+        finger.moveTo(QPoint(100, 180));
         QVERIFY(table.contentOffset() < 0);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 180));
+        QVERIFY2(table.contentOffset() > -RefreshControl::kHeight, qPrintable(QString::number(table.contentOffset())));
+        QCOMPARE(header->text(), QStringLiteral("下拉可以刷新"));
+        finger.release();
         QVERIFY(ScreenDriver::waitForTransitions());
         QCOMPARE(refreshes, 0);
         QCOMPARE(table.contentOffset(), 0);
 
         // Far enough: the text says so, and letting go refreshes with the header kept in view.
-        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 100));
-        QTest::mouseMove(viewport, QPoint(100, 150));
-        QTest::mouseMove(viewport, QPoint(100, 240));
+        finger.press(QPoint(100, 100));
+        finger.moveTo(QPoint(100, 260));
         QCOMPARE(header->text(), QStringLiteral("松开立即刷新"));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 240));
+        finger.release();
         QCOMPARE(refreshes, 1);
         QVERIFY(table.isHeaderRefreshing());
         QVERIFY(ScreenDriver::waitForTransitions());
@@ -314,12 +530,11 @@ private Q_SLOTS:
         });
         const int end = 20 * 44 - 440;
         table.setContentOffset(end);
-        QWidget* viewport = table.viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 300));
-        QTest::mouseMove(viewport, QPoint(100, 250));
-        QTest::mouseMove(viewport, QPoint(100, 150));
+        Finger finger(table);
+        finger.press(QPoint(100, 300));
+        finger.moveTo(QPoint(100, 140));
         QCOMPARE(table.footer()->text(), QStringLiteral("松开立即加载更多数据"));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 150));
+        finger.release();
         QCOMPARE(loads, 1);
         QVERIFY(ScreenDriver::waitForTransitions());
         QCOMPARE(table.contentOffset(), end + RefreshControl::kHeight);
