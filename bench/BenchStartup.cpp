@@ -1,12 +1,14 @@
 // Start-up of the client against the sample station: the time from process start to the first screen drawn and to
-// the main screen after the automatic login, the resident memory at that point, and a check that the web engine has
-// not been started.
+// the main screen after the automatic login, the resident memory at those points, and a check that the web engine
+// has not been started; beside it, in the same run, the floor Qt itself sets: BareWindow (built next to this
+// benchmark) starting, showing a window of the same size and painting it once. The ratios client / bare are printed
+// against the goal (first screen at most 1.3 times, resident memory at most 1.5 times).
 //
 //   BenchStartup [--runs N]
 //
 // The benchmark starts the sample station (next to it in the build tree, or $CARDCLIENT_SAMPLE_STATION), then runs
-// itself N times as a fresh client process, each measuring from the moment it was started. Without a display the
-// clients draw offscreen.
+// the bare window and itself as a fresh client process in turn, N times each, every process measuring from the
+// moment it was started. Without a display both draw offscreen.
 #include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/SettingsStore.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -84,6 +87,7 @@ QStringList webEngineTraces() {
 class PaintWatch : public QObject {
 public:
     qint64 firstPaintNs = 0;
+    qint64 firstRssKiB = 0;
     qint64 mainPaintNs = 0;
 
 protected:
@@ -94,8 +98,10 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!window || !widget || !window->isAncestorOf(widget))
             return false;
-        if (!firstPaintNs)
+        if (!firstPaintNs) {
             firstPaintNs = monotonicNs();
+            firstRssKiB = residentKiB();
+        }
         if (!mainPaintNs && qobject_cast<RootViewController*>(window->rootViewController()) &&
             window->rootViewController()->isAncestorOf(widget))
             mainPaintNs = monotonicNs();
@@ -137,9 +143,10 @@ int runClient(int argc, char* argv[]) {
         if (!watch.mainPaintNs)
             return;
         const QStringList traces = tracesBefore + webEngineTraces();
-        std::printf("first_screen_ms=%.1f main_screen_ms=%.1f rss_kib=%lld web_engine=%s\n",
-                    double(watch.firstPaintNs - spawnedNs) / 1e6, double(watch.mainPaintNs - spawnedNs) / 1e6,
-                    residentKiB(), traces.isEmpty() ? "not-loaded" : qPrintable(traces.join(QLatin1Char(','))));
+        std::printf("first_screen_ms=%.1f first_rss_kib=%lld main_screen_ms=%.1f rss_kib=%lld web_engine=%s\n",
+                    double(watch.firstPaintNs - spawnedNs) / 1e6, watch.firstRssKiB,
+                    double(watch.mainPaintNs - spawnedNs) / 1e6, residentKiB(),
+                    traces.isEmpty() ? "not-loaded" : qPrintable(traces.join(QLatin1Char(','))));
         status = traces.isEmpty() ? 0 : 2;
         QApplication::exit(status);
     });
@@ -164,6 +171,26 @@ double median(QList<double> values) {
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
+// Runs one measured process, started now, and returns the figures it printed (name=number pairs); empty on failure.
+QHash<QString, double> measure(const QString& program, const QStringList& arguments, QProcessEnvironment environment,
+                               const QString& label) {
+    QProcess process;
+    environment.insert(QString::fromLatin1(kStartEnv), QString::number(monotonicNs()));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    const QString line = QString::fromLatin1(process.readAllStandardOutput()).trimmed();
+    std::printf("  %-6s %s\n", qPrintable(label), qPrintable(line));
+    QHash<QString, double> figures;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return figures;
+    static const QRegularExpression pair(QStringLiteral("(\\w+)=([\\d.]+)"));
+    for (const QRegularExpressionMatch& match : pair.globalMatch(line))
+        figures.insert(match.captured(1), match.captured(2).toDouble());
+    return figures;
+}
+
 int runBenchmark(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     int runs = 5;
@@ -171,6 +198,12 @@ int runBenchmark(int argc, char* argv[]) {
     if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size())
         runs = std::max(1, args.at(at + 1).toInt());
 
+    const QString barePath = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWindow");
+    if (!QFile::exists(barePath)) {
+        std::printf("error: the bare window program is missing at %s (build the BareWindow target)\n",
+                    qPrintable(barePath));
+        return 1;
+    }
     QString stationPath = qEnvironmentVariable("CARDCLIENT_SAMPLE_STATION");
     if (stationPath.isEmpty())
         stationPath =
@@ -204,35 +237,45 @@ int runBenchmark(int argc, char* argv[]) {
     environment.insert(QString::fromLatin1(kPortEnv), QString::number(port));
     if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QList<double> first;
-    QList<double> main;
-    QList<double> rss;
+    QHash<QString, QList<double>> bare;
+    QHash<QString, QList<double>> client;
     int status = 0;
+    // Bare window and client in turn, so that both see the same load on the machine.
     for (int run = 0; run < runs; ++run) {
-        QProcess client;
-        environment.insert(QString::fromLatin1(kStartEnv), QString::number(monotonicNs()));
-        client.setProcessEnvironment(environment);
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--client")});
-        client.waitForFinished(60000);
-        const QString line = QString::fromLatin1(client.readAllStandardOutput()).trimmed();
-        std::printf("run %d: %s\n", run + 1, qPrintable(line));
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("first_screen_ms=([\\d.]+) main_screen_ms=([\\d.]+) rss_kib=(\\d+)"))
-                .match(line);
-        if (client.exitCode() != 0 || !match.hasMatch()) {
+        std::printf("run %d:\n", run + 1);
+        const QHash<QString, double> bareFigures = measure(barePath, {}, environment, QStringLiteral("bare"));
+        const QHash<QString, double> clientFigures =
+            measure(QCoreApplication::applicationFilePath(), {QStringLiteral("--client")}, environment,
+                    QStringLiteral("client"));
+        if (bareFigures.isEmpty() || clientFigures.isEmpty()) {
             status = 1;
             continue;
         }
-        first.append(match.captured(1).toDouble());
-        main.append(match.captured(2).toDouble());
-        rss.append(match.captured(3).toDouble());
+        for (auto it = bareFigures.begin(); it != bareFigures.end(); ++it)
+            bare[it.key()].append(it.value());
+        for (auto it = clientFigures.begin(); it != clientFigures.end(); ++it)
+            client[it.key()].append(it.value());
     }
     station.terminate();
     station.waitForFinished(5000);
-    if (!first.isEmpty()) {
-        std::printf("median of %lld runs: first screen %.1f ms, main screen %.1f ms, resident %.1f MiB\n",
-                    qlonglong(first.size()), median(first), median(main), median(rss) / 1024);
+    const auto at = [](const QHash<QString, QList<double>>& figures, const char* name) {
+        return median(figures.value(QString::fromLatin1(name)));
+    };
+    if (!client.isEmpty()) {
+        const double bareMs = at(bare, "first_screen_ms");
+        const double bareMiB = at(bare, "rss_kib") / 1024;
+        const double firstMs = at(client, "first_screen_ms");
+        const double mainMiB = at(client, "rss_kib") / 1024;
+        std::printf("median of %lld runs:\n", qlonglong(client.value(QStringLiteral("rss_kib")).size()));
+        std::printf("  bare Qt window: first paint %.1f ms, resident %.1f MiB\n", bareMs, bareMiB);
+        std::printf("  client: first screen %.1f ms (resident %.1f MiB), main screen %.1f ms (resident %.1f MiB)\n",
+                    firstMs, at(client, "first_rss_kib") / 1024, at(client, "main_screen_ms"), mainMiB);
+        const double timeRatio = firstMs / bareMs;
+        const double memoryRatio = mainMiB / bareMiB;
+        std::printf("  first screen / bare window: %.2f (goal at most 1.3: %s)\n", timeRatio,
+                    timeRatio <= 1.3 ? "met" : "missed");
+        std::printf("  resident at the main screen / bare window: %.2f (goal at most 1.5: %s)\n", memoryRatio,
+                    memoryRatio <= 1.5 ? "met" : "missed");
     }
     std::printf(status == 0 ? "web engine not loaded at start-up: ok\n" : "FAILED\n");
     return status;
