@@ -1,28 +1,65 @@
 #include "Ui/WebView.h"
 
-#include "Ui/WebViewPage.h"
+#include "Ui/AlertView.h"
+#include "Ui/WebViewEngine.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QOpenGLContext>
+#include <QPluginLoader>
 #include <QRegularExpression>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
+
+QT_BEGIN_NAMESPACE
+// Exported by Qt GUI (and declared this way by Qt WebEngine itself): the context every GL context of the program
+// shares with.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
 
 namespace {
-// Sub-resources of the page may come from http(s) and inline data only: no file, qrc or other local scheme.
-class SchemeFilter : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QString scheme = info.requestUrl().scheme().toLower();
-        if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("data") &&
-            scheme != QLatin1String("blob"))
-            info.block(true);
+// Where the engine plugin is installed: in the plugins folder beside the executable, or one level up (the build
+// tree keeps the client, the tests and the benchmarks in sibling folders of plugins/).
+const char* const kPluginName = "cardclient-webengine";
+
+// Loaded once per process and never unloaded (Chromium's threads outlive any page); a failure is not retried.
+QPluginLoader* g_engineLoader = nullptr;
+
+// Qt WebEngine needs Qt's global share context, through which its pages reach the window's GL surface. A program that
+// links the engine gets one made before anything else (Qt::AA_ShareOpenGLContexts), which costs every start the load
+// of the GL driver; made here instead, just before the engine loads and while the client has no GL context yet.
+void ensureGlobalShareContext() {
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext;
+    // Without a usable GL (an offscreen platform) the context stays invalid and the engine draws in software.
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+WebViewEngine* loadEngine() {
+    const QString base = QCoreApplication::applicationDirPath();
+    const QStringList folders = {base + QStringLiteral("/plugins"), base + QStringLiteral("/../plugins")};
+    QStringList errors;
+    for (const QString& folder : folders) {
+        auto loader = std::make_unique<QPluginLoader>(folder + QLatin1Char('/') + QLatin1String(kPluginName));
+        if (loader->fileName().isEmpty()) {
+            errors.append(loader->errorString());
+            continue;
+        }
+        ensureGlobalShareContext();
+        if (auto* found = qobject_cast<WebViewEngine*>(loader->instance())) {
+            g_engineLoader = loader.release();
+            return found;
+        }
+        errors.append(loader->errorString());
     }
-};
+    qWarning() << "Web pages cannot be shown: the web engine plugin did not load:" << errors;
+    return nullptr;
+}
+
+WebViewEngine* engine() {
+    static WebViewEngine* const loaded = loadEngine();
+    return loaded;
+}
 
 QString resultText(const QVariant& value) {
     switch (value.typeId()) {
@@ -46,62 +83,55 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
 
 WebView::~WebView() {
     *m_alive = false;
-    // The page must go before its profile.
-    delete m_view;
-    delete m_page;
-    delete m_profile;
+    m_page.reset();
 }
 
-void WebView::ensureEngine() {
-    if (m_view)
-        return;
-    // Off the record: no cookies, cache or storage on disk.
-    m_profile = new QWebEngineProfile;
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->setUrlRequestInterceptor(new SchemeFilter(m_profile));
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest* download) { download->cancel(); });
-
-    QWebEngineSettings* settings = m_profile->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    settings->setAttribute(QWebEngineSettings::AllowWindowActivationFromJavaScript, false);
-    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-
-    m_page = new WebViewPage(m_profile);
-    connect(m_page, &WebViewPage::navigationBlocked, this, &WebView::navigationBlocked);
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+bool WebView::ensureEngine() {
+    if (m_page)
+        return true;
+    WebViewEngine* webEngine = engine();
+    if (!webEngine)
+        return false;
+    // The view may be on its way out when the engine reports: what comes after that is dropped.
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto guarded = [alive](auto handler) {
+        return [alive, handler](auto&&... arguments) {
+            const auto flag = alive.lock();
+            if (flag && *flag)
+                handler(std::forward<decltype(arguments)>(arguments)...);
+        };
+    };
+    WebViewEnginePage::Events events;
+    events.loadStarted = guarded([this] {
         m_loading = true;
         Q_EMIT loadStarted();
     });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    events.loadFinished = guarded([this](bool ok) {
         m_loading = false;
         Q_EMIT loadFinished(ok);
     });
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(QStringLiteral("webEngineView"));
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_view->setPage(m_page);
-    m_view->setGeometry(rect());
-    m_view->show();
+    events.navigationBlocked = guarded([this](const QUrl& url) { Q_EMIT navigationBlocked(url); });
+    // The page must not wait for the user: the alert shows in our window and the script carries on.
+    events.alert = [](const QString& message) {
+        (new AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
+    };
+    m_page = webEngine->createPage(this, std::move(events));
+    QWidget* shown = m_page->widget();
+    shown->setGeometry(rect());
+    shown->show();
+    return true;
 }
 
 bool WebView::loadRequest(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    ensureEngine();
-    m_page->setAllowedOrigin(url);
+    if (!ensureEngine()) {
+        // Reported as a page that failed to load, and asynchronously, as a real failure would be.
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT loadFinished(false); }, Qt::QueuedConnection);
+        return true;
+    }
     m_page->load(url);
     return true;
 }
@@ -126,17 +156,16 @@ void WebView::evaluateFunction(const QString& functionName, std::function<void(c
     }
     const QString script =
         QStringLiteral("(function(){ try { return %1(); } catch (e) { return undefined; } })()").arg(functionName);
-    m_page->runJavaScript(script, QWebEngineScript::MainWorld,
-                          [alive, callback = std::move(callback)](const QVariant& value) {
-                              const auto flag = alive.lock();
-                              if (!flag || !*flag || !callback)
-                                  return;
-                              callback(resultText(value));
-                          });
+    m_page->runJavaScript(script, [alive, callback = std::move(callback)](const QVariant& value) {
+        const auto flag = alive.lock();
+        if (!flag || !*flag || !callback)
+            return;
+        callback(resultText(value));
+    });
 }
 
 void WebView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_view)
-        m_view->setGeometry(rect());
+    if (m_page)
+        m_page->widget()->setGeometry(rect());
 }

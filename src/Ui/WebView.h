@@ -6,13 +6,12 @@
 #include <functional>
 #include <memory>
 
-class QWebEngineProfile;
-class QWebEngineView;
-class WebViewPage;
+class WebViewEnginePage;
 
-// A web page inside a screen. The web engine is created on the first load, not before. The view stays on the host
-// (and port) of the page it was asked to load, opens no windows, reads no local files (only http and https pages
-// load), keeps nothing on disk, and exposes nothing of ours to the page.
+// A web page inside a screen. The web engine is a plugin loaded on the first load, not before (see WebViewEngine).
+// The view stays on the host (and port) of the page it was asked to load, opens no windows, reads no local files (only
+// http and https pages load), keeps nothing on disk, and exposes nothing of ours to the page. The page's alert()
+// shows as an alert of our own. Without the engine plugin the view stays empty and every load fails.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -20,10 +19,11 @@ public:
     ~WebView() override;
 
     // Loads an http or https page and allows navigation on its host only; false (and nothing loads) otherwise.
+    // When the engine cannot be loaded, true and loadFinished(false) follows.
     bool loadRequest(const QUrl& url);
     QUrl url() const;
     bool isLoading() const { return m_loading; }
-    bool hasWebEngine() const { return m_view != nullptr; }
+    bool hasWebEngine() const { return m_page != nullptr; }
 
     // Calls a global function of the page without arguments ("totalPrice") and hands its result as text to the
     // callback: a string as it is, a number in its shortest form, an object as compact JSON, and an empty text
@@ -40,12 +40,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ensureEngine();
+    bool ensureEngine();
 
-    QWebEngineProfile* m_profile = nullptr;
-    WebViewPage* m_page = nullptr;
-    QWebEngineView* m_view = nullptr;
+    std::unique_ptr<WebViewEnginePage> m_page;
     bool m_loading = false;
-    // Cleared first thing on destruction: script results still on their way are then dropped.
+    // Cleared first thing on destruction: script results and page events still on their way are then dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,8 +1,15 @@
 #include "Ui/WebView.h"
 
+#include "Ui/AlertView.h"
+#include "support/AlertDriver.h"
+
+#include <QDir>
+#include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 // A page of the station's kind, served from 127.0.0.1, with the script functions a screen calls.
@@ -35,7 +42,7 @@ private Q_SLOTS:
         m_server.route(QStringLiteral("/openapi/buy.html"), [this] {
             const QString page =
                 QStringLiteral(
-                    "<html><body><script>"
+                    "<html><head><meta charset=\"utf-8\"></head><body><script>"
                     "function totalPrice() { return '12.50'; }"
                     "function Confirmbuy() { return JSON.stringify({Status: 'success', Data: {Qty: '2'}}); }"
                     "function count() { return 0.1 + 0.2; }"
@@ -45,6 +52,7 @@ private Q_SLOTS:
                     "function goAway() { location.href = 'http://localhost:%1/openapi/second.html'; return 'ok'; }"
                     "function goNext() { location.href = '/openapi/second.html'; return 'ok'; }"
                     "function goFile() { location.href = 'file:///etc/hostname'; return 'ok'; }"
+                    "function warn() { alert('余额不足'); return confirm('继续?') ? 'yes' : 'no'; }"
                     "</script><p>buy</p></body></html>")
                     .arg(m_port);
             return QHttpServerResponse("text/html", page.toUtf8());
@@ -99,6 +107,21 @@ private Q_SLOTS:
         QCOMPARE(evaluate(view, QStringLiteral("where")), QString());
     }
 
+    void thePagesAlertShowsWithoutBlockingIt() {
+        WebView view;
+        view.resize(320, 400);
+        view.show();
+        QSignalSpy finished(&view, &WebView::loadFinished);
+        view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html")));
+        QVERIFY(finished.wait(30000));
+        // The script runs on past its alert, and a confirm is answered no.
+        QCOMPARE(evaluate(view, QStringLiteral("warn")), QStringLiteral("no"));
+        AlertView* alert = AlertDriver::waitForAlert(QStringLiteral("余额不足"));
+        QVERIFY(alert);
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+
     void staysOnTheHostAndOpensNoWindows() {
         WebView view;
         view.resize(320, 400);
@@ -138,6 +161,45 @@ private Q_SLOTS:
         view->evaluateFunction(QStringLiteral("totalPrice"), [&called](const QString&) { called = true; });
         delete view;
         QVERIFY(!QTest::qWaitFor([&called] { return called; }, 500));
+    }
+
+    // Without the engine plugin beside it, a view stays empty and reports its loads as failed. The plugin is found
+    // from the program's own folder, so the check runs in a copy of this program where no plugin is.
+    void withoutTheEnginePluginLoadsFail() {
+        const QString self = QCoreApplication::applicationFilePath();
+        if (QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"))) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            // Two levels down: neither the copy's folder nor its parent holds a plugins folder.
+            const QString copy = dir.filePath(QStringLiteral("a/b/TestWebView"));
+            QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+            QVERIFY(QFile::copy(self, copy));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(copy, {QStringLiteral("withoutTheEnginePluginLoadsFail")});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        WebView view;
+        view.resize(320, 400);
+        view.show();
+        QSignalSpy finished(&view, &WebView::loadFinished);
+        QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY(!view.hasWebEngine());
+        QVERIFY(!view.isLoading());
+        QVERIFY(view.url().isEmpty());
+        QVERIFY(!view.findChild<QWidget*>());
+        QCOMPARE(evaluate(view, QStringLiteral("totalPrice")), QString());
+        // A second view does not try again, and fails the same way.
+        WebView second;
+        QSignalSpy secondFinished(&second, &WebView::loadFinished);
+        QVERIFY(second.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
+        QVERIFY(secondFinished.wait(5000));
+        QCOMPARE(secondFinished.at(0).at(0).toBool(), false);
     }
 };
 

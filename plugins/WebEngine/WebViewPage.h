@@ -2,8 +2,11 @@
 
 #include <QWebEnginePage>
 
-// The page behind WebView: navigations stay on one host (and port), nothing opens a window, no file is chosen,
-// no permission is granted, and the page's dialogs never block (an alert shows as the toolkit's alert).
+#include <functional>
+
+// The page behind a web view: navigations stay on one host (and port), nothing opens a window, no file is chosen,
+// no permission is granted, and the page's dialogs never block (an alert goes to the alert handler, a confirm or
+// prompt is answered "no").
 class WebViewPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -12,6 +15,7 @@ public:
     // The only origin the page may navigate to; set from the URL the screen loads.
     void setAllowedOrigin(const QUrl& url);
     bool isAllowed(const QUrl& url) const;
+    void setAlertHandler(std::function<void(const QString& message)> handler) { m_alertHandler = std::move(handler); }
 
 Q_SIGNALS:
     void navigationBlocked(const QUrl& url);
@@ -32,4 +36,5 @@ private:
     QString m_scheme;
     QString m_host;
     int m_port = -1;
+    std::function<void(const QString& message)> m_alertHandler;
 };

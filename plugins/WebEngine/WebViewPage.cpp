@@ -1,6 +1,4 @@
-#include "Ui/WebViewPage.h"
-
-#include "Ui/AlertView.h"
+#include "WebEngine/WebViewPage.h"
 
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -53,7 +51,8 @@ QStringList WebViewPage::chooseFiles(FileSelectionMode mode, const QStringList& 
 
 void WebViewPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
     Q_UNUSED(securityOrigin)
-    (new AlertView(QString(), msg, nullptr, QStringLiteral("确定")))->show();
+    if (m_alertHandler)
+        m_alertHandler(msg);
 }
 
 bool WebViewPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {

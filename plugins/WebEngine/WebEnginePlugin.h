@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Ui/WebViewEngine.h"
+
+#include <QObject>
+
+// The root object of the web engine plugin, found by WebView through Qt's plugin loader.
+class WebEnginePlugin : public QObject, public WebViewEngine {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID WebViewEngine_iid)
+    Q_INTERFACES(WebViewEngine)
+public:
+    std::unique_ptr<WebViewEnginePage> createPage(QWidget* parent, WebViewEnginePage::Events events) override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+// One page of the web engine and the widget that shows it (see WebViewEngine). Deleting it deletes the widget.
+class WebViewEnginePage {
+public:
+    // What the page reports, on the GUI thread. The page's alert() arrives as alert, to be shown by the caller
+    // without blocking; confirm() and prompt() are answered "no" by the engine itself.
+    struct Events {
+        std::function<void()> loadStarted;
+        std::function<void(bool ok)> loadFinished;
+        std::function<void(const QUrl& url)> navigationBlocked;
+        std::function<void(const QString& message)> alert;
+    };
+
+    virtual ~WebViewEnginePage() = default;
+
+    virtual QWidget* widget() const = 0;
+    // Loads an http or https page; from then on the page may navigate on that page's host and port only.
+    virtual void load(const QUrl& url) = 0;
+    virtual QUrl url() const = 0;
+    // Runs a script in the page and hands its value to the callback. The engine may still call it, with no value,
+    // while the page is being deleted: callers guard their own lifetime.
+    virtual void runJavaScript(const QString& script, std::function<void(const QVariant& value)> callback) = 0;
+};
