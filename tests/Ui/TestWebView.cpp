@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 // A page of the station's kind, served from 127.0.0.1, with the script functions a screen calls.
 class TestWebView : public QObject {
     Q_OBJECT
@@ -168,12 +170,14 @@ private Q_SLOTS:
     void withoutTheEnginePluginLoadsFail() {
         const QString self = QCoreApplication::applicationFilePath();
         if (QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"))) {
-            QTemporaryDir dir;
+            // Beside this program, so that a hard link does instead of a copy; two levels down, so that neither the
+            // copy's folder nor its parent holds a plugins folder.
+            QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/withoutPlugin-XXXXXX"));
             QVERIFY(dir.isValid());
-            // Two levels down: neither the copy's folder nor its parent holds a plugins folder.
             const QString copy = dir.filePath(QStringLiteral("a/b/TestWebView"));
             QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
-            QVERIFY(QFile::copy(self, copy));
+            QVERIFY(::link(QFile::encodeName(self).constData(), QFile::encodeName(copy).constData()) == 0 ||
+                    QFile::copy(self, copy));
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             child.start(copy, {QStringLiteral("withoutTheEnginePluginLoadsFail")});
