@@ -22,6 +22,17 @@ const QColor kPathBlue(12, 102, 200);
 
 using Painter = std::function<void(QPainter&, const QSize&)>;
 
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool save(const QDir& dir, const QString& name, const QSize& size, const Painter& paint) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -31,6 +42,10 @@ bool save(const QDir& dir, const QString& name, const QSize& size, const Painter
         painter.setRenderHint(QPainter::TextAntialiasing);
         paint(painter, size);
     }
+    // A picture that covers all of its size is written without an alpha channel: the client decodes it faster, and the
+    // splash is decoded on the way to the first screen.
+    if (isOpaque(image))
+        image = image.convertToFormat(QImage::Format_RGB32);
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     if (!image.save(path, "PNG")) {
         QTextStream(stderr) << "cannot write " << path << "\n";
