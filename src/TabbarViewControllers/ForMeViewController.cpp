@@ -3,6 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,18 +34,15 @@ void ForMeViewController::viewDidLoad() {
 void ForMeViewController::viewWillAppear(bool animated) {
     BasicViewController::viewWillAppear(animated);
     DataModel* model = DataModel::shareDataSource();
+    // Until this tab is built in full it shows what it has and nothing on a refusal.
     Request::GetUserInfoWithCustomerID(model->CustomerID,
-                                       RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
-                                           if (!answer || !Answer::isSuccess(*answer))
-                                               return;
-                                           DataModel::shareDataSource()->UserInfo = Answer::firstRecord(*answer);
+                                       AnswerHandler(this).silentRefusal().onSuccess([this](const QJsonObject& answer) {
+                                           DataModel::shareDataSource()->UserInfo = Answer::firstRecord(answer);
                                            reloadData();
                                        }));
     Request::GetFinanceinfoWithCustomerID(
-        model->CustomerID, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
-            if (!answer || !Answer::isSuccess(*answer))
-                return;
-            DataModel::shareDataSource()->FinanceInfo = Answer::firstRecord(*answer);
+        model->CustomerID, AnswerHandler(this).silentRefusal().onSuccess([this](const QJsonObject& answer) {
+            DataModel::shareDataSource()->FinanceInfo = Answer::firstRecord(answer);
             reloadData();
         }));
     UpLoadBadgeNumberAndBlock([this](qint64, const QJsonValue& countValue) {

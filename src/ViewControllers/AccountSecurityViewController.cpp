@@ -7,6 +7,7 @@
 #include "Platform/StoreKeys.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
@@ -84,20 +85,11 @@ void AccountSecurityViewController::readGestureState() {
 }
 
 void AccountSecurityViewController::requestTradePasswordState() {
-    const quint64 request = ++m_stateRequest;
     Request::IsTradePasswordInfoWithCustomerID(
         DataModel::shareDataSource()->CustomerID,
-        RequestCompletion(this, [this, request](const QJsonObject* answer, const RequestError* error) {
-            if (error || request != m_stateRequest)
-                return;
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
-            // A record without the value (or no record at all) leaves the state
-            // unknown, never "off".
-            const QJsonValue value = Answer::firstRecord(envelope).value(QStringLiteral("IsTradePassword"));
+        AnswerHandler(this).latestOnly(m_stateRequests).onSuccess([this](const QJsonObject& answer) {
+            // A record without the value (or no record at all) leaves the state unknown, never "off".
+            const QJsonValue value = Answer::firstRecord(answer).value(QStringLiteral("IsTradePassword"));
             if (value.isUndefined() || value.isNull())
                 IsTradePassword.reset();
             else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BasicViewController.h"
+#include "Tools/LatestOnly.h"
 #include "Ui/TableViewDataSource.h"
 #include "Ui/TableViewDelegate.h"
 
@@ -48,5 +49,5 @@ private:
 
     GestureState m_gestureState = GestureState::Unknown;
     // Each appearance asks again; only the newest question's answer counts.
-    quint64 m_stateRequest = 0;
+    LatestOnly m_stateRequests;
 };

@@ -5,6 +5,7 @@
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Request/StationQuery.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableViewCell.h"
@@ -81,27 +82,19 @@ void AddStationViewController::viewWillAppear(bool animated) {
 }
 
 void AddStationViewController::loadDirectory() {
-    Request::GetlistOfSitesAndBlock(
-        RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
-            if (error)
-                return; // the request client has shown the network alert
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
-            QVariantList stations;
-            for (const QJsonValue& value : Answer::records(envelope)) {
-                const QJsonObject record = value.toObject();
-                const QJsonValue domain = record.value(kDomain);
-                // A host that could carry a path, credentials or another scheme is never offered, so never contacted.
-                if (!value.isObject() || !domain.isString() || !StationQuery::isPlainHost(domain.toString()))
-                    continue;
-                stations.append(record.toVariantMap());
-            }
-            m_dataSource = stations;
-            tableView->reloadData();
-        }));
+    Request::GetlistOfSitesAndBlock(AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
+        QVariantList stations;
+        for (const QJsonValue& value : Answer::records(answer)) {
+            const QJsonObject record = value.toObject();
+            const QJsonValue domain = record.value(kDomain);
+            // A host that could carry a path, credentials or another scheme is never offered, so never contacted.
+            if (!value.isObject() || !domain.isString() || !StationQuery::isPlainHost(domain.toString()))
+                continue;
+            stations.append(record.toVariantMap());
+        }
+        m_dataSource = stations;
+        tableView->reloadData();
+    }));
 }
 
 bool AddStationViewController::IsChinese(const QString& text) {
@@ -188,17 +181,10 @@ void AddStationViewController::checkStation(const QVariantMap& site) {
     if (m_checking)
         return;
     m_checking = true;
+    // A transport failure: the check has shown "该站点未开通手机服务".
     Request::CheckWithDomainName(
         site.value(kDomain).toString(),
-        RequestCompletion(this, [this, site](const QJsonObject* answer, const RequestError* error) {
-            m_checking = false;
-            if (error)
-                return; // the check has shown "该站点未开通手机服务"
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
+        AnswerHandler(this).always([this] { m_checking = false; }).onSuccess([this, site](const QJsonObject&) {
             keepStation(site);
         }));
 }

@@ -1,8 +1,8 @@
 #include "ViewControllers/ChangePasswordViewController.h"
 
 #include "DataModel/DataModel.h"
-#include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
@@ -103,15 +103,7 @@ void ChangePasswordViewController::submit() {
     m_submitting = true;
     Request::UpdatePasswordWithCustomerID(
         DataModel::shareDataSource()->CustomerID, oldPassword, newPassword,
-        RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
-            m_submitting = false;
-            if (error)
-                return;
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
+        AnswerHandler(this).always([this] { m_submitting = false; }).onSuccess([this](const QJsonObject&) {
             auto* alert = new AlertView(QString(), QStringLiteral("密码修改成功"), this, QStringLiteral("确定"));
             alert->tag = kSuccessAlertTag;
             alert->show();

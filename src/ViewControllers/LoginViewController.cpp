@@ -10,6 +10,7 @@
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "RootRouter.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/tooles.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
@@ -230,25 +231,21 @@ void LoginViewController::login(QPushButton* sender) {
     m_sentPassword = password;
     const QString token = Services::settings().value(StoreKeys::kDeviceToken).toString();
     QPointer<QPushButton> button(sender);
-    Request::UserLoginWithUserName(
-        userName, password, Services::deviceId().identifier(), token,
-        RequestCompletion(this, [this, button](const QJsonObject* answer, const RequestError* error) {
-            if (button)
-                button->setEnabled(true);
-            if (error)
-                return; // the request client has shown the network alert
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(answer ? Answer::message(envelope) : kLoginFailedText);
-                return;
-            }
-            if (!DataModel::shareDataSource()->logIn(envelope)) {
-                qWarning("Login answer without a login record");
-                tooles::MsgBox(kLoginFailedText);
-                return;
-            }
-            PushRootViewController();
-        }));
+    Request::UserLoginWithUserName(userName, password, Services::deviceId().identifier(), token,
+                                   AnswerHandler(this)
+                                       .always([button] {
+                                           if (button)
+                                               button->setEnabled(true);
+                                       })
+                                       .noAnswerText(kLoginFailedText)
+                                       .onSuccess([this](const QJsonObject& envelope) {
+                                           if (!DataModel::shareDataSource()->logIn(envelope)) {
+                                               qWarning("Login answer without a login record");
+                                               tooles::MsgBox(kLoginFailedText);
+                                               return;
+                                           }
+                                           PushRootViewController();
+                                       }));
 }
 
 void LoginViewController::PushRootViewController() {

@@ -3,8 +3,8 @@
 #include "Cells/NewRegistrationCell.h"
 #include "Platform/DeviceId.h"
 #include "Platform/Services.h"
-#include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 
@@ -242,15 +242,7 @@ void NewRegistrationViewController::submit() {
     SubmitBtn->setEnabled(false);
     Request::RegisterWithType(
         TypeNum, Username, Password, QQNumber, HigherNumber, Name, Services::deviceId().identifier(),
-        RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
-            SubmitBtn->setEnabled(true);
-            if (error)
-                return; // the request client has shown the network alert
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
+        AnswerHandler(this).always([this] { SubmitBtn->setEnabled(true); }).onSuccess([this](const QJsonObject&) {
             auto* alert = new AlertView(QString(), QStringLiteral("注册成功"), this, QStringLiteral("确定"));
             alert->tag = kTagSuccessAlert;
             alert->show();

@@ -1,8 +1,8 @@
 #include "ViewControllers/NewTradePasswordSetViewController.h"
 
 #include "DataModel/DataModel.h"
-#include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
@@ -127,21 +127,17 @@ void NewTradePasswordSetViewController::confirm(QPushButton* button, QLineEdit* 
         return;
     }
     button->setEnabled(false);
-    RequestCompletion completion(
-        this, [this, button = QPointer<QPushButton>(button)](const QJsonObject* answer, const RequestError* error) {
-            if (button)
-                button->setEnabled(true);
-            if (error)
-                return;
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
-            auto* alert = new AlertView(QString(), QStringLiteral("设置成功"), this, QStringLiteral("确定"));
-            alert->tag = kSuccessAlertTag;
-            alert->show();
-        });
+    RequestCompletion completion =
+        AnswerHandler(this)
+            .always([button = QPointer<QPushButton>(button)] {
+                if (button)
+                    button->setEnabled(true);
+            })
+            .onSuccess([this](const QJsonObject&) {
+                auto* alert = new AlertView(QString(), QStringLiteral("设置成功"), this, QStringLiteral("确定"));
+                alert->tag = kSuccessAlertTag;
+                alert->show();
+            });
     const auto& customerID = DataModel::shareDataSource()->CustomerID;
     if (open)
         Request::TradePasswordOpenWithCustomerID(customerID, tradePassword, std::move(completion));

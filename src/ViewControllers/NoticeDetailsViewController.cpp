@@ -3,7 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
-#include "Tools/tooles.h"
+#include "Tools/AnswerHandler.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -68,29 +68,17 @@ void NoticeDetailsViewController::viewDidLoad() {
 
     DataModel* model = DataModel::shareDataSource();
     if (DType == 0) {
-        Request::GetSystemNewInfoWithCustomerID(
-            model->CustomerID, PID, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
-                if (!answer)
-                    return;
-                if (!Answer::isSuccess(*answer)) {
-                    tooles::MsgBox(Answer::message(*answer));
-                    return;
-                }
-                const QJsonObject record = Answer::firstRecord(*answer);
-                showDetail(Answer::text(record, QStringLiteral("NewsTitle")),
-                           Answer::text(record, QStringLiteral("PublishTime")),
-                           Answer::text(record, QStringLiteral("NewsContent")));
-            }));
+        Request::GetSystemNewInfoWithCustomerID(model->CustomerID, PID,
+                                                AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
+                                                    const QJsonObject record = Answer::firstRecord(answer);
+                                                    showDetail(Answer::text(record, QStringLiteral("NewsTitle")),
+                                                               Answer::text(record, QStringLiteral("PublishTime")),
+                                                               Answer::text(record, QStringLiteral("NewsContent")));
+                                                }));
     } else {
         Request::SeeMessageWithCustomerID(
-            model->CustomerID, PID, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError*) {
-                if (!answer)
-                    return;
-                if (!Answer::isSuccess(*answer)) {
-                    tooles::MsgBox(Answer::message(*answer));
-                    return;
-                }
-                const QJsonObject record = Answer::firstRecord(*answer, QStringLiteral("Message"));
+            model->CustomerID, PID, AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
+                const QJsonObject record = Answer::firstRecord(answer, QStringLiteral("Message"));
                 showDetail(Answer::text(record, QStringLiteral("MessageTitle")),
                            Answer::text(record, QStringLiteral("SendedTime")),
                            Answer::text(record, QStringLiteral("MessageContent")));

@@ -2,8 +2,8 @@
 
 #include "Platform/DeviceId.h"
 #include "Platform/Services.h"
-#include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
@@ -247,15 +247,7 @@ void RegistrationViewController::getSecurityCode() {
     }
     m_requestingCode = true;
     Request::GetSecurityCodeWithUserMobile(
-        mobile, RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
-            m_requestingCode = false;
-            if (error)
-                return;
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
+        mobile, AnswerHandler(this).always([this] { m_requestingCode = false; }).onSuccess([this](const QJsonObject&) {
             resetTimer();
             tooles::showHUDWithText(QStringLiteral("验证码已发送"), 1.0);
         }));
@@ -309,33 +301,18 @@ void RegistrationViewController::registerAccount() {
     // fields hold once the check has answered.
     Request::VerificationCodeWithUserMobile(
         mobile, code,
-        RequestCompletion(this, [this, mobile, password](const QJsonObject* answer, const RequestError* error) {
-            if (error) {
-                m_registering = false;
-                return;
-            }
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                m_registering = false;
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
-            Request::MobileRegisterWithUserName(
-                mobile, password, QStringLiteral(""), mobile, Services::deviceId().identifier(),
-                RequestCompletion(this, [this](const QJsonObject* answer, const RequestError* error) {
-                    m_registering = false;
-                    if (error)
-                        return;
-                    const QJsonObject envelope = answer ? *answer : QJsonObject();
-                    if (!Answer::isSuccess(envelope)) {
-                        tooles::MsgBox(Answer::message(envelope));
-                        return;
-                    }
-                    auto* alert = new AlertView(QString(), QStringLiteral("注册成功"), this, QStringLiteral("确定"));
-                    alert->tag = kSuccessAlertTag;
-                    alert->show();
-                }));
-        }));
+        AnswerHandler(this)
+            .otherwise([this] { m_registering = false; })
+            .onSuccess([this, mobile, password](const QJsonObject&) {
+                Request::MobileRegisterWithUserName(
+                    mobile, password, QStringLiteral(""), mobile, Services::deviceId().identifier(),
+                    AnswerHandler(this).always([this] { m_registering = false; }).onSuccess([this](const QJsonObject&) {
+                        auto* alert =
+                            new AlertView(QString(), QStringLiteral("注册成功"), this, QStringLiteral("确定"));
+                        alert->tag = kSuccessAlertTag;
+                        alert->show();
+                    }));
+            }));
 }
 
 bool RegistrationViewController::textFieldShouldChangeCharactersInRange(QLineEdit* textField, int location, int length,

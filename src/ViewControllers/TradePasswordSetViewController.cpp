@@ -1,8 +1,8 @@
 #include "ViewControllers/TradePasswordSetViewController.h"
 
 #include "DataModel/DataModel.h"
-#include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
 #include "Tools/FormKit.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
@@ -185,21 +185,15 @@ void TradePasswordSetViewController::submit(QLineEdit* checkedField, const QStri
         return;
     }
     m_submitting = true;
-    Request::TradePasswordSetWithCustomerID(
-        DataModel::shareDataSource()->CustomerID, tradePassword, newPassword,
-        RequestCompletion(this, [this, successMessage](const QJsonObject* answer, const RequestError* error) {
-            m_submitting = false;
-            if (error)
-                return;
-            const QJsonObject envelope = answer ? *answer : QJsonObject();
-            if (!Answer::isSuccess(envelope)) {
-                tooles::MsgBox(Answer::message(envelope));
-                return;
-            }
-            auto* alert = new AlertView(QString(), successMessage, this, QStringLiteral("确定"));
-            alert->tag = kSuccessAlertTag;
-            alert->show();
-        }));
+    Request::TradePasswordSetWithCustomerID(DataModel::shareDataSource()->CustomerID, tradePassword, newPassword,
+                                            AnswerHandler(this)
+                                                .always([this] { m_submitting = false; })
+                                                .onSuccess([this, successMessage](const QJsonObject&) {
+                                                    auto* alert = new AlertView(QString(), successMessage, this,
+                                                                                QStringLiteral("确定"));
+                                                    alert->tag = kSuccessAlertTag;
+                                                    alert->show();
+                                                }));
 }
 
 bool TradePasswordSetViewController::textFieldShouldReturn(QLineEdit* textField) {
