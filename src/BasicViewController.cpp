@@ -5,7 +5,7 @@
 #include "Platform/Services.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
-#include "Tools/tooles.h"
+#include "Tools/Theme.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 #include "Views/NoDataView.h"
@@ -24,12 +24,6 @@ constexpr int kNoDataHeight = 120;
 constexpr int kNoDataRaise = 40;
 // A press that moves further than this before release is a drag, not a tap.
 constexpr int kTapSlop = 10;
-
-int mainScreenWidth(const QWidget* view) {
-    if (const Window* window = Window::keyWindow())
-        return window->screenSize().width();
-    return view->width();
-}
 } // namespace
 
 BasicViewController::BasicViewController(QWidget* parent) : ViewController(parent) {}
@@ -43,29 +37,21 @@ void BasicViewController::viewDidLoad() {
     ViewController::viewDidLoad();
 
     if (NavigationController* navigation = navigationController()) {
-        navigation->setBarTintColor(tooles::ColorWithHexString(QStringLiteral("007fd3")));
+        navigation->setBarTintColor(Theme::brandBlue());
         navigation->setTintColor(Qt::white);
     }
 
-    NavTitle = new QLabel(this);
-    NavTitle->setObjectName(QStringLiteral("NavTitle"));
-    NavTitle->setTextFormat(Qt::PlainText);
+    NavTitle = Theme::label(this, QStringLiteral("NavTitle"), QString(), Theme::kTitleSize, Qt::white);
     NavTitle->setGeometry(0, 0, 100, 44);
     NavTitle->setAlignment(Qt::AlignCenter);
     NavTitle->setAttribute(Qt::WA_TranslucentBackground);
-    QFont titleFont = NavTitle->font();
-    titleFont.setPixelSize(18);
-    NavTitle->setFont(titleFont);
-    QPalette titlePalette = NavTitle->palette();
-    titlePalette.setColor(QPalette::WindowText, Qt::white);
-    NavTitle->setPalette(titlePalette);
     // The navigation bar takes the label over; until then it must not show on the screen itself.
     NavTitle->hide();
     navigationItem().titleView = NavTitle;
 
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(242, 242, 242));
+    background.setColor(QPalette::Window, Theme::screenBackground());
     setPalette(background);
 
     noDataView = new NoDataView(this);
@@ -77,8 +63,7 @@ void BasicViewController::viewDidLoad() {
 }
 
 void BasicViewController::placeNoDataView() {
-    const int w = mainScreenWidth(this);
-    const QRect frame(width() / 2 - w / 2, height() / 2 - kNoDataRaise - kNoDataHeight / 2, w, kNoDataHeight);
+    const QRect frame(0, height() / 2 - kNoDataRaise - kNoDataHeight / 2, width(), kNoDataHeight);
     noDataView->setGeometry(frame);
     m_noDataAutoFrame = frame;
 }
@@ -89,6 +74,12 @@ void BasicViewController::showNoDataView(bool shown, const QString& title, int i
     if (shown)
         noDataView->SetTitle(title, imageStyle);
     noDataView->setVisible(shown);
+}
+
+bool BasicViewController::isShortScreen() const {
+    const auto* own = qobject_cast<const Window*>(window());
+    const Window* window = own ? own : Window::keyWindow();
+    return window && window->isShortScreen();
 }
 
 void BasicViewController::BasicViewtapViewTapped() {

@@ -33,6 +33,10 @@ public:
     // Puts the keyboard away.
     void BasicViewtapViewTapped();
 
+    // True on the short phone screen (Window::isShortScreen of this screen's window, else of the key window), for
+    // the few things that differ there; sizes come from the screen's own rect.
+    bool isShortScreen() const;
+
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "RootRouter.h"
 #include "Tools/Images.h"
+#include "Tools/Theme.h"
 #include "Ui/PageControl.h"
 
 #include <QGraphicsOpacityEffect>
@@ -12,6 +13,10 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QVariantAnimation>
+
+namespace {
+const QSize kButtonSize(140, 40);
+} // namespace
 
 WelcomePageViewController::WelcomePageViewController(QWidget* parent) : ViewController(parent) {
     setObjectName(QStringLiteral("WelcomePageViewController"));
@@ -42,11 +47,7 @@ void WelcomePageViewController::viewDidLoad() {
     connect(pageControl, &PageControl::currentPageChanged, this,
             [this](int page) { scrollView->horizontalScrollBar()->setValue(page * scrollView->width()); });
 
-    Btn = new QPushButton(QStringLiteral("立即体验"), this);
-    Btn->setObjectName(QStringLiteral("Btn"));
-    Btn->setCursor(Qt::PointingHandCursor);
-    Btn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #007fd3; border-radius: 6px; "
-                                      "font-size: 16px; padding: 8px 24px; }"));
+    Btn = Theme::primaryButton(this, QStringLiteral("Btn"), QStringLiteral("立即体验"));
     auto* effect = new QGraphicsOpacityEffect(Btn);
     Btn->setGraphicsEffect(effect);
     connect(Btn, &QPushButton::clicked, this, &WelcomePageViewController::BtnAction);
@@ -78,8 +79,7 @@ void WelcomePageViewController::viewDidLayoutSubviews() {
     m_imageNames.clear();
     for (int i = 0; i < kPageCount; ++i) {
         if (m_pages.size() <= i) {
-            auto* image = new QLabel(m_content);
-            image->setObjectName(QStringLiteral("page%1").arg(i));
+            QLabel* image = Theme::label(m_content, QStringLiteral("page%1").arg(i));
             image->setScaledContents(true);
             m_pages.append(image);
         }
@@ -96,8 +96,7 @@ void WelcomePageViewController::viewDidLayoutSubviews() {
     pageControl->setNumberOfPages(kPageCount);
     const QSize control = pageControl->sizeHint();
     pageControl->setGeometry((width() - control.width()) / 2, height() - 40, control.width(), control.height());
-    const QSize button = Btn->sizeHint();
-    Btn->setGeometry((width() - button.width()) / 2, height() - 100, button.width(), button.height());
+    Btn->setGeometry((width() - kButtonSize.width()) / 2, height() - 100, kButtonSize.width(), kButtonSize.height());
     pageControl->raise();
     Btn->raise();
 }

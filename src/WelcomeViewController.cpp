@@ -13,6 +13,7 @@
 #include "Request/Request.h"
 #include "RootRouter.h"
 #include "Tools/Images.h"
+#include "Tools/Theme.h"
 #include "Ui/AlertView.h"
 #include "Ui/Window.h"
 
@@ -31,8 +32,7 @@ WelcomeViewController::~WelcomeViewController() = default;
 void WelcomeViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
 
-    WelcomeImageView = new QLabel(this);
-    WelcomeImageView->setObjectName(QStringLiteral("WelcomeImageView"));
+    WelcomeImageView = Theme::label(this, QStringLiteral("WelcomeImageView"));
     WelcomeImageView->setScaledContents(true);
     WelcomeImageView->setGeometry(rect());
     m_imageName = Images::screenVariant(QStringLiteral("640"));

@@ -1,6 +1,7 @@
 #include "Cells/AccountSecurityViewCell.h"
 
 #include "Tools/Nib.h"
+#include "Tools/Theme.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -17,23 +18,10 @@ QList<QObject*> buildLayout(QObject* owner) {
     Q_UNUSED(owner)
     auto* cell = new AccountSecurityViewCell;
 
-    cell->Lab_1 = new QLabel(cell);
-    cell->Lab_1->setObjectName(QStringLiteral("Lab_1"));
-    cell->Lab_1->setTextFormat(Qt::PlainText);
-    QFont titleFont = cell->Lab_1->font();
-    titleFont.setPixelSize(15);
-    cell->Lab_1->setFont(titleFont);
-
-    cell->Lab_2 = new QLabel(cell);
-    cell->Lab_2->setObjectName(QStringLiteral("Lab_2"));
-    cell->Lab_2->setTextFormat(Qt::PlainText);
+    cell->Lab_1 = Theme::label(cell, QStringLiteral("Lab_1"), QString(), Theme::kRowTitleSize);
+    cell->Lab_2 = Theme::label(cell, QStringLiteral("Lab_2"), QString(), Theme::kBodySize,
+                               AccountSecurityViewCell::defaultStateColor());
     cell->Lab_2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont stateFont = cell->Lab_2->font();
-    stateFont.setPixelSize(14);
-    cell->Lab_2->setFont(stateFont);
-    QPalette palette = cell->Lab_2->palette();
-    palette.setColor(QPalette::WindowText, AccountSecurityViewCell::defaultStateColor());
-    cell->Lab_2->setPalette(palette);
 
     cell->activityIndicatorView = new QProgressBar(cell);
     cell->activityIndicatorView->setObjectName(QStringLiteral("activityIndicatorView"));
@@ -61,7 +49,7 @@ AccountSecurityViewCell* AccountSecurityViewCell::init() {
 }
 
 QColor AccountSecurityViewCell::defaultStateColor() {
-    return QColor(0x88, 0x88, 0x88);
+    return Theme::noteGrey();
 }
 
 void AccountSecurityViewCell::prepareForReuse() {
@@ -69,9 +57,7 @@ void AccountSecurityViewCell::prepareForReuse() {
     // A reused row starts as the layout file has it: no state text, in the layout's colour.
     if (Lab_2) {
         Lab_2->clear();
-        QPalette palette = Lab_2->palette();
-        palette.setColor(QPalette::WindowText, defaultStateColor());
-        Lab_2->setPalette(palette);
+        Theme::setTextColor(Lab_2, defaultStateColor());
     }
 }
 

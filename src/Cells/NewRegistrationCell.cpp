@@ -1,9 +1,8 @@
 #include "Cells/NewRegistrationCell.h"
 
-#include "Tools/Images.h"
 #include "Tools/Nib.h"
+#include "Tools/Theme.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,25 +24,16 @@ protected:
 QList<QObject*> buildCell(QObject* owner) {
     Q_UNUSED(owner)
     auto* cell = new NewRegistrationCell;
-    cell->Lab = new QLabel(cell);
-    cell->Lab->setObjectName(QStringLiteral("Lab"));
-    cell->Lab->setTextFormat(Qt::PlainText);
-    cell->Lab->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(60, 60, 60);"));
-
-    cell->TextF = new QLineEdit(cell);
-    cell->TextF->setObjectName(QStringLiteral("TextF"));
-    cell->TextF->setFrame(false);
-    cell->TextF->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    cell->Lab = Theme::label(cell, QStringLiteral("Lab"), QString(), Theme::kBodySize, Theme::captionColor());
+    // The row's place comes from the cell's layout.
+    cell->TextF = Theme::formField(cell, QStringLiteral("TextF"), QRect(), QString());
 
     auto* showBtn = new ShowPasswordButton(cell);
     showBtn->setObjectName(QStringLiteral("ShowBtn"));
     showBtn->setCheckable(true);
     showBtn->setFlat(true);
-    showBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    QIcon icon;
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_normal")), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(Images::named(QStringLiteral("ShowBtn_selected")), QIcon::Normal, QIcon::On);
-    showBtn->setIcon(icon);
+    showBtn->setStyleSheet(Theme::imageButtonStyle());
+    showBtn->setIcon(Theme::showPasswordIcon());
     showBtn->setIconSize(QSize(22, 22));
     cell->ShowBtn = showBtn;
     QObject::connect(showBtn, &QPushButton::clicked, cell, [cell, showBtn] { cell->BtnAction(showBtn); });

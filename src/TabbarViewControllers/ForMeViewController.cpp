@@ -4,6 +4,7 @@
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/Theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,16 +19,11 @@ void ForMeViewController::viewDidLoad() {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);
-    NameLab = new QLabel;
-    BalanceLab = new QLabel;
-    MessageLab = new QLabel;
-    const std::pair<QLabel*, const char*> labels[] = {
-        {NameLab, "NameLab"}, {BalanceLab, "BalanceLab"}, {MessageLab, "MessageLab"}};
-    for (const auto& [label, name] : labels) {
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
+    NameLab = Theme::label(this, QStringLiteral("NameLab"));
+    BalanceLab = Theme::label(this, QStringLiteral("BalanceLab"));
+    MessageLab = Theme::label(this, QStringLiteral("MessageLab"));
+    for (QLabel* label : {NameLab, BalanceLab, MessageLab})
         layout->addWidget(label);
-    }
     layout->addStretch();
 }
 

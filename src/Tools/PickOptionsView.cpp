@@ -1,5 +1,6 @@
 #include "Tools/PickOptionsView.h"
 
+#include "Tools/Theme.h"
 #include "Ui/Window.h"
 
 #include <QListWidget>
@@ -12,7 +13,6 @@ namespace {
 constexpr int kConfirmTag = 99;
 constexpr int kDeleteTag = 199;
 constexpr int kRowHeight = 30;
-const QColor kToolBarColor(56, 144, 209);
 
 QSize overlaySize() {
     if (const Window* window = Window::keyWindow())
@@ -36,9 +36,7 @@ PickOptionsView::PickOptionsView(const std::optional<QStringList>& dataSource) :
     m_picker->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_picker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_picker->setFrameShape(QFrame::NoFrame);
-    QPalette pickerPalette = m_picker->palette();
-    pickerPalette.setColor(QPalette::Base, Qt::white);
-    m_picker->setPalette(pickerPalette);
+    Theme::stylePickerWheel(m_picker);
     connect(m_picker, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             pickerViewDidSelectRow(row);
@@ -48,14 +46,12 @@ PickOptionsView::PickOptionsView(const std::optional<QStringList>& dataSource) :
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setGeometry(0, h, w, kToolBarHeight);
     m_toolBar->setAutoFillBackground(true);
-    setToolBarColor(kToolBarColor);
+    setToolBarColor(Theme::brandBlue());
 
-    m_confirmBtn = new QPushButton(QStringLiteral("确定"), m_toolBar);
-    m_confirmBtn->setObjectName(QStringLiteral("confirmBtn"));
-    m_confirmBtn->setProperty("tag", kConfirmTag);
+    m_confirmBtn = Theme::barButton(QStringLiteral("confirmBtn"), QStringLiteral("确定"));
+    m_confirmBtn->setParent(m_toolBar);
+    Theme::setTag(m_confirmBtn, kConfirmTag);
     m_confirmBtn->setGeometry(w - 60, 0, 60, kToolBarHeight);
-    m_confirmBtn->setFlat(true);
-    m_confirmBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; }"));
     connect(m_confirmBtn, &QPushButton::clicked, this, [this] { BtnAction(kConfirmTag); });
 
     reloadRows();
@@ -73,12 +69,10 @@ void PickOptionsView::setDelegate(PickOptionsViewdelegate* delegate) {
 void PickOptionsView::ShowDeleteBtn(bool show) {
     if (!show || m_deleteBtn)
         return;
-    m_deleteBtn = new QPushButton(QStringLiteral("删除"), m_toolBar);
-    m_deleteBtn->setObjectName(QStringLiteral("deleteBtn"));
-    m_deleteBtn->setProperty("tag", kDeleteTag);
+    m_deleteBtn = Theme::filledButton(m_toolBar, QStringLiteral("deleteBtn"), QStringLiteral("删除"), Qt::red);
+    Theme::setTextColor(m_deleteBtn, Qt::white);
+    Theme::setTag(m_deleteBtn, kDeleteTag);
     m_deleteBtn->setGeometry(7, 7, 46, 30);
-    m_deleteBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: rgb(255, 0, 0); border: none; border-radius: 5px; }"));
     connect(m_deleteBtn, &QPushButton::clicked, this, [this] { BtnAction(kDeleteTag); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Tools/Images.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -125,6 +126,10 @@ QColor unselectedGrey() {
     return QColor(224, 224, 224);
 }
 
+QColor countdownGrey() {
+    return QColor(0xaa, 0xaa, 0xaa);
+}
+
 QFont font(int pixelSize, bool bold) {
     QFont font;
     font.setPixelSize(pixelSize);
@@ -193,8 +198,12 @@ QPushButton* imageButton(QWidget* parent, const QString& name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; }"));
+    button->setStyleSheet(imageButtonStyle());
     return button;
+}
+
+QString imageButtonStyle() {
+    return QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; }");
 }
 
 QPushButton* showPasswordButton(QWidget* parent, const QString& name) {
@@ -242,6 +251,18 @@ void setTabChosen(QPushButton* tab, bool chosen) {
     tab->update();
 }
 
+void stylePickerWheel(QAbstractItemView* wheel) {
+    if (!wheel)
+        return;
+    wheel->setStyleSheet(QStringLiteral("QListView { background-color: white; border: none; outline: 0px; "
+                                        "color: %1; font-size: %2px; }"
+                                        "QListView::item { color: %1; background-color: white; border: none; }"
+                                        "QListView::item:selected { color: black; background-color: %3; "
+                                        "border-top: 1px solid %4; border-bottom: 1px solid %4; }")
+                             .arg(hex(QColor(0x8e, 0x8e, 0x93)), QString::number(kButtonSize),
+                                  hex(QColor(0xf4, 0xf4, 0xf6)), hex(QColor(0xc8, 0xc7, 0xcc))));
+}
+
 QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder) {
     auto* field = new SearchField(parent);
     field->setObjectName(name);
@@ -271,6 +292,12 @@ QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry) {
     palette.setColor(QPalette::Light, borderGrey());
     palette.setColor(QPalette::Dark, borderGrey());
     row->setPalette(palette);
+    return row;
+}
+
+QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption, int captionWidth) {
+    QFrame* row = formRow(parent, name, geometry);
+    formCaption(row, caption, QRect(kRowInset, 0, captionWidth, geometry.height()));
     return row;
 }
 

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class QAbstractItemView;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -16,9 +17,8 @@ class QWidget;
 // The client's one look: its colours and fonts, and the controls every screen builds from, so that no screen
 // carries a style of its own.
 //
-//   QFrame* row = Theme::formRow(this, QStringLiteral("View_1"), QRect(10, 15, 300, 44));
-//   Theme::formCaption(row, QStringLiteral("当前密码"), QRect(10, 0, 70, 44));
-//   TextF_1 = Theme::formField(row, QStringLiteral("TextF_1"), QRect(80, 7, 210, 30), QStringLiteral("请输入"),
+//   QFrame* row = Theme::formRow(this, QStringLiteral("View_1"), QRect(10, 15, 300, 44), QStringLiteral("当前密码"),
+//   70); TextF_1 = Theme::formField(row, QStringLiteral("TextF_1"), QRect(80, 7, 210, 30), QStringLiteral("请输入"),
 //                              Theme::Echo::Password);
 //   submitButton = Theme::primaryButton(this, QStringLiteral("submitButton"), QStringLiteral("确认修改"));
 //   QLabel* note = Theme::label(this, QStringLiteral("Lab_1"), text, Theme::kNoteSize, Theme::noteGrey());
@@ -40,6 +40,7 @@ QColor onGreen();          // "已启用", a confirmed pattern
 QColor errorRed();         // "未启用", wrong patterns and warnings
 QColor codeOrange();       // the get-code button
 QColor unselectedGrey();   // the background of a tab that is not chosen
+QColor countdownGrey();    // the get-code button's title while it counts down
 
 // Pixel sizes of the fonts in use.
 constexpr int kNoteSize = 12;
@@ -64,8 +65,9 @@ QPushButton* smallButton(QWidget* parent, const QString& name, const QString& ti
 QPushButton* linkButton(QWidget* parent, const QString& name, const QString& title, int pixelSize = kSmallSize);
 // White text for the navigation bar ("取消").
 QPushButton* barButton(const QString& name, const QString& title);
-// An image without a frame (its icon is set by the caller).
+// An image without a frame (its icon is set by the caller); imageButtonStyle() for a button class of its own.
 QPushButton* imageButton(QWidget* parent, const QString& name);
+QString imageButtonStyle();
 // The checkable eye of a password row: crossed while the text is hidden, open once checked.
 QPushButton* showPasswordButton(QWidget* parent, const QString& name);
 QIcon showPasswordIcon();
@@ -75,11 +77,15 @@ QPushButton* filledButton(QWidget* parent, const QString& name, const QString& t
 // One of two or more tabs side by side: chosen is blue with a white title, the others grey with a black one.
 QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title);
 void setTabChosen(QPushButton* tab, bool chosen);
+// The rows of a picker wheel: grey texts, the chosen one dark between two hairlines, as a phone draws it.
+void stylePickerWheel(QAbstractItemView* wheel);
 // A rounded search field with a magnifier, on a grey bar of its own height.
 QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder);
 
-// A white form row with a thin grey line around it.
+// A white form row with a thin grey line around it; with a caption at its left, captionWidth wide.
 QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry);
+QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption, int captionWidth);
+constexpr int kRowInset = 10;
 // The caption in front of a row's entry.
 QLabel* formCaption(QWidget* row, const QString& text, const QRect& geometry);
 enum class Echo { Normal, Password };

@@ -43,7 +43,8 @@ void AlertView::build() {
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("#alertPanel { background: white; border-radius: 8px; }"
                                           "QPushButton { border: none; border-top: 1px solid #dcdcdc;"
-                                          " color: #007aff; font-size: 16px; min-height: 43px; }"));
+                                          " color: #007aff; font-size: 16px; min-height: 43px; }"
+                                          "QPushButton[besideAnother=\"true\"] { border-left: 1px solid #dcdcdc; }"));
     auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(0, 18, 0, 0);
     column->setSpacing(6);
@@ -80,6 +81,8 @@ void AlertView::build() {
             font.setBold(true);
             button->setFont(font);
         }
+        // A hairline parts two buttons side by side, as a line parts stacked ones.
+        button->setProperty("besideAnother", i > 0 && m_buttonTitles.size() == 2);
         const int index = int(i);
         connect(button, &QPushButton::clicked, this, [this, index] { clickButtonAtIndex(index); });
         buttons->addWidget(button);

@@ -8,10 +8,10 @@
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
-#include "Ui/Window.h"
 #include "ViewControllers/ChangePasswordViewController.h"
 #include "ViewControllers/GesturePwdViewController.h"
 #include "ViewControllers/NewTradePasswordSetViewController.h"
@@ -23,10 +23,7 @@ enum Row { LoginPasswordRow = 0, TradePasswordRow = 1, GestureRow = 2, MobileRow
 
 void showState(QLabel* label, bool on) {
     label->setText(on ? QStringLiteral("已启用") : QStringLiteral("未启用"));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     tooles::ColorWithHexString(on ? QStringLiteral("00c605") : QStringLiteral("ea0000")));
-    label->setPalette(palette);
+    Theme::setTextColor(label, on ? Theme::onGreen() : Theme::errorRed());
 }
 } // namespace
 
@@ -42,13 +39,10 @@ void AccountSecurityViewController::viewDidLoad() {
     NavTitle->setText(QStringLiteral("账户安全"));
     hidesBottomBarWhenPushed = true;
 
-    const QSize screen = Window::keyWindow() ? Window::keyWindow()->screenSize() : QSize(320, 568);
-    // The whole screen less the status and navigation bars; only the tall phone
-    // screen gets the taller list.
-    const int height = screen == QSize(320, 568) ? 504 : 416;
     tableView = new TableView(this, TableView::Style::Grouped);
     tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setGeometry(0, 0, screen.width(), height);
+    // The whole screen below the navigation bar.
+    tableView->setGeometry(rect());
     tableView->setDataSource(this);
     tableView->setDelegate(this);
     tableView->setBackgroundColor(Qt::transparent);
@@ -56,6 +50,12 @@ void AccountSecurityViewController::viewDidLoad() {
 
     DataSource = {QStringLiteral("登录密码"), QStringLiteral("交易密码"), QStringLiteral("手势密码锁定"),
                   QStringLiteral("绑定手机")};
+}
+
+void AccountSecurityViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    if (tableView)
+        tableView->setGeometry(rect());
 }
 
 void AccountSecurityViewController::viewWillAppear(bool animated) {

@@ -6,6 +6,7 @@
 #include "Request/Request.h"
 #include "Request/StationQuery.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableViewCell.h"
@@ -36,13 +37,8 @@ AddStationViewController::~AddStationViewController() {
 }
 
 void AddStationViewController::buildLayout() {
-    searchBar = new QLineEdit(this);
-    searchBar->setObjectName(QStringLiteral("searchBar"));
-    searchBar->setPlaceholderText(QStringLiteral("请输入主站域名"));
-    searchBar->setClearButtonEnabled(true);
+    searchBar = Theme::searchField(this, QStringLiteral("searchBar"), QStringLiteral("请输入主站域名"));
     searchBar->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
-    searchBar->setFixedHeight(44);
-    searchBar->setTextMargins(8, 0, 8, 0);
     connect(searchBar, &QLineEdit::returnPressed, this, &AddStationViewController::searchBarSearchButtonClicked);
 
     tableView = new TableView(this);
@@ -50,11 +46,8 @@ void AddStationViewController::buildLayout() {
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 
-    testStationBtn = new QPushButton(QStringLiteral("使用测试站点"), this);
-    testStationBtn->setObjectName(QStringLiteral("testStationBtn"));
-    testStationBtn->setProperty("tag", kTagTestStation);
-    testStationBtn->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(32, 122, 206); color: white; border-radius: 4px; }"));
+    testStationBtn = Theme::primaryButton(this, QStringLiteral("testStationBtn"), QStringLiteral("使用测试站点"));
+    Theme::setTag(testStationBtn, kTagTestStation);
     connect(testStationBtn, &QPushButton::clicked, this, [this] { BtnAction(kTagTestStation); });
 }
 
@@ -140,10 +133,9 @@ TableViewCell* AddStationViewController::cellForRowAtIndexPath(TableView* table,
     TableViewCell* cell = table->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
-        QFont font = cell->textLabel()->font();
-        font.setPixelSize(14);
-        cell->textLabel()->setFont(font);
+        cell->textLabel()->setFont(Theme::font(Theme::kBodySize));
     }
+    // Station names come from outside.
     cell->textLabel()->setTextFormat(Qt::PlainText);
     const QVariantMap station = m_searchResults.value_or(QVariantList()).value(indexPath.row).toMap();
     cell->textLabel()->setText(station.value(kPTName).toString());

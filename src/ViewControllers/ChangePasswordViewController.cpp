@@ -3,7 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
-#include "Tools/FormKit.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 
@@ -22,45 +22,25 @@ ChangePasswordViewController::~ChangePasswordViewController() {
 }
 
 void ChangePasswordViewController::loadLayout() {
-    auto makeBox = [this](const QString& name, int y) { return FormKit::whiteBox(this, name, QRect(10, y, 300, 44)); };
-    auto makeCaption = [](QWidget* box, const QString& text) {
-        auto* caption = new QLabel(text, box);
-        caption->setGeometry(10, 0, 70, 44);
-    };
-    auto makeField = [](QWidget* box, const QString& name, const QString& placeholder, int width) {
-        auto* field = new QLineEdit(box);
-        field->setObjectName(name);
-        field->setGeometry(80, 7, width, 30);
-        field->setFrame(false);
-        field->setPlaceholderText(placeholder);
-        field->setEchoMode(QLineEdit::Password);
-        return field;
-    };
+    constexpr int kCaptionWidth = 70;
+    View_1 = Theme::formRow(this, QStringLiteral("View_1"), QRect(10, 15, 300, 44), QStringLiteral("当前密码"),
+                            kCaptionWidth);
+    TextF_1 = Theme::formField(View_1, QStringLiteral("TextF_1"), QRect(80, 7, 210, 30),
+                               QStringLiteral("请输入当前登录密码"), Theme::Echo::Password);
 
-    View_1 = makeBox(QStringLiteral("View_1"), 15);
-    makeCaption(View_1, QStringLiteral("当前密码"));
-    TextF_1 = makeField(View_1, QStringLiteral("TextF_1"), QStringLiteral("请输入当前登录密码"), 210);
-
-    View_2 = makeBox(QStringLiteral("View_2"), 69);
-    makeCaption(View_2, QStringLiteral("新密码"));
-    TextF_2 = makeField(View_2, QStringLiteral("TextF_2"), QStringLiteral("请输入新的登录密码"), 160);
+    View_2 =
+        Theme::formRow(this, QStringLiteral("View_2"), QRect(10, 69, 300, 44), QStringLiteral("新密码"), kCaptionWidth);
+    TextF_2 = Theme::formField(View_2, QStringLiteral("TextF_2"), QRect(80, 7, 160, 30),
+                               QStringLiteral("请输入新的登录密码"), Theme::Echo::Password);
 
     // The toolkit flips the checked ("selected") state on each tap before the action runs.
-    showPasswordButton = new QPushButton(View_2);
-    showPasswordButton->setObjectName(QStringLiteral("showPasswordButton"));
-    showPasswordButton->setProperty("tag", 11);
-    showPasswordButton->setCheckable(true);
-    showPasswordButton->setFlat(true);
-    showPasswordButton->setIcon(FormKit::showPasswordIcon());
-    showPasswordButton->setIconSize(QSize(22, 22));
+    showPasswordButton = Theme::showPasswordButton(View_2, QStringLiteral("showPasswordButton"));
+    Theme::setTag(showPasswordButton, 11);
     showPasswordButton->setGeometry(245, 7, 50, 30);
 
-    submitButton = new QPushButton(QStringLiteral("确认修改"), this);
-    submitButton->setObjectName(QStringLiteral("submitButton"));
-    submitButton->setProperty("tag", 10);
+    submitButton = Theme::primaryButton(this, QStringLiteral("submitButton"), QStringLiteral("确认修改"));
+    Theme::setTag(submitButton, 10);
     submitButton->setGeometry(10, 133, 300, 40);
-    submitButton->setStyleSheet(QStringLiteral("QPushButton { background-color: #007fd3; color: white; border: none; "
-                                               "border-radius: 4px; font-size: 16px; }"));
 
     for (QPushButton* button : {submitButton, showPasswordButton})
         connect(button, &QPushButton::clicked, this, [this, button] { BtnAction(button); });
@@ -71,12 +51,10 @@ void ChangePasswordViewController::loadLayout() {
 void ChangePasswordViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("修改登录密码"));
-    FormKit::drawFieldBorder(View_1);
-    FormKit::drawFieldBorder(View_2);
 }
 
 void ChangePasswordViewController::BtnAction(QPushButton* sender) {
-    switch (FormKit::tagOf(sender)) {
+    switch (Theme::tagOf(sender)) {
     case 10:
         submit();
         break;

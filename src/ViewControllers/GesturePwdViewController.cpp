@@ -3,11 +3,13 @@
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/StoreKeys.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Switch.h"
 #include "Views/LockView/LockView.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QTimer>
 
@@ -15,34 +17,22 @@ namespace {
 
 const QString kTooShortText = QStringLiteral("输入的手势密码必须大于4位");
 const QString kSaveFailedText = QStringLiteral("手势密码保存失败");
-const QString kErrorColour = QStringLiteral("ea0000");
-const QString kSuccessColour = QStringLiteral("00c605");
 const QRect kGridFrame(28, 124, LockView::kSide, LockView::kSide);
 
 } // namespace
 
 GesturePwdViewController::GesturePwdViewController(QWidget* parent) : BasicViewController(parent) {
     // The screen's fixed layout: the switch row and the prompt line above the grid.
-    View_1 = new QWidget(this);
-    View_1->setObjectName(QStringLiteral("View_1"));
-    View_1->setAttribute(Qt::WA_StyledBackground);
-    View_1->setGeometry(0, 20, 320, 50);
-    // Half a point of border is one device pixel here.
-    View_1->setStyleSheet(
-        QStringLiteral("QWidget#View_1 { background-color: white; border: 1px solid rgb(215, 215, 215); }"));
-
-    auto* caption = new QLabel(QStringLiteral("手势密码"), View_1);
-    caption->setObjectName(QStringLiteral("captionLabel"));
-    caption->setGeometry(15, 0, 150, 50);
+    View_1 = Theme::formRow(this, QStringLiteral("View_1"), QRect(0, 20, 320, 50));
+    Theme::formCaption(View_1, QStringLiteral("手势密码"), QRect(15, 0, 150, 50))
+        ->setObjectName(QStringLiteral("captionLabel"));
 
     switch_1 = new Switch(View_1);
     switch_1->setObjectName(QStringLiteral("switch_1"));
     switch_1->resize(switch_1->sizeHint());
     switch_1->move(320 - 15 - switch_1->width(), (50 - switch_1->height()) / 2);
 
-    Lab_1 = new QLabel(this);
-    Lab_1->setObjectName(QStringLiteral("Lab_1"));
-    Lab_1->setTextFormat(Qt::PlainText);
+    Lab_1 = Theme::label(this, QStringLiteral("Lab_1"));
     Lab_1->setAlignment(Qt::AlignCenter);
     Lab_1->setGeometry(0, 80, 320, 30);
 }
@@ -85,9 +75,7 @@ LockView* GesturePwdViewController::makeGrid() {
 }
 
 void GesturePwdViewController::setPrompt(const QString& text, const QColor& color) {
-    QPalette palette = Lab_1->palette();
-    palette.setColor(QPalette::WindowText, color);
-    Lab_1->setPalette(palette);
+    Theme::setTextColor(Lab_1, color);
     Lab_1->setText(text);
 }
 
@@ -110,7 +98,7 @@ void GesturePwdViewController::createHandler(const QString& pattern, qint64 code
     } else if (code == LockView::kCodeFirstPatternTaken) {
         setPrompt(QStringLiteral("请再次输入密码"), Qt::black);
     } else if (code >= 1 && code <= 3) {
-        setPrompt(QStringLiteral("重复密码输入错误%1次").arg(code), tooles::ColorWithHexString(kErrorColour));
+        setPrompt(QStringLiteral("重复密码输入错误%1次").arg(code), Theme::errorRed());
         tooles::setButtonAnimation(Lab_1);
         grid->ShowErrorWithLockNum(pattern);
         // The third differing repeat ends the attempt; the grid offers the first pattern again until then.
@@ -128,7 +116,7 @@ void GesturePwdViewController::createHandler(const QString& pattern, qint64 code
                 return;
             }
             m_storedPattern = pattern;
-            setPrompt(QStringLiteral("手势密码创建成功"), tooles::ColorWithHexString(kSuccessColour));
+            setPrompt(QStringLiteral("手势密码创建成功"), Theme::onGreen());
             QTimer::singleShot(kEndDelayMs, this, [this, guard] {
                 endAttempt(guard, true);
                 popIfOnTop();
@@ -152,7 +140,7 @@ void GesturePwdViewController::verifyHandler(const QString& pattern, LockView* g
                 return;
             }
             m_storedPattern.reset();
-            setPrompt(QStringLiteral("密码验证成功"), tooles::ColorWithHexString(kSuccessColour));
+            setPrompt(QStringLiteral("密码验证成功"), Theme::onGreen());
             QTimer::singleShot(kVerifiedEndDelayMs, this, [this, guard] {
                 endAttempt(guard, false);
                 popIfOnTop();
@@ -160,7 +148,7 @@ void GesturePwdViewController::verifyHandler(const QString& pattern, LockView* g
         });
         return;
     }
-    setPrompt(QStringLiteral("密码验证失败"), tooles::ColorWithHexString(kErrorColour));
+    setPrompt(QStringLiteral("密码验证失败"), Theme::errorRed());
     tooles::setButtonAnimation(Lab_1);
     grid->ShowErrorWithLockNum(pattern);
     grid->setUserInteractionEnabled(false);

@@ -8,6 +8,7 @@
 #include <optional>
 
 class LockView;
+class QFrame;
 class QLabel;
 class Switch;
 
@@ -21,7 +22,7 @@ public:
 
     // The grid of the attempt in progress; null between attempts.
     QPointer<LockView> lockView;
-    QWidget* View_1 = nullptr;
+    QFrame* View_1 = nullptr;
     Switch* switch_1 = nullptr;
     QLabel* Lab_1 = nullptr;
 

@@ -11,6 +11,7 @@
 #include "Request/Request.h"
 #include "RootRouter.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
@@ -33,21 +34,11 @@ constexpr int kTagStationList = 11;
 constexpr int kTagLogin = 13;
 constexpr int kTagRegister = 14;
 
-QWidget* makePanel(QWidget* parent, const QString& name, const QRect& frame) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid rgb(215, 215, 215); }").arg(name));
-    panel->setGeometry(frame);
-    return panel;
-}
-
-QLabel* makeCaption(QWidget* parent, const QString& text) {
-    auto* caption = new QLabel(text, parent);
-    caption->setGeometry(10, 0, 60, 44);
-    caption->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80); font-size: 14px;"));
-    return caption;
-}
+constexpr int kCaptionWidth = 60;
+const QRect kFieldFrame(70, 7, 220, 30);
+constexpr int kRegistrationWidth = 73;
+constexpr int kRegistrationHeight = 37;
+constexpr int kRegistrationRightMargin = 20;
 } // namespace
 
 LoginViewController::LoginViewController(QWidget* parent) : BasicViewController(parent) {
@@ -65,74 +56,63 @@ LoginViewController::~LoginViewController() {
 }
 
 void LoginViewController::buildLayout() {
-    auto* heading = new QLabel(QStringLiteral("用户登录"), this);
-    heading->setObjectName(QStringLiteral("HeadingLab"));
+    auto* heading = Theme::label(this, QStringLiteral("HeadingLab"), QStringLiteral("用户登录"), Theme::kHeadingSize,
+                                 Theme::brandBlue());
+    heading->setFont(Theme::font(Theme::kHeadingSize, true));
     heading->setAlignment(Qt::AlignCenter);
     heading->setGeometry(0, 40, 320, 40);
-    heading->setStyleSheet(QStringLiteral("color: rgb(32, 122, 206); font-size: 22px; font-weight: bold;"));
 
-    auto makeButton = [this](QWidget* parent, int tag, const QString& name, const QString& title) {
-        auto* button = new QPushButton(title, parent);
-        button->setObjectName(name);
-        button->setProperty("tag", tag);
-        button->setCursor(Qt::PointingHandCursor);
+    auto track = [this](QPushButton* button, int tag) {
+        Theme::setTag(button, tag);
         connect(button, &QPushButton::clicked, this, [this, tag] { BtnAction(tag); });
         m_buttons.append(button);
         return button;
     };
 
-    View_1 = makePanel(this, QStringLiteral("View_1"), QRect(10, 100, 300, 44));
-    makeCaption(View_1, QStringLiteral("主站"));
-    SiteLab = new QLabel(View_1);
-    SiteLab->setObjectName(QStringLiteral("SiteLab"));
-    SiteLab->setTextFormat(Qt::PlainText); // station hosts come from outside
+    View_1 =
+        Theme::formRow(this, QStringLiteral("View_1"), QRect(10, 100, 300, 44), QStringLiteral("主站"), kCaptionWidth);
+    // Station hosts come from outside: plain text.
+    SiteLab = Theme::label(View_1, QStringLiteral("SiteLab"));
     SiteLab->setGeometry(70, 0, 150, 44);
-    SiteLab->setStyleSheet(QStringLiteral("font-size: 14px;"));
-    auto* listBtn = makeButton(View_1, kTagStationList, QStringLiteral("SiteListBtn"), QStringLiteral("切换"));
-    listBtn->setGeometry(222, 7, 36, 30);
-    auto* addBtn = makeButton(View_1, kTagAddStation, QStringLiteral("AddSiteBtn"), QStringLiteral("添加"));
-    addBtn->setGeometry(260, 7, 36, 30);
+    track(Theme::smallButton(View_1, QStringLiteral("SiteListBtn"), QStringLiteral("切换")), kTagStationList)
+        ->setGeometry(222, 7, 36, 30);
+    track(Theme::smallButton(View_1, QStringLiteral("AddSiteBtn"), QStringLiteral("添加")), kTagAddStation)
+        ->setGeometry(260, 7, 36, 30);
 
-    View_2 = makePanel(this, QStringLiteral("View_2"), QRect(10, 160, 300, 44));
-    makeCaption(View_2, QStringLiteral("用户名"));
-    TextF_1 = new QLineEdit(View_2);
-    TextF_1->setObjectName(QStringLiteral("TextF_1"));
-    TextF_1->setPlaceholderText(QStringLiteral("请输入用户名"));
-    TextF_1->setFrame(false);
-    TextF_1->setGeometry(70, 7, 220, 30);
+    View_2 = Theme::formRow(this, QStringLiteral("View_2"), QRect(10, 160, 300, 44), QStringLiteral("用户名"),
+                            kCaptionWidth);
+    TextF_1 = Theme::formField(View_2, QStringLiteral("TextF_1"), kFieldFrame, QStringLiteral("请输入用户名"));
 
-    View_3 = makePanel(this, QStringLiteral("View_3"), QRect(10, 203, 300, 44));
-    makeCaption(View_3, QStringLiteral("密码"));
-    TextF_2 = new QLineEdit(View_3);
-    TextF_2->setObjectName(QStringLiteral("TextF_2"));
-    TextF_2->setPlaceholderText(QStringLiteral("请输入密码"));
-    TextF_2->setEchoMode(QLineEdit::Password);
-    TextF_2->setFrame(false);
-    TextF_2->setGeometry(70, 7, 220, 30);
+    View_3 =
+        Theme::formRow(this, QStringLiteral("View_3"), QRect(10, 203, 300, 44), QStringLiteral("密码"), kCaptionWidth);
+    TextF_2 = Theme::formField(View_3, QStringLiteral("TextF_2"), kFieldFrame, QStringLiteral("请输入密码"),
+                               Theme::Echo::Password);
 
     // The return key only puts the keyboard away.
     connect(TextF_1, &QLineEdit::returnPressed, TextF_1, [this] { TextF_1->clearFocus(); });
     connect(TextF_2, &QLineEdit::returnPressed, TextF_2, [this] { TextF_2->clearFocus(); });
 
-    auto* loginBtn = makeButton(this, kTagLogin, QStringLiteral("LoginBtn"), QStringLiteral("登录"));
-    loginBtn->setGeometry(10, 275, 300, 44);
-    loginBtn->setStyleSheet(QStringLiteral("QPushButton { background: rgb(32, 122, 206); color: white; "
-                                           "font-size: 17px; border-radius: 4px; }"
-                                           "QPushButton:disabled { background: rgb(150, 180, 210); }"));
+    track(Theme::primaryButton(this, QStringLiteral("LoginBtn"), QStringLiteral("登录")), kTagLogin)
+        ->setGeometry(10, 275, 300, 44);
 
-    RegistrationBtn = makeButton(this, kTagRegister, QStringLiteral("RegistrationBtn"), QStringLiteral("注册新用户"));
-    RegistrationBtn->setGeometry(227, 480, 73, 37);
-    RegistrationBtn->setFlat(true);
-    RegistrationBtn->setStyleSheet(QStringLiteral("color: rgb(32, 122, 206); font-size: 13px;"));
+    RegistrationBtn =
+        track(Theme::linkButton(this, QStringLiteral("RegistrationBtn"), QStringLiteral("注册新用户")), kTagRegister);
+    RegistrationBtn->resize(kRegistrationWidth, kRegistrationHeight);
+}
+
+void LoginViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    // At the lower right of the screen; the short screen has no room to spare below it.
+    const int bottomMargin = isShortScreen() ? 0 : 31;
+    RegistrationBtn->move(width() - kRegistrationWidth - kRegistrationRightMargin,
+                          height() - kRegistrationHeight - bottomMargin);
 }
 
 void LoginViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     if (auto* nav = navigationController())
         nav->setNavigationBarHidden(true);
-    auto* window = Window::keyWindow();
-    if (window && window->isShortScreen())
-        RegistrationBtn->setGeometry(227, 423, 73, 37);
+    viewDidLayoutSubviews();
 }
 
 void LoginViewController::viewWillAppear(bool animated) {
@@ -150,7 +130,7 @@ void LoginViewController::viewWillAppear(bool animated) {
 
 QPushButton* LoginViewController::buttonWithTag(int tag) const {
     for (auto* button : m_buttons) {
-        if (button->property("tag").toInt() == tag)
+        if (Theme::tagOf(button) == tag)
             return button;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 #include "Platform/Services.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 
@@ -22,10 +23,6 @@ constexpr int kTagSubmit = 13;
 constexpr int kTagSuccessAlert = 200;
 constexpr int kRowHeight = 44;
 constexpr int kMinPasswordLength = 6;
-const QString kChosenStyle = QStringLiteral("QPushButton { background-color: rgb(32, 122, 206); color: white; "
-                                            "border: none; font-size: 14px; }");
-const QString kOtherStyle = QStringLiteral("QPushButton { background-color: rgb(224, 224, 224); color: black; "
-                                           "border: none; font-size: 14px; }");
 
 QVariantMap row(const QString& title, const QString& placeholder) {
     return QVariantMap{{kTitle, title}, {kPlaceholder, placeholder}};
@@ -47,16 +44,11 @@ NewRegistrationViewController::~NewRegistrationViewController() {
 }
 
 void NewRegistrationViewController::buildLayout() {
-    auto makeButton = [this](int tag, const QString& name, const QString& title) {
-        auto* button = new QPushButton(title, this);
-        button->setObjectName(name);
-        button->setProperty("tag", tag);
-        connect(button, &QPushButton::clicked, this, [this, tag] { BtnAction(tag); });
-        return button;
-    };
-    Btn_1 = makeButton(kTagMobile, QStringLiteral("Btn_1"), QStringLiteral("手机号注册"));
+    Btn_1 = Theme::tabButton(this, QStringLiteral("Btn_1"), QStringLiteral("手机号注册"));
+    Theme::setTag(Btn_1, kTagMobile);
     Btn_1->setGeometry(15, 15, 145, 36);
-    Btn_2 = makeButton(kTagEmail, QStringLiteral("Btn_2"), QStringLiteral("邮箱注册"));
+    Btn_2 = Theme::tabButton(this, QStringLiteral("Btn_2"), QStringLiteral("邮箱注册"));
+    Theme::setTag(Btn_2, kTagEmail);
     Btn_2->setGeometry(160, 15, 145, 36);
 
     tableView = new TableView(this);
@@ -65,11 +57,14 @@ void NewRegistrationViewController::buildLayout() {
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 
-    SubmitBtn = makeButton(kTagSubmit, QStringLiteral("SubmitBtn"), QStringLiteral("注册"));
+    SubmitBtn = Theme::primaryButton(this, QStringLiteral("SubmitBtn"), QStringLiteral("注册"));
+    Theme::setTag(SubmitBtn, kTagSubmit);
     SubmitBtn->setGeometry(15, 66 + 5 * kRowHeight + 60, 290, 44);
-    SubmitBtn->setStyleSheet(QStringLiteral("QPushButton { background: rgb(32, 122, 206); color: white; "
-                                            "font-size: 17px; border-radius: 4px; }"
-                                            "QPushButton:disabled { background: rgb(150, 180, 210); }"));
+
+    for (QPushButton* button : {Btn_1, Btn_2, SubmitBtn}) {
+        const int tag = Theme::tagOf(button);
+        connect(button, &QPushButton::clicked, this, [this, tag] { BtnAction(tag); });
+    }
 }
 
 void NewRegistrationViewController::viewDidLoad() {
@@ -108,8 +103,8 @@ void NewRegistrationViewController::BtnAction(int tag) {
 void NewRegistrationViewController::chooseType(int tag) {
     const bool mobile = tag == kTagMobile;
     TypeNum = mobile ? QStringLiteral("1") : QStringLiteral("2");
-    Btn_1->setStyleSheet(mobile ? kChosenStyle : kOtherStyle);
-    Btn_2->setStyleSheet(mobile ? kOtherStyle : kChosenStyle);
+    Theme::setTabChosen(Btn_1, mobile);
+    Theme::setTabChosen(Btn_2, !mobile);
     // A type change (also to the same type) starts the form afresh; isShow stays.
     Username.clear();
     Password.clear();

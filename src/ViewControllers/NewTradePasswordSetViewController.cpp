@@ -3,7 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
-#include "Tools/FormKit.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Switch.h"
@@ -17,33 +17,11 @@
 namespace {
 constexpr int kMinimumLength = 6;
 
-QFrame* makeRow(QWidget* parent, const QString& name, int y, const QString& caption) {
-    QFrame* row = FormKit::whiteBox(parent, name, QRect(0, y, 320, 44));
-    auto* label = new QLabel(caption, row);
-    label->setGeometry(10, 7, 70, 30);
-    return row;
-}
-
-QLineEdit* makePasswordField(QWidget* row, const QString& name, const QString& placeholder) {
-    auto* field = new QLineEdit(row);
-    field->setObjectName(name);
-    field->setGeometry(80, 7, 230, 30);
-    field->setFrame(false);
-    field->setEchoMode(QLineEdit::Password);
-    field->setPlaceholderText(placeholder);
-    return field;
-}
-
-QPushButton* makeConfirmButton(QWidget* form, const QString& name, const QString& title, int tag) {
-    auto* button = new QPushButton(title, form);
-    button->setObjectName(name);
-    button->setProperty("tag", tag);
-    button->setGeometry(10, 59, 300, 40);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: #007fd3; color: white; border: none; "
-                                         "border-radius: 4px; font-size: 16px; }"
-                                         "QPushButton:disabled { background-color: #9cc9e8; }"));
-    return button;
-}
+const QRect kFormFrame(0, 74, 320, 110);
+const QRect kRowFrame(0, 0, 320, 44);
+constexpr int kCaptionWidth = 70;
+const QRect kFieldFrame(80, 7, 230, 30);
+const QRect kConfirmFrame(10, 59, 300, 40);
 } // namespace
 
 NewTradePasswordSetViewController::NewTradePasswordSetViewController(QWidget* parent) : BasicViewController(parent) {
@@ -56,31 +34,35 @@ NewTradePasswordSetViewController::~NewTradePasswordSetViewController() {
 }
 
 void NewTradePasswordSetViewController::loadLayout() {
-    View_0 = makeRow(this, QStringLiteral("View_0"), 15, QStringLiteral("交易密码"));
+    View_0 = Theme::formRow(this, QStringLiteral("View_0"), QRect(0, 15, 320, 44), QStringLiteral("交易密码"),
+                            kCaptionWidth);
     switch_1 = new Switch(View_0);
     switch_1->setObjectName(QStringLiteral("switch_1"));
     switch_1->resize(switch_1->sizeHint());
     switch_1->move(320 - 10 - switch_1->width(), (44 - switch_1->height()) / 2);
 
-    auto makeForm = [this](const QString& name) {
-        auto* form = new QWidget(this);
-        form->setObjectName(name);
-        form->setGeometry(0, 74, 320, 110);
-        form->hide();
-        return form;
-    };
+    // The form that switches the trade password off, and the one that switches it on; only one ever shows.
+    View_1 = new QWidget(this);
+    View_1->setObjectName(QStringLiteral("View_1"));
+    View_1->setGeometry(kFormFrame);
+    View_1->hide();
+    View_1_1 = Theme::formRow(View_1, QStringLiteral("View_1_1"), kRowFrame, QStringLiteral("交易密码"), kCaptionWidth);
+    View_1_TextF_1 = Theme::formField(View_1_1, QStringLiteral("View_1_TextF_1"), kFieldFrame,
+                                      QStringLiteral("请输入交易密码以关闭"), Theme::Echo::Password);
+    View_1_Btn = Theme::primaryButton(View_1, QStringLiteral("View_1_Btn"), QStringLiteral("确认关闭"));
+    Theme::setTag(View_1_Btn, 10);
+    View_1_Btn->setGeometry(kConfirmFrame);
 
-    View_1 = makeForm(QStringLiteral("View_1"));
-    View_1_1 = makeRow(View_1, QStringLiteral("View_1_1"), 0, QStringLiteral("交易密码"));
-    View_1_TextF_1 =
-        makePasswordField(View_1_1, QStringLiteral("View_1_TextF_1"), QStringLiteral("请输入交易密码以关闭"));
-    View_1_Btn = makeConfirmButton(View_1, QStringLiteral("View_1_Btn"), QStringLiteral("确认关闭"), 10);
-
-    View_2 = makeForm(QStringLiteral("View_2"));
-    View_2_1 = makeRow(View_2, QStringLiteral("View_2_1"), 0, QStringLiteral("交易密码"));
-    View_2_TextF_1 =
-        makePasswordField(View_2_1, QStringLiteral("View_2_TextF_1"), QStringLiteral("请输入交易密码以开启"));
-    View_2_Btn = makeConfirmButton(View_2, QStringLiteral("View_2_Btn"), QStringLiteral("确认开启"), 11);
+    View_2 = new QWidget(this);
+    View_2->setObjectName(QStringLiteral("View_2"));
+    View_2->setGeometry(kFormFrame);
+    View_2->hide();
+    View_2_1 = Theme::formRow(View_2, QStringLiteral("View_2_1"), kRowFrame, QStringLiteral("交易密码"), kCaptionWidth);
+    View_2_TextF_1 = Theme::formField(View_2_1, QStringLiteral("View_2_TextF_1"), kFieldFrame,
+                                      QStringLiteral("请输入交易密码以开启"), Theme::Echo::Password);
+    View_2_Btn = Theme::primaryButton(View_2, QStringLiteral("View_2_Btn"), QStringLiteral("确认开启"));
+    Theme::setTag(View_2_Btn, 11);
+    View_2_Btn->setGeometry(kConfirmFrame);
 
     connect(switch_1, &Switch::valueChanged, this, [this] { switchAction(switch_1); });
     for (QPushButton* button : {View_1_Btn, View_2_Btn})
@@ -90,9 +72,6 @@ void NewTradePasswordSetViewController::loadLayout() {
 void NewTradePasswordSetViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("交易密码设置"));
-    FormKit::drawFieldBorder(View_0);
-    FormKit::drawFieldBorder(View_1_1);
-    FormKit::drawFieldBorder(View_2_1);
     switch_1->setOn(IsTradePassword, false);
 }
 
@@ -105,7 +84,7 @@ void NewTradePasswordSetViewController::switchAction(Switch* sender) {
 }
 
 void NewTradePasswordSetViewController::BtnAction(QPushButton* sender) {
-    switch (FormKit::tagOf(sender)) {
+    switch (Theme::tagOf(sender)) {
     case 10:
         confirm(sender, View_1_TextF_1, false);
         break;

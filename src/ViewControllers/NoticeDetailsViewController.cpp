@@ -4,6 +4,7 @@
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,14 +22,8 @@ void NoticeDetailsViewController::viewDidLoad() {
     NavTitle->setText(NavTitleText);
 
     if (showDismissBtn) {
-        DismissBtn = new QPushButton(QStringLiteral("取消"));
-        DismissBtn->setObjectName(QStringLiteral("DismissBtn"));
+        DismissBtn = Theme::barButton(QStringLiteral("DismissBtn"), QStringLiteral("取消"));
         DismissBtn->setFixedSize(44, 44);
-        DismissBtn->setFlat(true);
-        QFont font = DismissBtn->font();
-        font.setPointSize(14);
-        DismissBtn->setFont(font);
-        DismissBtn->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
         connect(DismissBtn, &QPushButton::clicked, this, &NoticeDetailsViewController::dismissAction);
         navigationItem().leftItems = {DismissBtn};
         navigationItemChanged();
@@ -38,23 +33,15 @@ void NoticeDetailsViewController::viewDidLoad() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(15, 15, 15, 15);
-    TitleLab = new QLabel;
-    TimeLab = new QLabel;
-    ContentLab = new QLabel;
-    const std::pair<QLabel*, const char*> labels[] = {
-        {TitleLab, "TitleLab"}, {TimeLab, "TimeLab"}, {ContentLab, "ContentLab"}};
-    for (const auto& [label, name] : labels) {
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
+    TitleLab = Theme::label(content, QStringLiteral("TitleLab"));
+    TitleLab->setFont(Theme::font(Theme::kTitleSize, true));
+    TimeLab = Theme::label(content, QStringLiteral("TimeLab"), QString(), Theme::kNoteSize, Theme::noteGrey());
+    ContentLab = Theme::label(content, QStringLiteral("ContentLab"));
+    for (QLabel* label : {TitleLab, TimeLab, ContentLab}) {
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(label);
     }
-    QFont titleFont = TitleLab->font();
-    titleFont.setPointSize(16);
-    titleFont.setBold(true);
-    TitleLab->setFont(titleFont);
-    TimeLab->setStyleSheet(QStringLiteral("color: #888888;"));
     column->addStretch();
 
     auto* scroll = new QScrollArea;

@@ -4,7 +4,7 @@
 #include "Platform/Services.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
-#include "Tools/FormKit.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
@@ -26,11 +26,6 @@ constexpr int kCodeTag = 21;
 constexpr int kMobileMaxLength = 11;
 constexpr int kCodeLength = 6;
 constexpr int kCountDownStart = 60;
-
-bool isShortScreen() {
-    const Window* window = Window::keyWindow();
-    return window && window->isShortScreen();
-}
 
 // Turns each edit of a field into the replaced length and the inserted text, and lets the screen refuse it, as a
 // phone text field asks its delegate. The last accepted text is the one the edit started from.
@@ -74,91 +69,59 @@ RegistrationViewController::~RegistrationViewController() {
 }
 
 void RegistrationViewController::loadLayout() {
-    auto makePanel = [this](const QString& name, int y) { return FormKit::whiteBox(this, name, QRect(0, y, 320, 44)); };
-    auto makeCaption = [](QWidget* panel, const QString& text) {
-        auto* caption = new QLabel(text, panel);
-        caption->setGeometry(10, 7, 65, 30);
-        return caption;
-    };
-    auto makeField = [](QWidget* panel, const QString& name, int tag, const QString& placeholder, int width) {
-        auto* field = new QLineEdit(panel);
-        field->setObjectName(name);
-        field->setProperty("tag", tag);
-        field->setGeometry(75, 7, width, 30);
-        field->setFrame(false);
-        field->setPlaceholderText(placeholder);
-        return field;
-    };
-    // Explanations, not entries: grey.
-    auto greyText = [](QLabel* label) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(0x88, 0x88, 0x88));
-        label->setPalette(palette);
-    };
-    auto makeNote = [this, greyText](const QString& name, const QString& text, int y) {
-        auto* note = new QLabel(text, this);
-        note->setObjectName(name);
-        note->setGeometry(10, y, 300, 20);
-        greyText(note);
-        QFont font = note->font();
-        font.setPixelSize(12);
-        note->setFont(font);
-        return note;
-    };
+    constexpr int kCaptionWidth = 65;
+    auto fieldAt = [](int width) { return QRect(75, 7, width, 30); };
 
-    View_1 = makePanel(QStringLiteral("View_1"), 15);
-    makeCaption(View_1, QStringLiteral("手机号"));
-    TextF_1 = makeField(View_1, QStringLiteral("TextF_1"), kMobileTag, QStringLiteral("请输入手机号"), 140);
+    View_1 =
+        Theme::formRow(this, QStringLiteral("View_1"), QRect(0, 15, 320, 44), QStringLiteral("手机号"), kCaptionWidth);
+    TextF_1 = Theme::formField(View_1, QStringLiteral("TextF_1"), fieldAt(140), QStringLiteral("请输入手机号"));
+    Theme::setTag(TextF_1, kMobileTag);
     TextF_1->setInputMethodHints(Qt::ImhDigitsOnly);
-    Btn_1 = new QPushButton(QStringLiteral("获取验证码"), View_1);
-    Btn_1->setObjectName(QStringLiteral("Btn_1"));
-    Btn_1->setProperty("tag", 10);
+    Btn_1 = Theme::filledButton(View_1, QStringLiteral("Btn_1"), QStringLiteral("获取验证码"), Theme::codeOrange());
+    Theme::setTag(Btn_1, 10);
     Btn_1->setGeometry(220, 7, 90, 30);
-    Btn_1->setStyleSheet(QStringLiteral("QPushButton { background-color: #f08300; border: none; border-radius: 3px; }"
-                                        "QPushButton:disabled { background-color: #d8d8d8; }"));
     setCodeButtonTitleColor(Qt::white);
 
-    View_2 = makePanel(QStringLiteral("View_2"), 58);
-    makeCaption(View_2, QStringLiteral("验证码"));
-    TextF_2 = makeField(View_2, QStringLiteral("TextF_2"), kCodeTag, QStringLiteral("请输入6位验证码"), 230);
+    View_2 =
+        Theme::formRow(this, QStringLiteral("View_2"), QRect(0, 58, 320, 44), QStringLiteral("验证码"), kCaptionWidth);
+    TextF_2 = Theme::formField(View_2, QStringLiteral("TextF_2"), fieldAt(230), QStringLiteral("请输入6位验证码"));
+    Theme::setTag(TextF_2, kCodeTag);
     TextF_2->setInputMethodHints(Qt::ImhDigitsOnly);
 
-    Lab_1 = makeNote(QStringLiteral("Lab_1"), QStringLiteral("验证码将以短信发送到您的手机，手机号即为用户名"), 110);
+    // Explanations, not entries: grey.
+    Lab_1 =
+        Theme::label(this, QStringLiteral("Lab_1"), QStringLiteral("验证码将以短信发送到您的手机，手机号即为用户名"),
+                     Theme::kNoteSize, Theme::noteGrey());
+    Lab_1->setGeometry(10, 110, 300, 20);
 
-    View_3 = makePanel(QStringLiteral("View_3"), 138);
-    makeCaption(View_3, QStringLiteral("登录密码"));
-    TextF_4 = makeField(View_3, QStringLiteral("TextF_4"), 0, QStringLiteral("请设置登录密码"), 180);
-    TextF_4->setEchoMode(QLineEdit::Password);
+    View_3 = Theme::formRow(this, QStringLiteral("View_3"), QRect(0, 138, 320, 44), QStringLiteral("登录密码"),
+                            kCaptionWidth);
+    TextF_4 = Theme::formField(View_3, QStringLiteral("TextF_4"), fieldAt(180), QStringLiteral("请设置登录密码"),
+                               Theme::Echo::Password);
     // The toolkit flips the checked ("selected") state on each tap before the action runs.
-    showPasswordButton = new QPushButton(View_3);
-    showPasswordButton->setObjectName(QStringLiteral("showPasswordButton"));
-    showPasswordButton->setProperty("tag", 12);
-    showPasswordButton->setCheckable(true);
-    showPasswordButton->setFlat(true);
-    showPasswordButton->setIcon(FormKit::showPasswordIcon());
-    showPasswordButton->setIconSize(QSize(22, 22));
+    showPasswordButton = Theme::showPasswordButton(View_3, QStringLiteral("showPasswordButton"));
+    Theme::setTag(showPasswordButton, 12);
     showPasswordButton->setGeometry(260, 7, 50, 30);
 
-    View_4 = makePanel(QStringLiteral("View_4"), 187);
-    makeCaption(View_4, QStringLiteral("用户名"));
-    auto* userNameNote = new QLabel(QStringLiteral("与手机号相同"), View_4);
-    userNameNote->setGeometry(75, 7, 230, 30);
-    greyText(userNameNote);
+    View_4 =
+        Theme::formRow(this, QStringLiteral("View_4"), QRect(0, 187, 320, 44), QStringLiteral("用户名"), kCaptionWidth);
+    Theme::label(View_4, QStringLiteral("userNameNote"), QStringLiteral("与手机号相同"), Theme::kBodySize,
+                 Theme::noteGrey())
+        ->setGeometry(fieldAt(230));
 
-    View_5 = makePanel(QStringLiteral("View_5"), 236);
-    makeCaption(View_5, QStringLiteral("交易密码"));
-    auto* tradeNote = new QLabel(QStringLiteral("注册后可在“账户安全”中开启"), View_5);
-    tradeNote->setGeometry(75, 7, 230, 30);
-    greyText(tradeNote);
+    View_5 = Theme::formRow(this, QStringLiteral("View_5"), QRect(0, 236, 320, 44), QStringLiteral("交易密码"),
+                            kCaptionWidth);
+    Theme::label(View_5, QStringLiteral("tradeNote"), QStringLiteral("注册后可在“账户安全”中开启"), Theme::kBodySize,
+                 Theme::noteGrey())
+        ->setGeometry(fieldAt(230));
 
-    Lab_2 = makeNote(QStringLiteral("Lab_2"), QStringLiteral("请牢记您的登录密码"), 285);
+    Lab_2 = Theme::label(this, QStringLiteral("Lab_2"), QStringLiteral("请牢记您的登录密码"), Theme::kNoteSize,
+                         Theme::noteGrey());
+    Lab_2->setGeometry(10, 285, 300, 20);
 
-    RegistrationBtn = new QPushButton(QStringLiteral("注册"), this);
-    RegistrationBtn->setObjectName(QStringLiteral("RegistrationBtn"));
-    RegistrationBtn->setProperty("tag", 13);
+    RegistrationBtn = Theme::primaryButton(this, QStringLiteral("RegistrationBtn"), QStringLiteral("注册"));
+    Theme::setTag(RegistrationBtn, 13);
     RegistrationBtn->setGeometry(10, 315, 300, 40);
-    RegistrationBtn->setStyleSheet(QStringLiteral("QPushButton { background-color: #007fd3; color: white; "
-                                                  "border: none; border-radius: 4px; font-size: 16px; }"));
 
     for (QPushButton* button : {Btn_1, showPasswordButton, RegistrationBtn})
         connect(button, &QPushButton::clicked, this, [this, button] { BtnAction(button); });
@@ -166,7 +129,7 @@ void RegistrationViewController::loadLayout() {
         field->installEventFilter(this);
         connect(field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
         // While the field edits, its text already holds the change; the gate knows the text it started from.
-        const int tag = FormKit::tagOf(field);
+        const int tag = Theme::tagOf(field);
         field->setValidator(new EditGate(field, [tag](qsizetype currentLength, int length, const QString& replacement) {
             return acceptsChange(tag, currentLength, length, replacement);
         }));
@@ -189,8 +152,6 @@ void RegistrationViewController::viewWillAppear(bool animated) {
 
 void RegistrationViewController::AdjustView() {
     const QList<QFrame*> panels{View_1, View_2, View_3, View_4, View_5};
-    for (QFrame* panel : panels)
-        FormKit::drawFieldBorder(panel);
     if (!isShortScreen())
         return;
     for (QFrame* panel : panels)
@@ -221,7 +182,7 @@ void RegistrationViewController::Adjustment_Y(QWidget* view, int y) {
 }
 
 void RegistrationViewController::BtnAction(QPushButton* sender) {
-    switch (FormKit::tagOf(sender)) {
+    switch (Theme::tagOf(sender)) {
     case 10:
         getSecurityCode();
         break;
@@ -268,7 +229,7 @@ void RegistrationViewController::resetTimer() {
 
 void RegistrationViewController::timerIntervalEvent() {
     Btn_1->setText(QStringLiteral("%1秒").arg(countDown));
-    setCodeButtonTitleColor(QColor(0xaa, 0xaa, 0xaa));
+    setCodeButtonTitleColor(Theme::countdownGrey());
     --countDown;
     if (countDown < 0) {
         timer->stop();
@@ -318,7 +279,7 @@ void RegistrationViewController::registerAccount() {
 bool RegistrationViewController::textFieldShouldChangeCharactersInRange(QLineEdit* textField, int location, int length,
                                                                         const QString& replacementString) {
     Q_UNUSED(location)
-    return acceptsChange(FormKit::tagOf(textField), textField->text().size(), length, replacementString);
+    return acceptsChange(Theme::tagOf(textField), textField->text().size(), length, replacementString);
 }
 
 bool RegistrationViewController::acceptsChange(int tag, qsizetype currentLength, int length,
@@ -334,13 +295,13 @@ bool RegistrationViewController::acceptsChange(int tag, qsizetype currentLength,
 }
 
 void RegistrationViewController::textFieldDidBeginEditing(QLineEdit* textField) {
-    const int tag = FormKit::tagOf(textField);
+    const int tag = Theme::tagOf(textField);
     if (tag >= 22 && tag <= 24)
         animateTextField(textField, true);
 }
 
 void RegistrationViewController::textFieldDidEndEditing(QLineEdit* textField) {
-    const int tag = FormKit::tagOf(textField);
+    const int tag = Theme::tagOf(textField);
     if (tag >= 22 && tag <= 24)
         animateTextField(textField, false);
     if (tag == kMobileTag && !tooles::isMobileNumber(textField->text())) {

@@ -3,7 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
-#include "Tools/FormKit.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Switch.h"
@@ -15,54 +15,20 @@
 
 namespace {
 constexpr int kMinimumLength = 6;
+constexpr int kCaptionWidth = 80;
+constexpr int kFormTop = 74;
+const QRect kShowButtonFrame(260, 7, 50, 30);
 
-QFrame* makeRow(QWidget* parent, const QString& name, int y, const QString& caption) {
-    QFrame* row = FormKit::whiteBox(parent, name, QRect(0, y, 320, 44));
-    auto* label = new QLabel(caption, row);
-    label->setGeometry(10, 7, 80, 30);
-    return row;
+QRect rowAt(int y) {
+    return QRect(0, y, 320, 44);
 }
 
-QLineEdit* makePasswordField(QWidget* row, const QString& name, const QString& placeholder, int width) {
-    auto* field = new QLineEdit(row);
-    field->setObjectName(name);
-    field->setGeometry(90, 7, width, 30);
-    field->setFrame(false);
-    field->setEchoMode(QLineEdit::Password);
-    field->setPlaceholderText(placeholder);
-    return field;
+QRect fieldFrame(int width) {
+    return QRect(90, 7, width, 30);
 }
 
-QPushButton* makeShowButton(QWidget* row, const QString& name) {
-    // The toolkit flips the checked ("selected") state on each tap before the
-    // action runs.
-    auto* button = new QPushButton(row);
-    button->setObjectName(name);
-    button->setProperty("tag", 11);
-    button->setCheckable(true);
-    button->setFlat(true);
-    button->setIcon(FormKit::showPasswordIcon());
-    button->setIconSize(QSize(22, 22));
-    button->setGeometry(260, 7, 50, 30);
-    return button;
-}
-
-QPushButton* makeConfirmButton(QWidget* form, const QString& name, const QString& title, int y) {
-    auto* button = new QPushButton(title, form);
-    button->setObjectName(name);
-    button->setProperty("tag", 10);
-    button->setGeometry(10, y, 300, 40);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: #007fd3; color: white; border: none; "
-                                         "border-radius: 4px; font-size: 16px; }"));
-    return button;
-}
-
-QWidget* makeForm(QWidget* parent, const QString& name, int height) {
-    auto* form = new QWidget(parent);
-    form->setObjectName(name);
-    form->setGeometry(0, 74, 320, height);
-    form->hide();
-    return form;
+QRect confirmAt(int y) {
+    return QRect(10, y, 300, 40);
 }
 } // namespace
 
@@ -76,32 +42,57 @@ TradePasswordSetViewController::~TradePasswordSetViewController() {
 }
 
 void TradePasswordSetViewController::loadLayout() {
-    View_0 = makeRow(this, QStringLiteral("View_0"), 15, QStringLiteral("交易密码"));
+    View_0 = Theme::formRow(this, QStringLiteral("View_0"), rowAt(15), QStringLiteral("交易密码"), kCaptionWidth);
     switch_1 = new Switch(View_0);
     switch_1->setObjectName(QStringLiteral("switch_1"));
     switch_1->resize(switch_1->sizeHint());
     switch_1->move(320 - 10 - switch_1->width(), (44 - switch_1->height()) / 2);
 
-    View_1 = makeForm(this, QStringLiteral("View_1"), 160);
-    View_1_1 = makeRow(View_1, QStringLiteral("View_1_1"), 0, QStringLiteral("当前交易密码"));
-    View_1_TextF_1 =
-        makePasswordField(View_1_1, QStringLiteral("View_1_TextF_1"), QStringLiteral("请输入当前交易密码"), 220);
-    View_1_2 = makeRow(View_1, QStringLiteral("View_1_2"), 49, QStringLiteral("新交易密码"));
-    View_1_TextF_2 = makePasswordField(View_1_2, QStringLiteral("View_1_TextF_2"), QStringLiteral("至少6位"), 165);
-    View_1_ShowBtn = makeShowButton(View_1_2, QStringLiteral("View_1_ShowBtn"));
-    View_1_Btn = makeConfirmButton(View_1, QStringLiteral("View_1_Btn"), QStringLiteral("确认修改"), 108);
+    // Change (the password is on), set (it is off) and switch off; the switch shows one of them at a time.
+    View_1 = new QWidget(this);
+    View_1->setObjectName(QStringLiteral("View_1"));
+    View_1->setGeometry(0, kFormTop, 320, 160);
+    View_1_1 =
+        Theme::formRow(View_1, QStringLiteral("View_1_1"), rowAt(0), QStringLiteral("当前交易密码"), kCaptionWidth);
+    View_1_TextF_1 = Theme::formField(View_1_1, QStringLiteral("View_1_TextF_1"), fieldFrame(220),
+                                      QStringLiteral("请输入当前交易密码"), Theme::Echo::Password);
+    View_1_2 =
+        Theme::formRow(View_1, QStringLiteral("View_1_2"), rowAt(49), QStringLiteral("新交易密码"), kCaptionWidth);
+    View_1_TextF_2 = Theme::formField(View_1_2, QStringLiteral("View_1_TextF_2"), fieldFrame(165),
+                                      QStringLiteral("至少6位"), Theme::Echo::Password);
+    // The toolkit flips the checked ("selected") state on each tap before the action runs.
+    View_1_ShowBtn = Theme::showPasswordButton(View_1_2, QStringLiteral("View_1_ShowBtn"));
+    View_1_ShowBtn->setGeometry(kShowButtonFrame);
+    View_1_Btn = Theme::primaryButton(View_1, QStringLiteral("View_1_Btn"), QStringLiteral("确认修改"));
+    View_1_Btn->setGeometry(confirmAt(108));
 
-    View_2 = makeForm(this, QStringLiteral("View_2"), 110);
-    View_2_1 = makeRow(View_2, QStringLiteral("View_2_1"), 0, QStringLiteral("新交易密码"));
-    View_2_TextF_1 = makePasswordField(View_2_1, QStringLiteral("View_2_TextF_1"), QStringLiteral("至少6位"), 165);
-    View_2_ShowBtn = makeShowButton(View_2_1, QStringLiteral("View_2_ShowBtn"));
-    View_2_Btn = makeConfirmButton(View_2, QStringLiteral("View_2_Btn"), QStringLiteral("确认设置"), 59);
+    View_2 = new QWidget(this);
+    View_2->setObjectName(QStringLiteral("View_2"));
+    View_2->setGeometry(0, kFormTop, 320, 110);
+    View_2_1 =
+        Theme::formRow(View_2, QStringLiteral("View_2_1"), rowAt(0), QStringLiteral("新交易密码"), kCaptionWidth);
+    View_2_TextF_1 = Theme::formField(View_2_1, QStringLiteral("View_2_TextF_1"), fieldFrame(165),
+                                      QStringLiteral("至少6位"), Theme::Echo::Password);
+    View_2_ShowBtn = Theme::showPasswordButton(View_2_1, QStringLiteral("View_2_ShowBtn"));
+    View_2_ShowBtn->setGeometry(kShowButtonFrame);
+    View_2_Btn = Theme::primaryButton(View_2, QStringLiteral("View_2_Btn"), QStringLiteral("确认设置"));
+    View_2_Btn->setGeometry(confirmAt(59));
 
-    View_3 = makeForm(this, QStringLiteral("View_3"), 110);
-    View_3_1 = makeRow(View_3, QStringLiteral("View_3_1"), 0, QStringLiteral("交易密码"));
-    View_3_TextF_1 =
-        makePasswordField(View_3_1, QStringLiteral("View_3_TextF_1"), QStringLiteral("请输入交易密码以关闭"), 220);
-    View_3_Btn = makeConfirmButton(View_3, QStringLiteral("View_3_Btn"), QStringLiteral("确认关闭"), 59);
+    View_3 = new QWidget(this);
+    View_3->setObjectName(QStringLiteral("View_3"));
+    View_3->setGeometry(0, kFormTop, 320, 110);
+    View_3_1 = Theme::formRow(View_3, QStringLiteral("View_3_1"), rowAt(0), QStringLiteral("交易密码"), kCaptionWidth);
+    View_3_TextF_1 = Theme::formField(View_3_1, QStringLiteral("View_3_TextF_1"), fieldFrame(220),
+                                      QStringLiteral("请输入交易密码以关闭"), Theme::Echo::Password);
+    View_3_Btn = Theme::primaryButton(View_3, QStringLiteral("View_3_Btn"), QStringLiteral("确认关闭"));
+    View_3_Btn->setGeometry(confirmAt(59));
+
+    for (QWidget* form : {View_1, View_2, View_3})
+        form->hide();
+    for (QPushButton* button : {View_1_Btn, View_2_Btn, View_3_Btn})
+        Theme::setTag(button, 10);
+    for (QPushButton* button : {View_1_ShowBtn, View_2_ShowBtn})
+        Theme::setTag(button, 11);
 
     connect(switch_1, &Switch::valueChanged, this, [this] { switchAction(switch_1); });
     for (QPushButton* button : {View_1_Btn, View_1_ShowBtn})
@@ -130,12 +121,10 @@ void TradePasswordSetViewController::UpLoadsubViewShowORHiden() {
     View_1->setVisible(switchBool && on);
     View_2->setVisible(!switchBool && on);
     View_3->setVisible(switchBool && !on);
-    for (QFrame* box : {View_0, View_1_1, View_1_2, View_2_1, View_3_1})
-        FormKit::drawFieldBorder(box);
 }
 
 void TradePasswordSetViewController::View_1_BtnAction(QPushButton* sender) {
-    switch (FormKit::tagOf(sender)) {
+    switch (Theme::tagOf(sender)) {
     case 10:
         // The current password is under no rule of its own: the station judges it.
         submit(View_1_TextF_2, QStringLiteral("新密码长度不足6位"), View_1_TextF_1->text(), View_1_TextF_2->text(),
@@ -150,7 +139,7 @@ void TradePasswordSetViewController::View_1_BtnAction(QPushButton* sender) {
 }
 
 void TradePasswordSetViewController::View_2_BtnAction(QPushButton* sender) {
-    switch (FormKit::tagOf(sender)) {
+    switch (Theme::tagOf(sender)) {
     case 10:
         submit(View_2_TextF_1, QStringLiteral("新密码长度不足6位"), QStringLiteral(""), View_2_TextF_1->text(),
                QStringLiteral("交易密码已设置"));
@@ -164,7 +153,7 @@ void TradePasswordSetViewController::View_2_BtnAction(QPushButton* sender) {
 }
 
 void TradePasswordSetViewController::View_3_BtnAction(QPushButton* sender) {
-    if (FormKit::tagOf(sender) == 10)
+    if (Theme::tagOf(sender) == 10)
         submit(View_3_TextF_1, QStringLiteral("密码长度不足6位"), View_3_TextF_1->text(), QStringLiteral(""),
                QStringLiteral("交易密码已关闭"));
 }

@@ -6,6 +6,7 @@
 #include "Platform/Services.h"
 #include "Platform/StoreKeys.h"
 #include "RootRouter.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
@@ -15,45 +16,25 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QSize mainScreenSize() {
-    Window* window = Window::keyWindow();
-    return window ? window->screenSize() : QSize(320, 568);
-}
-
-} // namespace
-
 UnlockViewController::UnlockViewController(QWidget* parent) : BasicViewController(parent) {
     // The screen's fixed layout, as on a tall screen; viewDidLayoutSubviews lifts it on a short one.
-    Lab_1 = new QLabel(this);
-    Lab_1->setObjectName(QStringLiteral("Lab_1"));
-    Lab_1->setTextFormat(Qt::PlainText);
+    // The station's name comes from outside.
+    Lab_1 = Theme::label(this, QStringLiteral("Lab_1"), QString(), Theme::kHeadingSize);
     Lab_1->setAlignment(Qt::AlignCenter);
     Lab_1->setGeometry(0, 50, 320, 24);
-    QFont stationFont = Lab_1->font();
-    stationFont.setPointSize(18);
-    Lab_1->setFont(stationFont);
 
-    Lab_2 = new QLabel(QStringLiteral("请绘制手势密码解锁"), this);
-    Lab_2->setObjectName(QStringLiteral("Lab_2"));
+    Lab_2 = Theme::label(this, QStringLiteral("Lab_2"), QStringLiteral("请绘制手势密码解锁"));
     Lab_2->setAlignment(Qt::AlignCenter);
     Lab_2->setGeometry(0, 95, 320, 20);
 
     m_lab3Top = 140;
-    Lab_3 = new QLabel(this);
-    Lab_3->setObjectName(QStringLiteral("Lab_3"));
-    Lab_3->setTextFormat(Qt::PlainText);
+    Lab_3 = Theme::label(this, QStringLiteral("Lab_3"), QString(), Theme::kBodySize, Theme::errorRed());
     Lab_3->setAlignment(Qt::AlignCenter);
     Lab_3->setGeometry(0, m_lab3Top, 320, 20);
-    QPalette warning = Lab_3->palette();
-    warning.setColor(QPalette::WindowText, tooles::ColorWithHexString(QStringLiteral("ea0000")));
-    Lab_3->setPalette(warning);
 
     m_btn1Top = 500;
-    Btn_1 = new QPushButton(QStringLiteral("忘记手势密码？使用密码登录"), this);
-    Btn_1->setObjectName(QStringLiteral("Btn_1"));
-    Btn_1->setFlat(true);
+    Btn_1 = Theme::linkButton(this, QStringLiteral("Btn_1"), QStringLiteral("忘记手势密码？使用密码登录"),
+                              Theme::kBodySize);
     Btn_1->setGeometry(60, m_btn1Top, 200, 30);
     connect(Btn_1, &QPushButton::clicked, this, &UnlockViewController::BtnAction);
 }
@@ -64,8 +45,7 @@ void UnlockViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
 
     lockView = new LockView(this);
-    lockView->setGeometry(qRound((mainScreenSize().width() - LockView::kSide) / 2.0), kGridTop, LockView::kSide,
-                          LockView::kSide);
+    lockView->setGeometry(qRound((width() - LockView::kSide) / 2.0), kGridTop, LockView::kSide, LockView::kSide);
     lockView->show();
 
     Lab_1->setText(StationList::name(StationList::current()));
@@ -127,8 +107,8 @@ void UnlockViewController::viewDidLayoutSubviews() {
         return;
     // A short screen lifts the message, the grid and the button; placed from the layout's positions, so a second
     // layout pass does not move them again.
-    const bool shortScreen = mainScreenSize().height() <= 480;
+    const bool shortScreen = isShortScreen();
     Lab_3->move(Lab_3->x(), m_lab3Top - (shortScreen ? kShortScreenLab3Lift : 0));
-    lockView->move(lockView->x(), kGridTop - (shortScreen ? kShortScreenGridLift : 0));
+    lockView->move(qRound((width() - LockView::kSide) / 2.0), kGridTop - (shortScreen ? kShortScreenGridLift : 0));
     Btn_1->move(Btn_1->x(), m_btn1Top - (shortScreen ? kShortScreenBtn1Lift : 0));
 }

@@ -2,6 +2,7 @@
 
 #include "Tools/Images.h"
 #include "Tools/Nib.h"
+#include "Tools/Theme.h"
 
 #include <QLabel>
 
@@ -20,22 +21,13 @@ NoDataView::NoDataView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("noDataView"));
     resize(kWidth, kHeight);
 
-    ImageV = new QLabel(this);
-    ImageV->setObjectName(QStringLiteral("ImageV"));
+    ImageV = Theme::label(this, QStringLiteral("ImageV"));
     ImageV->setAlignment(Qt::AlignCenter);
     ImageV->setScaledContents(true);
 
-    Lab_1 = new QLabel(this);
-    Lab_1->setObjectName(QStringLiteral("Lab_1"));
-    Lab_1->setTextFormat(Qt::PlainText);
+    Lab_1 = Theme::label(this, QStringLiteral("Lab_1"), QString(), Theme::kBodySize, Theme::noteGrey());
     Lab_1->setAlignment(Qt::AlignCenter);
     Lab_1->setWordWrap(true);
-    QFont font = Lab_1->font();
-    font.setPixelSize(14);
-    Lab_1->setFont(font);
-    QPalette palette = Lab_1->palette();
-    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
-    Lab_1->setPalette(palette);
     layoutOutlets();
 }
 

@@ -1,6 +1,7 @@
 #include "Tools/PickOptionsView.h"
 #include "Ui/Window.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void cleanup();
 
     void slidesUpOverTheWindow();
+    void chosenRowStandsApartFromTheToolbar();
     void confirmReportsWheelRow_data();
     void confirmReportsWheelRow();
     void confirmOnEmptyListClosesWithoutReport_data();
@@ -85,6 +87,23 @@ void TestPickOptionsView::slidesUpOverTheWindow() {
     QCOMPARE(picker->pickerView()->item(1)->text(), QStringLiteral("b"));
     picker->BtnAction(99);
     QTRY_VERIFY(!picker);
+}
+
+void TestPickOptionsView::chosenRowStandsApartFromTheToolbar() {
+    QPointer<PickOptionsView> picker = open(QStringList{"a", "b"});
+    QListWidget* wheel = picker->pickerView();
+    QTRY_COMPARE(wheel->y(), m_window->contentArea()->height() - 216);
+    const QImage wheelImage = wheel->viewport()->grab().toImage();
+    const QColor toolBar = picker->toolBar()->grab().toImage().pixelColor(30, 5);
+    const QRect chosen = wheel->visualItemRect(wheel->item(0));
+    const QColor band = wheelImage.pixelColor(5, chosen.center().y());
+    const QColor other = wheelImage.pixelColor(5, wheel->visualItemRect(wheel->item(1)).center().y());
+    // A light band, not the toolbar's blue, and not the plain rows' white either.
+    QVERIFY2(band.lightness() > 200, qPrintable(band.name()));
+    QVERIFY(band != toolBar);
+    QVERIFY(band != other);
+    QCOMPARE(other, QColor(Qt::white));
+    QCOMPARE(toolBar, QColor(0x00, 0x7f, 0xd3));
 }
 
 void TestPickOptionsView::confirmReportsWheelRow_data() {

@@ -4,7 +4,9 @@
 #include "Ui/ViewController.h"
 #include "Ui/Window.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -139,6 +141,32 @@ private Q_SLOTS:
         QVERIFY(first->isVisible());
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("好")));
         QCOMPARE(AlertView::visibleAlerts(), QList<AlertView*>({first}));
+    }
+
+    void hairlinesPartTheButtons_data() {
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("side by side") << QStringList{QStringLiteral("注册")};
+        QTest::newRow("stacked") << QStringList{QStringLiteral("一"), QStringLiteral("二")};
+    }
+
+    void hairlinesPartTheButtons() {
+        QFETCH(QStringList, others);
+        auto* alert = new AlertView(QString(), QStringLiteral("m"), nullptr, QStringLiteral("取消"), others);
+        alert->show();
+        const QColor line(0xdc, 0xdc, 0xdc);
+        auto* panel = alert->findChild<QWidget*>(QStringLiteral("alertPanel"));
+        const QImage image = panel->grab().toImage();
+        auto at = [&](QPushButton* button, const QPoint& point) {
+            return QColor(image.pixel(button->geometry().topLeft() + point));
+        };
+        const QList<QPushButton*> buttons = panel->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), others.size() + 1);
+        for (QPushButton* button : buttons) {
+            // A line above every button; where two sit side by side, one between them.
+            QCOMPARE(at(button, QPoint(button->width() / 2, 0)), line);
+            const bool right = button->x() > 0;
+            QCOMPARE(at(button, QPoint(0, button->height() / 2)) == line, right);
+        }
     }
 
     void deletedDelegateIsNotCalled() {

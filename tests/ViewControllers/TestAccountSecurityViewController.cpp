@@ -117,19 +117,20 @@ private Q_SLOTS:
 
     void tableFillsTheScreenBelowTheBars_data() {
         QTest::addColumn<QSize>("screenSize");
-        QTest::addColumn<int>("height");
-        QTest::newRow("320x568") << QSize(320, 568) << 504;
-        QTest::newRow("320x480") << QSize(320, 480) << 416;
-        QTest::newRow("other size") << QSize(375, 667) << 416;
+        QTest::newRow("320x568") << QSize(320, 568);
+        QTest::newRow("320x480") << QSize(320, 480);
+        QTest::newRow("other size") << QSize(375, 667);
     }
 
     void tableFillsTheScreenBelowTheBars() {
         QFETCH(QSize, screenSize);
-        QFETCH(int, height);
         open(screenSize);
         QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("账户安全"));
         QVERIFY(m_screen->hidesBottomBarWhenPushed);
-        QCOMPARE(m_screen->tableView->geometry(), QRect(0, 0, screenSize.width(), height));
+        // Everything below the status strip and the navigation bar, to the window's bottom edge.
+        const QRect table(m_screen->tableView->mapTo(m_window, QPoint(0, 0)), m_screen->tableView->size());
+        QCOMPARE(table, QRect(0, Window::kStatusBarHeight + NavigationController::kBarHeight, screenSize.width(),
+                              screenSize.height() - Window::kStatusBarHeight - NavigationController::kBarHeight));
         QCOMPARE(m_screen->tableView->style(), TableView::Style::Grouped);
         QCOMPARE(m_screen->tableView->numberOfSections(), 1);
         QCOMPARE(m_screen->tableView->numberOfRowsInSection(0), 4);

@@ -1,6 +1,7 @@
 #include "Views/LockView/LockView.h"
 
 #include "Tools/Images.h"
+#include "Tools/Theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,8 +31,7 @@ LockView::LockView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
 
-    imageView = new QLabel(this);
-    imageView->setObjectName(QStringLiteral("imageView"));
+    imageView = Theme::label(this, QStringLiteral("imageView"));
     imageView->setGeometry(rect());
     imageView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imageView->setAutoFillBackground(false);
@@ -55,12 +55,8 @@ void LockView::createLockPoints() {
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int tag = 3 * row + column + 1;
-            auto* button = new QPushButton(imageView);
-            button->setObjectName(QStringLiteral("point%1").arg(tag));
-            button->setFlat(true);
+            QPushButton* button = Theme::imageButton(imageView, QStringLiteral("point%1").arg(tag));
             button->setFocusPolicy(Qt::NoFocus);
-            button->setStyleSheet(
-                QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; }"));
             button->setGeometry(kPointSpacing * column, kPointSpacing * row, image.width(), image.height());
             button->setIconSize(image.size());
             // The grid tracks every touch itself.
