@@ -130,6 +130,14 @@ QColor countdownGrey() {
     return QColor(0xaa, 0xaa, 0xaa);
 }
 
+QColor patternLine() {
+    return QColor(12, 102, 200);
+}
+
+QColor patternLineError() {
+    return QColor(222, 67, 73);
+}
+
 QFont font(int pixelSize, bool bold) {
     QFont font;
     font.setPixelSize(pixelSize);

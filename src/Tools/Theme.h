@@ -41,6 +41,8 @@ QColor errorRed();         // "未启用", wrong patterns and warnings
 QColor codeOrange();       // the get-code button
 QColor unselectedGrey();   // the background of a tab that is not chosen
 QColor countdownGrey();    // the get-code button's title while it counts down
+QColor patternLine();      // the path of a gesture pattern being drawn
+QColor patternLineError(); // the path of a wrong pattern
 
 // Pixel sizes of the fonts in use.
 constexpr int kNoteSize = 12;

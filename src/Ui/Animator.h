@@ -14,6 +14,9 @@ public:
     // motionStarted() to motionEnded().
     static void motionStarted();
     static void motionEnded();
+    // Jumps every running animation to its end (also those their finished handlers start); for tests, which need the
+    // settled screen and not the motion.
+    static void finishAll();
     static int runningCount();
 
     // Length of the slide of a push, a pop, a presentation and a dismissal.

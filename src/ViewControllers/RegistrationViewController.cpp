@@ -7,7 +7,6 @@
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
-#include "Ui/Window.h"
 
 #include <QFocusEvent>
 #include <QFrame>
@@ -26,6 +25,7 @@ constexpr int kCodeTag = 21;
 constexpr int kMobileMaxLength = 11;
 constexpr int kCodeLength = 6;
 constexpr int kCountDownStart = 60;
+constexpr int kCountDownTickMs = 1000;
 
 // Turns each edit of a field into the replaced length and the inserted text, and lets the screen refuse it, as a
 // phone text field asks its delegate. The last accepted text is the one the edit started from.
@@ -223,7 +223,7 @@ void RegistrationViewController::resetTimer() {
         connect(timer, &QTimer::timeout, this, &RegistrationViewController::timerIntervalEvent);
     }
     // A running countdown starts again from 60; the first step is shown at once.
-    timer->start(countDownTickMs);
+    timer->start(kCountDownTickMs);
     timerIntervalEvent();
 }
 

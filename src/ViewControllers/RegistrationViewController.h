@@ -20,11 +20,9 @@ public:
     explicit RegistrationViewController(QWidget* parent = nullptr);
     ~RegistrationViewController() override;
 
-    // The get-code button's countdown; null until the first code has been sent.
+    // The get-code button's countdown, one step a second ("countDownTimer"); null until the first code was sent.
     QTimer* timer = nullptr;
     int countDown = 60;
-    // One countdown step; tests shorten it.
-    int countDownTickMs = 1000;
 
     QLineEdit* TextF_1 = nullptr;              // tag 20: mobile number (also the user name)
     QLineEdit* TextF_2 = nullptr;              // tag 21: security code

@@ -2,7 +2,6 @@
 
 #include "Cells/AccountSecurityViewCell.h"
 #include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "Request/Answer.h"
 #include "Ui/AlertView.h"
@@ -13,23 +12,17 @@
 #include "ViewControllers/GesturePwdViewController.h"
 #include "ViewControllers/NewTradePasswordSetViewController.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-const QString kCustomerID = QStringLiteral("10001");
-const QString kSigningKey = QStringLiteral("k3y-for-tests");
-const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
+const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
 const QColor kGreen(0x00, 0xc6, 0x05);
 const QColor kRed(0xea, 0x00, 0x00);
 
@@ -39,11 +32,6 @@ FakeStation::Reply stateReply(const QJsonValue& value, int delayMs = 0) {
         {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("IsTradePassword"), value}}}}});
     reply.delayMs = delayMs;
     return reply;
-}
-
-// A request still open when the station goes would fail into the next test (or outlive the process).
-bool noRequestInFlight() {
-    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
 }
 } // namespace
 
@@ -56,23 +44,12 @@ class TestAccountSecurityViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_station;
-    Window* m_window = nullptr;
-    ViewController* m_hub = nullptr;
-    NavigationController* m_nav = nullptr;
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<AccountSecurityViewController> m_screen;
 
     void open(const QSize& screenSize = QSize(320, 568)) {
-        m_window = new Window(screenSize);
-        m_hub = new ViewController;
-        m_nav = new NavigationController(m_hub);
-        m_window->setRootViewController(m_nav);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_screen = new AccountSecurityViewController;
-        m_nav->pushViewController(m_screen, false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(m_f->openWindow(screenSize));
+        m_screen = m_f->push(new AccountSecurityViewController);
     }
 
     AccountSecurityViewCell* cell(int row) const {
@@ -84,36 +61,17 @@ private:
 
     void tapRow(int row) {
         m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(row, 0));
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(ScreenDriver::settle());
     }
 
 private Q_SLOTS:
     void init() {
-        m_services = std::make_unique<TestServices>();
-        m_station = std::make_unique<FakeStation>();
-        m_station->setSigningKey(kSigningKey);
-        m_station->setDefaultReply(stateReply(1));
-        DataModel* model = DataModel::shareDataSource();
-        model->reset();
-        model->DomainName = m_station->host();
-        model->UserIsLogin = true;
-        model->CustomerID = kCustomerID;
-        model->SKStr = kSigningKey;
-        model->UserMobile = QStringLiteral("13812345678");
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn(ScreenFixture::kCustomerID, ScreenFixture::kSigningKey, QStringLiteral("13812345678"));
+        m_f->station().setDefaultReply(stateReply(1));
     }
 
-    void cleanup() {
-        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
-        // Every appearance asks the station; a question left open when the station goes would fail into the next
-        // test's window.
-        if (m_window)
-            QTRY_VERIFY(!m_station->requests().isEmpty() && m_station->answeredCount() == m_station->requests().size());
-        delete m_window;
-        m_window = nullptr;
-        m_station.reset();
-        DataModel::shareDataSource()->reset();
-        m_services.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void tableFillsTheScreenBelowTheBars_data() {
         QTest::addColumn<QSize>("screenSize");
@@ -128,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("账户安全"));
         QVERIFY(m_screen->hidesBottomBarWhenPushed);
         // Everything below the status strip and the navigation bar, to the window's bottom edge.
-        const QRect table(m_screen->tableView->mapTo(m_window, QPoint(0, 0)), m_screen->tableView->size());
+        const QRect table(m_screen->tableView->mapTo(m_f->window(), QPoint(0, 0)), m_screen->tableView->size());
         QCOMPARE(table, QRect(0, Window::kStatusBarHeight + NavigationController::kBarHeight, screenSize.width(),
                               screenSize.height() - Window::kStatusBarHeight - NavigationController::kBarHeight));
         QCOMPARE(m_screen->tableView->style(), TableView::Style::Grouped);
@@ -140,8 +98,8 @@ private Q_SLOTS:
     }
 
     void localRowsFillBeforeTheStationAnswers() {
-        m_services->secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
-        m_station->setDefaultReply(stateReply(1, 400));
+        m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
+        m_f->station().setDefaultReply(stateReply(1, 400));
         open();
         QTRY_COMPARE(stateText(2), QStringLiteral("已启用"));
         QCOMPARE(stateColor(2), kGreen);
@@ -154,7 +112,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
         QCOMPARE(stateColor(1), kGreen);
-        const FakeStation::Received request = m_station->lastRequest();
+        const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.rawQuery, QByteArray("CustomerID=10001&MethodName=apiMobile.Customer.IsTradePasswordInfo"
                                               "&Sign=") +
                                        request.sign.toLatin1());
@@ -191,9 +149,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         QFETCH(bool, on);
-        m_station->setDefaultReply(FakeStation::Reply::raw(body));
+        m_f->station().setDefaultReply(FakeStation::Reply::raw(body));
         open();
-        QTRY_COMPARE(m_station->answeredCount(), 1);
+        QTRY_COMPARE(m_f->station().answeredCount(), 1);
         QTRY_COMPARE(stateText(1), text);
         if (!text.isEmpty())
             QCOMPARE(stateColor(1), on ? kGreen : kRed);
@@ -201,7 +159,7 @@ private Q_SLOTS:
 
         // The trade-password screen opens with the state the row shows.
         tapRow(1);
-        auto* next = qobject_cast<NewTradePasswordSetViewController*>(m_nav->topViewController());
+        auto* next = qobject_cast<NewTradePasswordSetViewController*>(m_f->navigation()->topViewController());
         QVERIFY(next);
         QCOMPARE(next->IsTradePassword, on);
     }
@@ -222,16 +180,16 @@ private Q_SLOTS:
         QFETCH(bool, readFails);
         QFETCH(QString, text);
         if (stored)
-            m_services->secureStore().setValue(QStringLiteral("GesturePwd"), *stored);
-        m_services->secureStore().failReads = readFails;
+            m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), *stored);
+        m_f->services().secureStore().failReads = readFails;
         open();
-        QTRY_VERIFY(m_services->secureStore().operations.contains(QStringLiteral("read:GesturePwd")));
+        QTRY_VERIFY(m_f->services().secureStore().operations.contains(QStringLiteral("read:GesturePwd")));
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
         QTRY_COMPARE(stateText(2), text);
         if (!text.isEmpty())
             QCOMPARE(stateColor(2), text == QStringLiteral("已启用") ? kGreen : kRed);
         // Reading is all the list does with the store.
-        for (const QString& operation : m_services->secureStore().operations)
+        for (const QString& operation : m_f->services().secureStore().operations)
             QCOMPARE(operation, QStringLiteral("read:GesturePwd"));
     }
 
@@ -261,15 +219,15 @@ private Q_SLOTS:
     void refusalShowsMsgAndKeepsTheLastState() {
         open();
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
-        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("会话已过期")));
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("会话已过期")));
         tapRow(0);
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
         AlertView* alert = AlertDriver::waitForAlert(QStringLiteral("会话已过期"));
         QVERIFY(alert);
         QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
         QCOMPARE(stateText(1), QStringLiteral("已启用"));
-        QCOMPARE(m_station->requests().size(), 2);
+        QCOMPARE(m_f->station().requests().size(), 2);
     }
 
     void transportFailureKeepsTheLastState() {
@@ -277,10 +235,10 @@ private Q_SLOTS:
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
         // Every attempt is dropped (the HTTP stack retries a request once on a
         // closed connection).
-        m_station->setDefaultReply(FakeStation::Reply::dropped());
+        m_f->station().setDefaultReply(FakeStation::Reply::dropped());
         tapRow(0);
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
         QVERIFY(AlertDriver::waitForAlert(kNetworkAlert));
         QCOMPARE(AlertDriver::visibleCount(), 1);
         QCOMPARE(stateText(1), QStringLiteral("已启用"));
@@ -289,27 +247,27 @@ private Q_SLOTS:
     void everyReturnAsksAgainAndShowsTheOldStateMeanwhile() {
         open();
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
-        m_station->enqueue(stateReply(0, 300));
+        m_f->station().enqueue(stateReply(0, 300));
         tapRow(1);
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QTRY_COMPARE(m_station->requests().size(), 2);
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
+        QTRY_COMPARE(m_f->station().requests().size(), 2);
         QCOMPARE(stateText(1), QStringLiteral("已启用"));
         QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
         QCOMPARE(stateColor(1), kRed);
     }
 
     void aSupersededAnswerIsDropped() {
-        m_station->enqueue(stateReply(1, 400));
+        m_f->station().enqueue(stateReply(1, 400));
         open();
-        QTRY_COMPARE(m_station->requests().size(), 1);
-        m_station->enqueue(stateReply(0));
+        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        m_f->station().enqueue(stateReply(0));
         tapRow(0);
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
         QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
-        QTRY_COMPARE(m_station->answeredCount(), 2);
-        QTest::qWait(50);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().answeredCount(), 2);
         QCOMPARE(stateText(1), QStringLiteral("未启用"));
     }
 
@@ -317,33 +275,33 @@ private Q_SLOTS:
         open();
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
         tapRow(0);
-        QVERIFY(qobject_cast<ChangePasswordViewController*>(m_nav->topViewController()));
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(qobject_cast<ChangePasswordViewController*>(m_f->navigation()->topViewController()));
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
 
         tapRow(1);
-        auto* trade = qobject_cast<NewTradePasswordSetViewController*>(m_nav->topViewController());
+        auto* trade = qobject_cast<NewTradePasswordSetViewController*>(m_f->navigation()->topViewController());
         QVERIFY(trade);
         QVERIFY(trade->IsTradePassword);
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
 
         tapRow(2);
-        QVERIFY(qobject_cast<GesturePwdViewController*>(m_nav->topViewController()));
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(qobject_cast<GesturePwdViewController*>(m_f->navigation()->topViewController()));
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
 
         tapRow(3);
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
-        QCOMPARE(m_nav->viewControllers().size(), 2);
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
+        QCOMPARE(m_f->navigation()->viewControllers().size(), 2);
         QVERIFY(!m_screen->tableView->indexPathForSelectedRow());
     }
 
     void tradePasswordRowBeforeAnyAnswerOpensWithOff() {
-        m_station->setDefaultReply(stateReply(1, 400));
+        m_f->station().setDefaultReply(stateReply(1, 400));
         open();
         tapRow(1);
-        auto* trade = qobject_cast<NewTradePasswordSetViewController*>(m_nav->topViewController());
+        auto* trade = qobject_cast<NewTradePasswordSetViewController*>(m_f->navigation()->topViewController());
         QVERIFY(trade);
         QVERIFY(!trade->IsTradePassword);
     }
@@ -352,15 +310,15 @@ private Q_SLOTS:
         open();
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
         QCOMPARE(stateText(2), QStringLiteral("未启用"));
-        m_station->setDefaultReply(stateReply(0, 400));
+        m_f->station().setDefaultReply(stateReply(0, 400));
         tapRow(2);
         // As the gesture screen does once a pattern has been confirmed.
-        m_services->secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1236"));
-        m_nav->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1236"));
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
         QTRY_COMPARE(stateText(2), QStringLiteral("已启用"));
         QCOMPARE(stateText(1), QStringLiteral("已启用"));
-        QCOMPARE(m_station->answeredCount(), 1);
+        QCOMPARE(m_f->station().answeredCount(), 1);
         QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
     }
 };

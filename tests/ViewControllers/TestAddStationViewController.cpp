@@ -99,7 +99,7 @@ void TestAddStationViewController::openScreen(const FakeStation::Reply& director
     m_window->setRootViewController(m_nav);
     m_screen = new AddStationViewController;
     m_nav->pushViewController(m_screen, false);
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
 }
 
 void TestAddStationViewController::search(const QString& text) {

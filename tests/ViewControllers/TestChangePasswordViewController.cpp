@@ -1,46 +1,24 @@
 #include "ViewControllers/ChangePasswordViewController.h"
 
 #include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 #include "Ui/AlertView.h"
-#include "Ui/NavigationController.h"
-#include "Ui/ProgressHUD.h"
-#include "Ui/Window.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-const QString kCustomerID = QStringLiteral("10001");
-const QString kSigningKey = QStringLiteral("k3y-for-tests");
-const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
-
-QStringList shownHudTexts() {
-    QStringList texts;
-    for (ProgressHUD* hud : Window::keyWindow()->findChildren<ProgressHUD*>(QStringLiteral("textHUD"))) {
-        if (hud->isShowing())
-            texts.append(hud->labelText());
-    }
-    return texts;
-}
-
-// A request still open when the station goes would fail into the next test (or outlive the process).
-bool noRequestInFlight() {
-    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
-}
+const QString kCustomerID = ScreenFixture::kCustomerID;
+const QString kSigningKey = ScreenFixture::kSigningKey;
+const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
 } // namespace
 
 // The login password change: the emptiness check, the exact request, and what success, refusal and a transport
@@ -49,11 +27,7 @@ class TestChangePasswordViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_station;
-    Window* m_window = nullptr;
-    ViewController* m_list = nullptr;
-    NavigationController* m_nav = nullptr;
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<ChangePasswordViewController> m_screen;
 
     void fill(const QString& current, const QString& next) {
@@ -63,40 +37,16 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_services = std::make_unique<TestServices>();
-        m_station = std::make_unique<FakeStation>();
-        m_station->setSigningKey(kSigningKey);
-        DataModel* model = DataModel::shareDataSource();
-        model->reset();
-        model->DomainName = m_station->host();
-        model->UserIsLogin = true;
-        model->CustomerID = kCustomerID;
-        model->SKStr = kSigningKey;
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
         // What the automatic login keeps; a change here must leave it alone.
-        m_services->settings().setValue(QStringLiteral("username"), QStringLiteral("13812345678"));
-        m_services->secureStore().setValue(QStringLiteral("password"), QStringLiteral("old-pass"));
-
-        m_window = new Window;
-        m_list = new ViewController;
-        m_nav = new NavigationController(m_list);
-        m_window->setRootViewController(m_nav);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_screen = new ChangePasswordViewController;
-        m_nav->pushViewController(m_screen, false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        m_f->services().settings().setValue(QStringLiteral("username"), QStringLiteral("13812345678"));
+        m_f->services().secureStore().setValue(QStringLiteral("password"), QStringLiteral("old-pass"));
+        QVERIFY(m_f->openWindow());
+        m_screen = m_f->push(new ChangePasswordViewController);
     }
 
-    void cleanup() {
-        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
-        // The timed text overlay takes one text at a time; let it go before the next test.
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);
-        delete m_window;
-        m_window = nullptr;
-        m_station.reset();
-        DataModel::shareDataSource()->reset();
-        m_services.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void opensWithTitleAndBorderedBoxes() {
         QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("修改登录密码"));
@@ -125,9 +75,8 @@ private Q_SLOTS:
         QFETCH(QString, next);
         fill(current, next);
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
-        QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("当前密码或新密码不能为空")});
-        QTest::qWait(50);
-        QVERIFY(m_station->requests().isEmpty());
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("当前密码或新密码不能为空")});
+        QCOMPARE(ScreenFixture::requestsInFlight(), 0);
         QCOMPARE(AlertDriver::visibleCount(), 0);
     }
 
@@ -149,8 +98,8 @@ private Q_SLOTS:
         QFETCH(QString, next);
         fill(current, next);
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
-        QTRY_COMPARE(m_station->requests().size(), 1);
-        const FakeStation::Received request = m_station->lastRequest();
+        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        const FakeStation::Received request = m_f->station().lastRequest();
         using Item = QPair<QString, QString>;
         QCOMPARE(request.items, (QList<Item>{{"CustomerID", kCustomerID},
                                              {"MethodName", "apiMobile.Customer.UpdatePassword"},
@@ -158,14 +107,14 @@ private Q_SLOTS:
                                              {"OldPassword", current},
                                              {"Sign", request.sign}}));
         QVERIFY(request.signatureValid);
-        QVERIFY(shownHudTexts().isEmpty());
+        QVERIFY(ScreenFixture::shownHudTexts().isEmpty());
     }
 
     void exactQueryOfTheChange() {
         fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
-        QTRY_COMPARE(m_station->requests().size(), 1);
-        const FakeStation::Received request = m_station->lastRequest();
+        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.rawQuery, QByteArray("CustomerID=10001&MethodName=apiMobile.Customer.UpdatePassword"
                                               "&NewPassword=new-pass&OldPassword=old-pass&Sign=") +
                                        request.sign.toLatin1());
@@ -183,47 +132,48 @@ private Q_SLOTS:
         QCOMPARE(alert->title(), QString());
         QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
         QCOMPARE(alert->tag, ChangePasswordViewController::kSuccessAlertTag);
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
 
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_list);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_f->hub());
         QTRY_VERIFY(m_screen.isNull());
         // The saved credentials for the automatic login stay as they were.
-        QCOMPARE(m_services->secureStore().value(QStringLiteral("password")), QStringLiteral("old-pass"));
-        QVERIFY(m_services->secureStore().operations.isEmpty());
-        QCOMPARE(m_services->settings().value(QStringLiteral("username")).toString(), QStringLiteral("13812345678"));
+        QCOMPARE(m_f->services().secureStore().value(QStringLiteral("password")), QStringLiteral("old-pass"));
+        QVERIFY(m_f->services().secureStore().operations.isEmpty());
+        QCOMPARE(m_f->services().settings().value(QStringLiteral("username")).toString(),
+                 QStringLiteral("13812345678"));
         QCOMPARE(DataModel::shareDataSource()->CustomerID, std::optional<QString>(kCustomerID));
     }
 
     void refusalShowsMsgAndChangesNothing() {
-        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("原密码错误")));
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("原密码错误")));
         fill(QStringLiteral("wrong-pass"), QStringLiteral("new-pass"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
         AlertView* alert = AlertDriver::waitForAlert(QStringLiteral("原密码错误"));
         QVERIFY(alert);
         QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
         QCOMPARE(m_screen->TextF_1->text(), QStringLiteral("wrong-pass"));
         QCOMPARE(m_screen->TextF_2->text(), QStringLiteral("new-pass"));
         QCOMPARE(AlertDriver::visibleCount(), 0);
-        QCOMPARE(m_services->secureStore().value(QStringLiteral("password")), QStringLiteral("old-pass"));
+        QCOMPARE(m_f->services().secureStore().value(QStringLiteral("password")), QStringLiteral("old-pass"));
     }
 
     void transportFailureKeepsTheScreen() {
         // Every attempt is dropped (the HTTP stack retries a request once on a closed connection).
-        m_station->setDefaultReply(FakeStation::Reply::dropped());
+        m_f->station().setDefaultReply(FakeStation::Reply::dropped());
         fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
         QVERIFY(AlertDriver::waitForAlert(kNetworkAlert));
         QCOMPARE(AlertDriver::visibleCount(), 1);
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
         QCOMPARE(m_screen->TextF_2->text(), QStringLiteral("new-pass"));
         // The screen is usable again: the next submit goes out.
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        m_station->setDefaultReply(FakeStation::Reply::envelope());
+        m_f->station().setDefaultReply(FakeStation::Reply::envelope());
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("密码修改成功")));
     }
@@ -231,13 +181,14 @@ private Q_SLOTS:
     void secondSubmitWhilePendingSendsNothing() {
         FakeStation::Reply slow = FakeStation::Reply::envelope();
         slow.delayMs = 300;
-        m_station->enqueue(slow);
+        m_f->station().enqueue(slow);
         fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QCOMPARE(ScreenFixture::requestsInFlight(), 1);
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("密码修改成功")));
-        QTest::qWait(100);
-        QCOMPARE(m_station->requests().size(), 1);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 1);
         QCOMPARE(AlertDriver::visibleCount(), 1);
     }
 
@@ -255,15 +206,15 @@ private Q_SLOTS:
     void closedScreenIgnoresALateAnswer() {
         FakeStation::Reply slow = FakeStation::Reply::envelope();
         slow.delayMs = 200;
-        m_station->enqueue(slow);
+        m_f->station().enqueue(slow);
         fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
-        m_nav->popViewController(false);
+        m_f->navigation()->popViewController(false);
         QTRY_VERIFY(m_screen.isNull());
-        QTRY_COMPARE(m_station->answeredCount(), 1);
-        QTest::qWait(50);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().answeredCount(), 1);
         QCOMPARE(AlertDriver::visibleCount(), 0);
-        QCOMPARE(m_nav->topViewController(), m_list);
+        QCOMPARE(m_f->navigation()->topViewController(), m_f->hub());
     }
 };
 

@@ -100,7 +100,7 @@ void TestLoginViewController::openLogin(const QSize& screen) {
     m_window->show();
     m_login = new LoginViewController;
     m_window->setRootViewController(new NavigationController(m_login));
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
 }
 
 void TestLoginViewController::storeStations(const QVariantList& sites, int current) {
@@ -132,17 +132,17 @@ void TestLoginViewController::opensWithoutStation() {
 
     // The station list without stations leads to adding one.
     m_login->BtnAction(11);
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
     QVERIFY(qobject_cast<AddStationViewController*>(m_login->navigationController()->topViewController()));
     m_login->navigationController()->popViewController(false);
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
 
     // A station stored meanwhile shows on the next appearance and becomes the request host.
     m_services->settings().setValue(QStringLiteral("DomainName"), site(QStringLiteral("站"), m_station->host()));
     m_login->navigationController()->pushViewController(new AddStationViewController, false);
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
     m_login->navigationController()->popViewController(false);
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
     QCOMPARE(m_login->SiteLab->text(), m_station->host());
     QCOMPARE(DataModel::shareDataSource()->DomainName, std::optional<QString>(m_station->host()));
 }
@@ -387,12 +387,12 @@ void TestLoginViewController::registrationAlert() {
     QCOMPARE(alert->title(), QStringLiteral("确定注册到测试%1站?"));
     QCOMPARE(alert->message(), m_station->host());
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("取消")));
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
     QCOMPARE(m_login->navigationController()->topViewController(), m_login.data());
 
     m_login->BtnAction(14);
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("注册")));
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
     QVERIFY(qobject_cast<NewRegistrationViewController*>(m_login->navigationController()->topViewController()));
 }
 

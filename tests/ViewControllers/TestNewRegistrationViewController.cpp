@@ -74,7 +74,7 @@ void TestNewRegistrationViewController::openScreen() {
     m_window->setRootViewController(m_nav);
     m_screen = new NewRegistrationViewController;
     m_nav->pushViewController(m_screen, false);
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
 }
 
 NewRegistrationCell* TestNewRegistrationViewController::cellAt(int section, int row) const {

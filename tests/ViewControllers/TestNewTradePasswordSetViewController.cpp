@@ -1,23 +1,13 @@
 #include "ViewControllers/NewTradePasswordSetViewController.h"
 
-#include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
-#include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
-#include "Ui/NavigationController.h"
-#include "Ui/ProgressHUD.h"
 #include "Ui/Switch.h"
-#include "Ui/Window.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -25,27 +15,12 @@
 #include <memory>
 
 namespace {
-const QString kCustomerID = QStringLiteral("10001");
-const QString kSigningKey = QStringLiteral("k3y-for-tests");
-const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
-
-QStringList shownHudTexts() {
-    QStringList texts;
-    for (ProgressHUD* hud : Window::keyWindow()->findChildren<ProgressHUD*>(QStringLiteral("textHUD"))) {
-        if (hud->isShowing())
-            texts.append(hud->labelText());
-    }
-    return texts;
-}
+const QString kSigningKey = ScreenFixture::kSigningKey;
+const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
 
 // As the user moving the switch.
 void flip(Switch* control) {
     QTest::mouseClick(control, Qt::LeftButton);
-}
-
-// A request still open when the station goes would fail into the next test (or outlive the process).
-bool noRequestInFlight() {
-    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
 }
 } // namespace
 
@@ -56,18 +31,13 @@ class TestNewTradePasswordSetViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_station;
-    Window* m_window = nullptr;
-    ViewController* m_list = nullptr;
-    NavigationController* m_nav = nullptr;
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<NewTradePasswordSetViewController> m_screen;
 
     void open(bool isTradePassword) {
-        m_screen = new NewTradePasswordSetViewController;
-        m_screen->IsTradePassword = isTradePassword;
-        m_nav->pushViewController(m_screen, false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        auto* screen = new NewTradePasswordSetViewController;
+        screen->IsTradePassword = isTradePassword;
+        m_screen = m_f->push(screen);
     }
 
     // Opens the screen with the form of that direction showing.
@@ -79,35 +49,12 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_services = std::make_unique<TestServices>();
-        m_station = std::make_unique<FakeStation>();
-        m_station->setSigningKey(kSigningKey);
-        DataModel* model = DataModel::shareDataSource();
-        model->reset();
-        model->DomainName = m_station->host();
-        model->UserIsLogin = true;
-        model->CustomerID = kCustomerID;
-        model->SKStr = kSigningKey;
-
-        m_window = new Window;
-        m_list = new ViewController;
-        m_nav = new NavigationController(m_list);
-        m_window->setRootViewController(m_nav);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
+        QVERIFY(m_f->openWindow());
     }
 
-    void cleanup() {
-        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
-        // The timed text overlay takes one text at a time; let it go before the
-        // next test.
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);
-        delete m_window;
-        m_window = nullptr;
-        m_station.reset();
-        DataModel::shareDataSource()->reset();
-        m_services.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void opensWithTheSwitchAtTheStateAndNoForm_data() {
         QTest::addColumn<bool>("isTradePassword");
@@ -128,7 +75,7 @@ private Q_SLOTS:
             QCOMPARE(box->palette().color(QPalette::Light), QColor(215, 215, 215));
             QCOMPARE(box->palette().color(QPalette::Dark), QColor(215, 215, 215));
         }
-        QVERIFY(m_station->requests().isEmpty());
+        QVERIFY(m_f->station().requests().isEmpty());
     }
 
     void formsFollowTheSwitch_data() {
@@ -158,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(form->isVisible());
         QCOMPARE(field->text(), QStringLiteral("12345"));
         QVERIFY(!otherForm->isVisible());
-        QVERIFY(m_station->requests().isEmpty());
+        QVERIFY(m_f->station().requests().isEmpty());
     }
 
     void shortPasswordIsRefused_data() {
@@ -174,10 +121,10 @@ private Q_SLOTS:
         QPushButton* button = open ? m_screen->View_2_Btn : m_screen->View_1_Btn;
         field->setText(QStringLiteral("12 45")); // blanks count, five is too short
         button->click();
-        QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("密码长度不足6位")});
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("密码长度不足6位")});
         QVERIFY(button->isEnabled());
-        QTest::qWait(50);
-        QVERIFY(m_station->requests().isEmpty());
+        QCOMPARE(ScreenFixture::requestsInFlight(), 0);
+        QVERIFY(m_f->station().requests().isEmpty());
     }
 
     void sendsTheExactRequest_data() {
@@ -193,8 +140,8 @@ private Q_SLOTS:
         openForm(open);
         (open ? m_screen->View_2_TextF_1 : m_screen->View_1_TextF_1)->setText(QStringLiteral("123456"));
         QVERIFY(ScreenDriver::tapButton(open ? QStringLiteral("View_2_Btn") : QStringLiteral("View_1_Btn")));
-        QTRY_COMPARE(m_station->requests().size(), 1);
-        const FakeStation::Received request = m_station->lastRequest();
+        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.rawQuery, "CustomerID=10001&MethodName=" + methodName.toLatin1() +
                                        "&TradePassword=123456&Sign=" + request.sign.toLatin1());
         QCOMPARE(request.signatureText,
@@ -206,16 +153,17 @@ private Q_SLOTS:
         openForm(false);
         FakeStation::Reply slow = FakeStation::Reply::envelope();
         slow.delayMs = 300;
-        m_station->enqueue(slow);
+        m_f->station().enqueue(slow);
         m_screen->View_1_TextF_1->setText(QStringLiteral("123456"));
         m_screen->View_1_Btn->click();
         QVERIFY(!m_screen->View_1_Btn->isEnabled());
         // A second tap while it runs sends nothing.
         m_screen->View_1_Btn->click();
         QVERIFY(!ScreenDriver::tapButton(QStringLiteral("View_1_Btn")));
+        QCOMPARE(ScreenFixture::requestsInFlight(), 1);
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("设置成功")));
         QVERIFY(m_screen->View_1_Btn->isEnabled());
-        QCOMPARE(m_station->requests().size(), 1);
+        QCOMPARE(m_f->station().requests().size(), 1);
     }
 
     void successAlertPopsOnConfirm() {
@@ -227,13 +175,13 @@ private Q_SLOTS:
         QCOMPARE(alert->title(), QString());
         QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
         QCOMPARE(alert->tag, NewTradePasswordSetViewController::kSuccessAlertTag);
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_list);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_f->hub());
         QTRY_VERIFY(m_screen.isNull());
         // The state lives on the station only.
-        QVERIFY(m_services->secureStore().operations.isEmpty());
+        QVERIFY(m_f->services().secureStore().operations.isEmpty());
     }
 
     void refusalOrFailureChangesNothing_data() {
@@ -249,8 +197,8 @@ private Q_SLOTS:
         openForm(false);
         // Every attempt is dropped (the HTTP stack retries a request once on a
         // closed connection).
-        m_station->setDefaultReply(drop ? FakeStation::Reply::dropped()
-                                        : FakeStation::Reply::envelope(QStringLiteral("error"), alert));
+        m_f->station().setDefaultReply(drop ? FakeStation::Reply::dropped()
+                                            : FakeStation::Reply::envelope(QStringLiteral("error"), alert));
         m_screen->View_1_TextF_1->setText(QStringLiteral("654321"));
         m_screen->View_1_Btn->click();
         QVERIFY(AlertDriver::waitForAlert(alert));
@@ -260,8 +208,8 @@ private Q_SLOTS:
         QVERIFY(m_screen->View_1->isVisible());
         QCOMPARE(m_screen->View_1_TextF_1->text(), QStringLiteral("654321"));
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
         QVERIFY(m_screen->IsTradePassword);
     }
 };

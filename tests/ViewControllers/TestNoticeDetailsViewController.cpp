@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void dismissButton() {
         NoticeDetailsViewController* details = present(1, true);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(ScreenDriver::settle());
         QVERIFY(details->DismissBtn);
         QCOMPARE(details->DismissBtn->text(), QStringLiteral("取消"));
         QCOMPARE(details->DismissBtn->size(), QSize(44, 44));
@@ -115,7 +115,7 @@ private Q_SLOTS:
         ViewController* root = m_window->rootViewController();
         QVERIFY(root->presentedViewController());
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("DismissBtn")));
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(ScreenDriver::settle());
         QTRY_VERIFY(!root->presentedViewController());
     }
 };

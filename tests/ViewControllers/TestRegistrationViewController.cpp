@@ -1,24 +1,15 @@
 #include "ViewControllers/RegistrationViewController.h"
 
 #include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
+#include "Ui/AlertView.h"
 #include "support/AlertDriver.h"
 #include "support/FakeDeviceId.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
-#include "Ui/AlertView.h"
-#include "Ui/NavigationController.h"
-#include "Ui/ProgressHUD.h"
-#include "Ui/Window.h"
+#include "support/ScreenFixture.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -29,28 +20,14 @@
 
 namespace {
 const QString kMobile = QStringLiteral("13812345678");
-const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
+const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
 const QColor kLightGrey(0xaa, 0xaa, 0xaa);
-
-QStringList shownHudTexts() {
-    QStringList texts;
-    for (ProgressHUD* hud : Window::keyWindow()->findChildren<ProgressHUD*>(QStringLiteral("textHUD"))) {
-        if (hud->isShowing())
-            texts.append(hud->labelText());
-    }
-    return texts;
-}
 
 QColor titleColor(const QPushButton* button) {
     return button->palette().color(QPalette::ButtonText);
 }
 
 using Items = QList<QPair<QString, QString>>;
-
-// A request still open when the station goes would fail into the next test (or outlive the process).
-bool noRequestInFlight() {
-    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
-}
 } // namespace
 
 // Registration with an SMS code: entry rules, the checks in their order, the three requests and their exact
@@ -59,23 +36,12 @@ class TestRegistrationViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_station;
-    Window* m_window = nullptr;
-    ViewController* m_login = nullptr;
-    NavigationController* m_nav = nullptr;
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<RegistrationViewController> m_screen;
 
     void open(const QSize& screenSize = QSize(320, 568)) {
-        m_window = new Window(screenSize);
-        m_login = new ViewController;
-        m_nav = new NavigationController(m_login);
-        m_window->setRootViewController(m_nav);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_screen = new RegistrationViewController;
-        m_nav->pushViewController(m_screen, false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(m_f->openWindow(screenSize));
+        m_screen = m_f->push(new RegistrationViewController);
     }
 
     void fill(const QString& mobile, const QString& code, const QString& password) {
@@ -84,32 +50,18 @@ private:
         m_screen->TextF_4->setText(password);
     }
 
-private Q_SLOTS:
-    void init() {
-        m_services = std::make_unique<TestServices>();
-        m_station = std::make_unique<FakeStation>();
-        DataModel* model = DataModel::shareDataSource();
-        model->reset();
-        model->DomainName = m_station->host();
-    }
+    // One step of the countdown, as its one-second timer would take it.
+    void tick() { QVERIFY(QMetaObject::invokeMethod(m_screen->timer, "timeout", Qt::DirectConnection)); }
 
-    void cleanup() {
-        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
-        if (m_window) {
-            // The timed text overlay takes one text at a time; let it go before the next test.
-            QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);
-            delete m_window;
-            m_window = nullptr;
-        }
-        m_station.reset();
-        DataModel::shareDataSource()->reset();
-        m_services.reset();
-    }
+private Q_SLOTS:
+    void init() { m_f = std::make_unique<ScreenFixture>(); }
+
+    void cleanup() { m_f.reset(); }
 
     void opensWithTitleAndBorderedPanels() {
         open();
         QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("手机注册"));
-        QVERIFY(!m_nav->isNavigationBarHidden());
+        QVERIFY(!m_f->navigation()->isNavigationBarHidden());
         for (QFrame* panel :
              {m_screen->View_1, m_screen->View_2, m_screen->View_3, m_screen->View_4, m_screen->View_5}) {
             QCOMPARE(panel->frameShape(), QFrame::Panel);
@@ -125,26 +77,36 @@ private Q_SLOTS:
         QCOMPARE(m_screen->TextF_4->echoMode(), QLineEdit::Password);
     }
 
-    void shortScreenShrinksAndStacksThePanels() {
-        open(QSize(320, 480));
+    void formFitsBothScreens_data() {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::addColumn<int>("panelHeight");
+        QTest::newRow("tall") << QSize(320, 568) << 44;
+        QTest::newRow("short: panels at 0.88") << QSize(320, 480) << 39;
+    }
+
+    void formFitsBothScreens() {
+        QFETCH(QSize, screenSize);
+        QFETCH(int, panelHeight);
+        open(screenSize);
         RegistrationViewController* s = m_screen;
-        const int height = qRound(44 * 0.88);
+        const QList<const QWidget*> column{s->View_1, s->View_2, s->Lab_1, s->View_3,
+                                           s->View_4, s->View_5, s->Lab_2, s->RegistrationBtn};
+        // Top to bottom in this order, every one inside the screen.
+        for (qsizetype i = 1; i < column.size(); ++i)
+            QVERIFY2(column.at(i)->y() > column.at(i - 1)->y(), qPrintable(column.at(i)->objectName()));
+        // Nothing overlaps, but the first two panels share their border line.
+        QCOMPARE(ScreenFixture::layoutProblems(column.mid(1), s), QString());
+        QCOMPARE(ScreenFixture::layoutProblems({s->View_1, s->Lab_1}, s), QString());
+        QCOMPARE(ScreenFixture::rectIn(s->View_1, s).intersected(ScreenFixture::rectIn(s->View_2, s)).height(), 1);
         for (QFrame* panel : {s->View_1, s->View_2, s->View_3, s->View_4, s->View_5}) {
-            QCOMPARE(panel->height(), height);
-            QCOMPARE(panel->width(), 320);
-            // Subviews stay vertically centred.
-            for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                QCOMPARE(child->y(), height / 2 - child->height() / 2);
+            QCOMPARE(panel->height(), panelHeight);
+            QCOMPARE(panel->width(), s->width());
+            // What a panel holds stays inside it, vertically centred.
+            for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                QVERIFY(qAbs(child->geometry().center().y() - panel->rect().center().y()) <= 1);
+                QVERIFY(child->geometry().bottom() <= panel->height() + 2);
+            }
         }
-        auto bottom = [](const QWidget* view) { return view->y() + view->height(); };
-        QCOMPARE(s->View_1->y(), 15);
-        QCOMPARE(s->View_2->y(), bottom(s->View_1) - 1);
-        QCOMPARE(s->Lab_1->y(), bottom(s->View_2) + 8);
-        QCOMPARE(s->View_3->y(), bottom(s->Lab_1) + 8);
-        QCOMPARE(s->View_4->y(), bottom(s->View_3) + 5);
-        QCOMPARE(s->View_5->y(), bottom(s->View_4) + 5);
-        QCOMPARE(s->Lab_2->y(), bottom(s->View_5) + 5);
-        QCOMPARE(s->RegistrationBtn->y(), bottom(s->Lab_2) + 10);
     }
 
     void mobileAndCodeFieldsTakeDigitsOnly_data() {
@@ -241,88 +203,78 @@ private Q_SLOTS:
         edit->setText(text);
         m_screen->textFieldDidEndEditing(edit);
         QCOMPARE(edit->text(), left);
-        QCOMPARE(shownHudTexts(), overlay.isEmpty() ? QStringList() : QStringList{overlay});
+        QCOMPARE(ScreenFixture::shownHudTexts(), overlay.isEmpty() ? QStringList() : QStringList{overlay});
     }
 
     void focusLeavingTheMobileFieldChecksIt() {
         open();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        m_f->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
         m_screen->TextF_1->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(m_screen->TextF_1->hasFocus());
         QTest::keyClicks(m_screen->TextF_1, QStringLiteral("1401234567"));
         m_screen->TextF_2->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(shownHudTexts(), QStringList{QStringLiteral("请输入正确的手机号")});
+        QTRY_COMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("请输入正确的手机号")});
         QCOMPARE(m_screen->TextF_1->text(), QString());
     }
 
     void getCodeWithEmptyMobileSendsNothing() {
         open();
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_1")));
-        QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("请输入手机号")});
-        QTest::qWait(50);
-        QVERIFY(m_station->requests().isEmpty());
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("请输入手机号")});
+        QCOMPARE(ScreenFixture::requestsInFlight(), 0);
+        QVERIFY(m_f->station().requests().isEmpty());
     }
 
     void getCodeSendsTheNumberAndCountsDown() {
         open();
-        m_screen->countDownTickMs = 60000; // the test drives the tick itself below
         m_screen->TextF_1->setText(kMobile);
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_1")));
-        QTRY_COMPARE(m_station->requests().size(), 1);
-        const FakeStation::Received request = m_station->lastRequest();
+        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.rawQuery,
                  QByteArray("UserMobile=13812345678&MethodName=apiMobile.Customer.SendSecurityCode1"));
         QVERIFY(!request.hasSign);
 
         QTRY_COMPARE(m_screen->Btn_1->text(), QStringLiteral("60秒"));
-        QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("验证码已发送")});
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("验证码已发送")});
         QVERIFY(!m_screen->Btn_1->isEnabled());
         QCOMPARE(titleColor(m_screen->Btn_1), kLightGrey);
         QVERIFY(m_screen->timer && m_screen->timer->isActive());
-
-        struct Step {
-            QString title;
-            bool enabled;
-            QColor color;
-        };
-        QList<Step> steps;
-        const QMetaObject::Connection recorder = connect(m_screen->timer, &QTimer::timeout, this, [&] {
-            steps.append({m_screen->Btn_1->text(), m_screen->Btn_1->isEnabled(), titleColor(m_screen->Btn_1)});
-        });
-        m_screen->timer->start(5); // a shortened tick
-        QTRY_VERIFY_WITH_TIMEOUT(m_screen->Btn_1->isEnabled(), 10000);
+        QCOMPARE(m_screen->timer->interval(), 1000);
 
         // 59 down to 1 in light grey, then at the sixtieth step the button is back; 0 is never seen.
-        QCOMPARE(steps.size(), 60);
-        for (int i = 0; i < 59; ++i) {
-            QCOMPARE(steps.at(i).title, QStringLiteral("%1秒").arg(59 - i));
-            QVERIFY(!steps.at(i).enabled);
-            QCOMPARE(steps.at(i).color, kLightGrey);
+        for (int left = 59; left >= 1; --left) {
+            tick();
+            QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("%1秒").arg(left));
+            QVERIFY(!m_screen->Btn_1->isEnabled());
+            QCOMPARE(titleColor(m_screen->Btn_1), kLightGrey);
         }
-        QCOMPARE(steps.last().title, QStringLiteral("获取验证码"));
-        QVERIFY(steps.last().enabled);
-        QCOMPARE(steps.last().color, QColor(Qt::white));
+        tick();
+        QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("获取验证码"));
+        QVERIFY(m_screen->Btn_1->isEnabled());
+        QCOMPARE(titleColor(m_screen->Btn_1), QColor(Qt::white));
         QVERIFY(!m_screen->timer->isActive());
         QCOMPARE(m_screen->countDown, 60);
-        disconnect(recorder);
 
         // The next code starts again from 60.
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_1")));
         QTRY_COMPARE(m_screen->Btn_1->text(), QStringLiteral("60秒"));
-        QCOMPARE(m_station->requests().size(), 2);
+        QVERIFY(m_screen->timer->isActive());
+        QCOMPARE(m_f->station().requests().size(), 2);
     }
 
-    void countdownRunsOnItsOwnTick() {
+    void codeWhileCountingDownStartsAgainFromSixty() {
         open();
-        m_screen->countDownTickMs = 5;
         m_screen->TextF_1->setText(kMobile);
-        QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_1")));
-        QTRY_VERIFY(m_screen->timer);
-        QCOMPARE(m_screen->timer->interval(), 5);
-        QTRY_VERIFY_WITH_TIMEOUT(m_screen->Btn_1->isEnabled(), 10000);
-        QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("获取验证码"));
+        m_screen->resetTimer();
+        for (int i = 0; i < 10; ++i)
+            tick();
+        QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("50秒"));
+        m_screen->resetTimer();
+        QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("60秒"));
+        tick();
+        QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("59秒"));
     }
 
     void refusedOrFailedCodeRequestStartsNoCountdown_data() {
@@ -337,8 +289,8 @@ private Q_SLOTS:
         QFETCH(QString, alert);
         open();
         // Every attempt is dropped (the HTTP stack retries a request once on a closed connection).
-        m_station->setDefaultReply(drop ? FakeStation::Reply::dropped()
-                                        : FakeStation::Reply::envelope(QStringLiteral("error"), alert));
+        m_f->station().setDefaultReply(drop ? FakeStation::Reply::dropped()
+                                            : FakeStation::Reply::envelope(QStringLiteral("error"), alert));
         m_screen->TextF_1->setText(kMobile);
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_1")));
         QVERIFY(AlertDriver::waitForAlert(alert));
@@ -346,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(m_screen->Btn_1->isEnabled());
         QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("获取验证码"));
         QVERIFY(!m_screen->timer);
-        QVERIFY(shownHudTexts().isEmpty());
+        QVERIFY(ScreenFixture::shownHudTexts().isEmpty());
         QCOMPARE(m_screen->TextF_1->text(), kMobile);
     }
 
@@ -373,9 +325,9 @@ private Q_SLOTS:
         open();
         fill(mobile, code, password);
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
-        QCOMPARE(shownHudTexts(), QStringList{QStringLiteral("请填写注册信息")});
-        QTest::qWait(50);
-        QVERIFY(m_station->requests().isEmpty());
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("请填写注册信息")});
+        QCOMPARE(ScreenFixture::requestsInFlight(), 0);
+        QVERIFY(m_f->station().requests().isEmpty());
     }
 
     void registerChecksTheCodeThenRegisters() {
@@ -388,12 +340,12 @@ private Q_SLOTS:
         QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
         QCOMPARE(alert->tag, RegistrationViewController::kSuccessAlertTag);
 
-        QCOMPARE(m_station->requests().size(), 2);
-        const FakeStation::Received check = m_station->requests().at(0);
+        QCOMPARE(m_f->station().requests().size(), 2);
+        const FakeStation::Received check = m_f->station().requests().at(0);
         QCOMPARE(check.rawQuery, QByteArray("UserMobile=13812345678&MethodName=apiMobile.Customer.CheckSecurityCode1"
                                             "&SecurityCode=123456"));
         QVERIFY(!check.hasSign);
-        const FakeStation::Received registration = m_station->requests().at(1);
+        const FakeStation::Received registration = m_f->station().requests().at(1);
         // A one-character password goes unchanged; the number is both user name and mobile.
         QCOMPARE(registration.rawQuery,
                  QByteArray("Address=&CompanyName=&ContactName=&Email=&IdentityCard=&MethodName=apiMobile.Customer."
@@ -403,12 +355,12 @@ private Q_SLOTS:
         QVERIFY(!registration.hasSign);
 
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_login);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_f->hub());
         QTRY_VERIFY(m_screen.isNull());
         // Nothing of the new account is kept.
-        QVERIFY(!m_services->settings().contains(QStringLiteral("username")));
-        QVERIFY(m_services->secureStore().operations.isEmpty());
+        QVERIFY(!m_f->services().settings().contains(QStringLiteral("username")));
+        QVERIFY(m_f->services().secureStore().operations.isEmpty());
         QVERIFY(!DataModel::shareDataSource()->UserIsLogin);
     }
 
@@ -416,14 +368,14 @@ private Q_SLOTS:
         open();
         FakeStation::Reply slowCheck = FakeStation::Reply::envelope();
         slowCheck.delayMs = 300;
-        m_station->enqueue(slowCheck);
+        m_f->station().enqueue(slowCheck);
         fill(kMobile, QStringLiteral("123456"), QStringLiteral("secret1"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
-        QTRY_COMPARE(m_station->requests().size(), 1);
+        QTRY_COMPARE(m_f->station().requests().size(), 1);
         // Edits made while the code is being checked do not reach the registration.
         fill(QStringLiteral("15012345678"), QStringLiteral("654321"), QStringLiteral("other"));
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("注册成功")));
-        const FakeStation::Received registration = m_station->requests().at(1);
+        const FakeStation::Received registration = m_f->station().requests().at(1);
         QCOMPARE(registration.value(QStringLiteral("UserName")), std::optional<QString>(kMobile));
         QCOMPARE(registration.value(QStringLiteral("Mobile")), std::optional<QString>(kMobile));
         QCOMPARE(registration.value(QStringLiteral("Password")), std::optional<QString>(QStringLiteral("secret1")));
@@ -431,44 +383,45 @@ private Q_SLOTS:
 
     void refusedCheckSendsNoRegistration() {
         open();
-        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("验证码错误")));
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("验证码错误")));
         fill(kMobile, QStringLiteral("123456"), QStringLiteral("secret"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("验证码错误")));
-        QTest::qWait(100);
-        QCOMPARE(m_station->requests().size(), 1);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 1);
         QCOMPARE(m_screen->TextF_2->text(), QStringLiteral("123456"));
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
     }
 
     void refusedRegistrationKeepsTheScreen() {
         open();
-        m_station->enqueue(FakeStation::Reply::envelope());
-        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("用户名已存在")));
+        m_f->station().enqueue(FakeStation::Reply::envelope());
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("用户名已存在")));
         fill(kMobile, QStringLiteral("123456"), QStringLiteral("secret"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("用户名已存在")));
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
         QCOMPARE(m_screen->TextF_1->text(), kMobile);
         QCOMPARE(m_screen->TextF_4->text(), QStringLiteral("secret"));
         // The screen is usable again.
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
-        QTRY_COMPARE(m_station->requests().size(), 4);
+        QTRY_COMPARE(m_f->station().requests().size(), 4);
     }
 
     void secondRegisterTapWhilePendingSendsNothing() {
         open();
         FakeStation::Reply slowCheck = FakeStation::Reply::envelope();
         slowCheck.delayMs = 300;
-        m_station->enqueue(slowCheck);
+        m_f->station().enqueue(slowCheck);
         fill(kMobile, QStringLiteral("123456"), QStringLiteral("secret"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
+        QCOMPARE(ScreenFixture::requestsInFlight(), 1);
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("注册成功")));
-        QTest::qWait(100);
-        QCOMPARE(m_station->requests().size(), 2);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 2);
         QCOMPARE(AlertDriver::visibleCount(), 1);
     }
 

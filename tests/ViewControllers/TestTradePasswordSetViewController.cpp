@@ -1,23 +1,13 @@
 #include "ViewControllers/TradePasswordSetViewController.h"
 
-#include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
-#include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
-#include "Ui/NavigationController.h"
-#include "Ui/ProgressHUD.h"
 #include "Ui/Switch.h"
-#include "Ui/Window.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -25,17 +15,8 @@
 #include <memory>
 
 namespace {
-const QString kCustomerID = QStringLiteral("10001");
-const QString kSigningKey = QStringLiteral("k3y-for-tests");
-
-QStringList shownHudTexts() {
-    QStringList texts;
-    for (ProgressHUD* hud : Window::keyWindow()->findChildren<ProgressHUD*>(QStringLiteral("textHUD"))) {
-        if (hud->isShowing())
-            texts.append(hud->labelText());
-    }
-    return texts;
-}
+const QString kCustomerID = ScreenFixture::kCustomerID;
+const QString kSigningKey = ScreenFixture::kSigningKey;
 
 // As the user moving the switch.
 void flip(Switch* control) {
@@ -43,11 +24,6 @@ void flip(Switch* control) {
 }
 
 enum Form { Change = 1, Set = 2, SwitchOff = 3 };
-
-// A request still open when the station goes would fail into the next test (or outlive the process).
-bool noRequestInFlight() {
-    return HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>().isEmpty();
-}
 } // namespace
 
 // The trade password setting screen: the form for each state and switch
@@ -57,18 +33,13 @@ class TestTradePasswordSetViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_station;
-    Window* m_window = nullptr;
-    ViewController* m_list = nullptr;
-    NavigationController* m_nav = nullptr;
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<TradePasswordSetViewController> m_screen;
 
     void open(bool switchBool) {
-        m_screen = new TradePasswordSetViewController;
-        m_screen->switchBool = switchBool;
-        m_nav->pushViewController(m_screen, false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        auto* screen = new TradePasswordSetViewController;
+        screen->switchBool = switchBool;
+        m_screen = m_f->push(screen);
     }
 
     void openForm(int form) {
@@ -93,35 +64,12 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_services = std::make_unique<TestServices>();
-        m_station = std::make_unique<FakeStation>();
-        m_station->setSigningKey(kSigningKey);
-        DataModel* model = DataModel::shareDataSource();
-        model->reset();
-        model->DomainName = m_station->host();
-        model->UserIsLogin = true;
-        model->CustomerID = kCustomerID;
-        model->SKStr = kSigningKey;
-
-        m_window = new Window;
-        m_list = new ViewController;
-        m_nav = new NavigationController(m_list);
-        m_window->setRootViewController(m_nav);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
+        QVERIFY(m_f->openWindow());
     }
 
-    void cleanup() {
-        QTRY_VERIFY_WITH_TIMEOUT(noRequestInFlight(), 10000);
-        // The timed text overlay takes one text at a time; let it go before the
-        // next test.
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChildren<ProgressHUD*>().isEmpty(), 5000);
-        delete m_window;
-        m_window = nullptr;
-        m_station.reset();
-        DataModel::shareDataSource()->reset();
-        m_services.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void formForEachStateAndSwitch_data() {
         QTest::addColumn<bool>("switchBool");
@@ -184,9 +132,9 @@ private Q_SLOTS:
         m_screen->View_1_TextF_1->setText(QStringLiteral("123456"));
         m_screen->findChild<QLineEdit*>(field)->setText(QStringLiteral("1 345"));
         confirmButton(form)->click();
-        QCOMPARE(shownHudTexts(), QStringList{message});
-        QTest::qWait(50);
-        QVERIFY(m_station->requests().isEmpty());
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{message});
+        QCOMPARE(ScreenFixture::requestsInFlight(), 0);
+        QVERIFY(m_f->station().requests().isEmpty());
     }
 
     void confirmSendsTheFormsValues_data() {
@@ -252,8 +200,8 @@ private Q_SLOTS:
         QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
         QCOMPARE(alert->tag, TradePasswordSetViewController::kSuccessAlertTag);
 
-        QCOMPARE(m_station->requests().size(), 1);
-        const FakeStation::Received request = m_station->lastRequest();
+        QCOMPARE(m_f->station().requests().size(), 1);
+        const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.rawQuery, "CustomerID=10001&MethodName=apiMobile.Customer."
                                    "TradePasswordSet&NewPassword=" +
                                        newPassword.toLatin1() + "&TradePassword=" + tradePassword.toLatin1() +
@@ -261,20 +209,20 @@ private Q_SLOTS:
         QVERIFY(request.signatureValid);
 
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_list);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_f->hub());
         QTRY_VERIFY(m_screen.isNull());
     }
 
     void refusalShowsMsgAndChangesNothing() {
         openForm(SwitchOff);
-        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("交易密码错误")));
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("交易密码错误")));
         m_screen->View_3_TextF_1->setText(QStringLiteral("444444"));
         confirmButton(SwitchOff)->click();
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("交易密码错误")));
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
-        QCOMPARE(m_nav->topViewController(), m_screen.data());
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
         QCOMPARE(shownForms(), QStringLiteral("3"));
         QCOMPARE(m_screen->View_3_TextF_1->text(), QStringLiteral("444444"));
         QVERIFY(m_screen->switchBool);
@@ -284,13 +232,14 @@ private Q_SLOTS:
         openForm(Set);
         FakeStation::Reply slow = FakeStation::Reply::envelope();
         slow.delayMs = 300;
-        m_station->enqueue(slow);
+        m_f->station().enqueue(slow);
         m_screen->View_2_TextF_1->setText(QStringLiteral("333333"));
         confirmButton(Set)->click();
         confirmButton(Set)->click();
+        QCOMPARE(ScreenFixture::requestsInFlight(), 1);
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("交易密码已设置")));
-        QTest::qWait(100);
-        QCOMPARE(m_station->requests().size(), 1);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 1);
         QCOMPARE(AlertDriver::visibleCount(), 1);
     }
 

@@ -144,7 +144,7 @@ void TestUnlockViewController::storedPatternOpensMainScreen() {
     auto* snapshot = m_window->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
     QVERIFY(snapshot);
     QVERIFY(qobject_cast<QGraphicsOpacityEffect*>(snapshot->graphicsEffect()));
-    QVERIFY(ScreenDriver::waitForTransitions());
+    QVERIFY(ScreenDriver::settle());
     QTRY_VERIFY(m_screen.isNull());
     QVERIFY(DataModel::shareDataSource()->UserIsLogin);
 }

@@ -59,6 +59,11 @@ bool ScreenDriver::waitForTransitions(int timeoutMs) {
     return QTest::qWaitFor([] { return Animator::runningCount() == 0; }, timeoutMs);
 }
 
+bool ScreenDriver::settle(int timeoutMs) {
+    Animator::finishAll();
+    return waitForTransitions(timeoutMs);
+}
+
 QWidget* ScreenDriver::findWidget(const QString& objectName, const QMetaObject& type, QWidget* root) {
     for (QWidget* searchRoot : searchRoots(root)) {
         if (searchRoot->objectName() == objectName && type.cast(searchRoot))

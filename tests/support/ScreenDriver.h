@@ -16,6 +16,9 @@ public:
     static bool tapButton(const QString& nameOrText, QWidget* root = nullptr);
     // Waits until no push, pop, presentation, root switch or fade is running; false on time-out.
     static bool waitForTransitions(int timeoutMs = 5000);
+    // The same, but first jumps every running transition to its end: for tests that look at the settled screen and
+    // not at the motion.
+    static bool settle(int timeoutMs = 5000);
     // Any shown widget of that object name and type under root (the key window when null).
     template <typename T> static T* find(const QString& objectName, QWidget* root = nullptr) {
         return qobject_cast<T*>(findWidget(objectName, T::staticMetaObject, root));

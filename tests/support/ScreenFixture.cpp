@@ -62,14 +62,14 @@ bool ScreenFixture::openWindow(ViewController* root, const QSize& screenSize) {
     }
     m_window->setRootViewController(root);
     m_window->show();
-    return QTest::qWaitForWindowExposed(m_window) && ScreenDriver::waitForTransitions();
+    return QTest::qWaitForWindowExposed(m_window) && ScreenDriver::settle();
 }
 
 void ScreenFixture::pushScreen(ViewController* screen) {
     if (!m_navigation)
         openWindow();
     m_navigation->pushViewController(screen, false);
-    if (!ScreenDriver::waitForTransitions())
+    if (!ScreenDriver::settle())
         qWarning("ScreenFixture: the push did not settle");
 }
 

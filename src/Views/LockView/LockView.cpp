@@ -43,11 +43,11 @@ LockView::LockView(QWidget* parent) : QWidget(parent) {
 LockView::~LockView() = default;
 
 QColor LockView::normalLineColor() {
-    return QColor(12, 102, 200);
+    return Theme::patternLine();
 }
 
 QColor LockView::errorLineColor() {
-    return QColor(222, 67, 73);
+    return Theme::patternLineError();
 }
 
 void LockView::createLockPoints() {
