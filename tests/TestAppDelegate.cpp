@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 #include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
 #include "DataModel/MessageDataModel.h"
 #include "Platform/AppConfig.h"
 #include "Platform/SettingsStore.h"
@@ -15,6 +14,7 @@
 #include "support/AlertDriver.h"
 #include "support/FakeStation.h"
 #include "support/ScreenDriver.h"
+#include "support/ScreenFixture.h"
 #include "support/TestServices.h"
 
 #include <QGuiApplication>
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void cleanup() {
         m_delegate.reset();
         // Requests still on their way finish against the station before it goes.
-        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
+        QVERIFY(ScreenFixture::waitForRequests());
         m_station.reset();
         m_services.reset();
     }

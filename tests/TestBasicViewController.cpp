@@ -4,8 +4,7 @@
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 #include "Views/NoDataView.h"
-#include "support/FakeStation.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -64,9 +63,7 @@ private:
     FormScreen* showInNavigation();
     void focusField(FormScreen* screen);
 
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<FakeStation> m_station;
+    std::unique_ptr<ScreenFixture> m_f;
 };
 
 namespace {
@@ -81,33 +78,20 @@ QJsonObject records(const QJsonObject& record) {
 } // namespace
 
 void TestBasicViewController::init() {
-    m_services = std::make_unique<TestServices>();
-    m_window = std::make_unique<Window>();
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_station = std::make_unique<FakeStation>();
-    DataModel* model = DataModel::shareDataSource();
-    model->reset();
-    model->DomainName = m_station->host();
-    model->CustomerID = QStringLiteral("12");
-    model->SKStr = QStringLiteral("k3y");
-    model->UserIsLogin = true;
-    m_station->setSigningKey(QStringLiteral("k3y"));
+    m_f = std::make_unique<ScreenFixture>();
+    m_f->logIn(QStringLiteral("12"), QStringLiteral("k3y"));
+    QVERIFY(m_f->openWindow());
+    QApplication::setActiveWindow(m_f->window());
+    QVERIFY(QTest::qWaitForWindowActive(m_f->window()));
 }
 
 void TestBasicViewController::cleanup() {
-    for (AlertView* alert : AlertView::visibleAlerts())
-        alert->clickButtonAtIndex(0);
-    m_window.reset();
-    m_station.reset();
-    DataModel::shareDataSource()->reset();
-    m_services.reset();
+    m_f.reset();
 }
 
 FormScreen* TestBasicViewController::showInNavigation() {
     auto* screen = new FormScreen;
-    m_window->setRootViewController(new NavigationController(screen));
+    m_f->window()->setRootViewController(new NavigationController(screen));
     return screen;
 }
 
@@ -155,7 +139,7 @@ void TestBasicViewController::setUpInsideNavigation() {
 
 void TestBasicViewController::setUpWithoutNavigation() {
     auto* screen = new FormScreen;
-    m_window->setRootViewController(screen);
+    m_f->window()->setRootViewController(screen);
     QTRY_VERIFY(screen->isVisible());
     QVERIFY(!screen->navigationController());
     QCOMPARE(screen->palette().color(QPalette::Window), QColor(242, 242, 242));
@@ -248,7 +232,7 @@ void TestBasicViewController::unreadCount() {
     QFETCH(QList<int>, badges);
     QFETCH(qint64, count);
     QFETCH(QJsonValue, value);
-    m_station->enqueue(FakeStation::Reply::envelope(code, QStringLiteral("msg"), payload));
+    m_f->station().enqueue(FakeStation::Reply::envelope(code, QStringLiteral("msg"), payload));
     FormScreen* screen = showInNavigation();
     QTRY_VERIFY(screen->isVisible());
 
@@ -257,18 +241,18 @@ void TestBasicViewController::unreadCount() {
     QTRY_COMPARE(calls.size(), 1);
     QCOMPARE(calls.first().count, count);
     QCOMPARE(calls.first().value, value);
-    QCOMPARE(m_services->iconBadge().history, badges);
+    QCOMPARE(m_f->services().iconBadge().history, badges);
     QVERIFY(AlertView::visibleAlerts().isEmpty());
 
-    const FakeStation::Received request = m_station->lastRequest();
+    const FakeStation::Received request = m_f->station().lastRequest();
     QCOMPARE(request.methodName, QStringLiteral("apiMobile.Customer.GetMessageUnreadCount"));
     QCOMPARE(request.value(QStringLiteral("CustomerID")), QStringLiteral("12"));
     QVERIFY(request.signatureValid);
 }
 
 void TestBasicViewController::unreadCountTransportFailure() {
-    m_services->iconBadge().setBadgeNumber(4);
-    m_station->enqueue(FakeStation::Reply::raw("oops", "text/html", 500));
+    m_f->services().iconBadge().setBadgeNumber(4);
+    m_f->station().enqueue(FakeStation::Reply::raw("oops", "text/html", 500));
     FormScreen* screen = showInNavigation();
     QTRY_VERIFY(screen->isVisible());
     int calls = 0;
@@ -277,15 +261,15 @@ void TestBasicViewController::unreadCountTransportFailure() {
     QTRY_COMPARE(AlertView::visibleAlerts().size(), 1);
     QCOMPARE(AlertView::visibleAlerts().first()->message(), QStringLiteral("当前网络环境不稳定，请稍后再试!"));
     QCOMPARE(calls, 0);
-    QCOMPARE(m_services->iconBadge().badgeNumber(), 4);
+    QCOMPARE(m_f->services().iconBadge().badgeNumber(), 4);
 }
 
 void TestBasicViewController::unreadCountWithoutBlock() {
-    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("success"), {}, records({{"MessageCount", 2}})));
+    m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("success"), {}, records({{"MessageCount", 2}})));
     FormScreen* screen = showInNavigation();
     QTRY_VERIFY(screen->isVisible());
     screen->UpLoadBadgeNumberAndBlock();
-    QTRY_COMPARE(m_services->iconBadge().badgeNumber(), 2);
+    QTRY_COMPARE(m_f->services().iconBadge().badgeNumber(), 2);
 }
 
 QTEST_MAIN(TestBasicViewController)

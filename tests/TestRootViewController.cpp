@@ -1,7 +1,6 @@
 #include "RootViewController.h"
 
 #include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
 #include "TabbarViewControllers/CatalogViewController.h"
 #include "TabbarViewControllers/CommodityViewController.h"
 #include "TabbarViewControllers/ConvenienceViewController.h"
@@ -9,6 +8,7 @@
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 #include "support/FakeStation.h"
+#include "support/ScreenFixture.h"
 #include "support/TestServices.h"
 
 #include <QJsonArray>
@@ -58,7 +58,7 @@ private Q_SLOTS:
     void cleanup() {
         m_window.reset();
         // Requests still on their way finish against the station before it goes.
-        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
+        QVERIFY(ScreenFixture::waitForRequests());
         m_station.reset();
         m_services.reset();
     }

@@ -2,7 +2,6 @@
 
 #include "AppDelegate.h"
 #include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
 #include "Platform/AppConfig.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
@@ -14,6 +13,7 @@
 #include "support/AlertDriver.h"
 #include "support/FakeStation.h"
 #include "support/ScreenDriver.h"
+#include "support/ScreenFixture.h"
 #include "support/TestServices.h"
 
 #include <QJsonArray>
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void cleanup() {
         m_window.reset();
         // Requests still on their way finish against the station before it goes.
-        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
+        QVERIFY(ScreenFixture::waitForRequests());
         m_station.reset();
         m_services.reset();
         qunsetenv("CARDCLIENT_STORE_LOOKUP_HOST");

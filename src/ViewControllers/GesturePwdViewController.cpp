@@ -1,5 +1,6 @@
 #include "ViewControllers/GesturePwdViewController.h"
 
+#include "Platform/Clock.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/StoreKeys.h"
@@ -11,7 +12,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -105,7 +105,7 @@ void GesturePwdViewController::createHandler(const QString& pattern, qint64 code
         if (code == 3) {
             grid->setUserInteractionEnabled(false);
             QPointer<LockView> guard(grid);
-            QTimer::singleShot(kEndDelayMs, this, [this, guard] { endAttempt(guard, false); });
+            Services::clock().singleShot(kEndDelayMs, this, [this, guard] { endAttempt(guard, false); });
         }
     } else if (code == LockView::kCodePatternsMatch) {
         grid->setUserInteractionEnabled(false);
@@ -117,7 +117,7 @@ void GesturePwdViewController::createHandler(const QString& pattern, qint64 code
             }
             m_storedPattern = pattern;
             setPrompt(QStringLiteral("手势密码创建成功"), Theme::onGreen());
-            QTimer::singleShot(kEndDelayMs, this, [this, guard] {
+            Services::clock().singleShot(kEndDelayMs, this, [this, guard] {
                 endAttempt(guard, true);
                 popIfOnTop();
             });
@@ -141,7 +141,7 @@ void GesturePwdViewController::verifyHandler(const QString& pattern, LockView* g
             }
             m_storedPattern.reset();
             setPrompt(QStringLiteral("密码验证成功"), Theme::onGreen());
-            QTimer::singleShot(kVerifiedEndDelayMs, this, [this, guard] {
+            Services::clock().singleShot(kVerifiedEndDelayMs, this, [this, guard] {
                 endAttempt(guard, false);
                 popIfOnTop();
             });
@@ -152,7 +152,7 @@ void GesturePwdViewController::verifyHandler(const QString& pattern, LockView* g
     tooles::setButtonAnimation(Lab_1);
     grid->ShowErrorWithLockNum(pattern);
     grid->setUserInteractionEnabled(false);
-    QTimer::singleShot(kEndDelayMs, this, [this, guard] { endAttempt(guard, true); });
+    Services::clock().singleShot(kEndDelayMs, this, [this, guard] { endAttempt(guard, true); });
 }
 
 void GesturePwdViewController::endAttempt(LockView* grid, bool on) {

@@ -45,8 +45,10 @@ void UnlockViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
 
     lockView = new LockView(this);
-    lockView->setGeometry(qRound((width() - LockView::kSide) / 2.0), kGridTop, LockView::kSide, LockView::kSide);
+    lockView->resize(LockView::kSide, LockView::kSide);
     lockView->show();
+    // The screen may already have its size: no later resize would place the grid.
+    viewDidLayoutSubviews();
 
     Lab_1->setText(StationList::name(StationList::current()));
 

@@ -86,8 +86,7 @@ private Q_SLOTS:
                      [&](const QJsonObject*, const HttpClient::Failure*) { ++calls; });
         QCOMPARE(calls, 0);
         QTRY_COMPARE(calls, 1);
-        QTRY_VERIFY(client.isNull()); // the client goes once it has answered
-        QTest::qWait(50);
+        QTRY_VERIFY(client.isNull()); // the client goes once it has answered, so it cannot answer again
         QCOMPARE(calls, 1);
         QCOMPARE(m_station->requests().size(), 0);
     }

@@ -7,6 +7,7 @@
 #include "Ui/TableViewDataSource.h"
 #include "Ui/Toast.h"
 #include "Ui/Window.h"
+#include "support/ScreenFixture.h"
 #include "support/TestServices.h"
 
 #include <QAbstractAnimation>
@@ -31,14 +32,6 @@ void closeAllAlerts() {
         alert->clickButtonAtIndex(0);
 }
 
-QStringList shownHudTexts(const Window& window) {
-    QStringList texts;
-    for (ProgressHUD* hud : window.findChildren<ProgressHUD*>()) {
-        if (hud->isShowing())
-            texts.append(hud->labelText());
-    }
-    return texts;
-}
 } // namespace
 
 class TestTooles : public QObject {
@@ -206,30 +199,30 @@ void TestTooles::networkAlertWithStoredTimeAhead() {
 void TestTooles::timedTextOverlayDropsTextWhileOneIsUp() {
     tooles::showHUDWithText(QStringLiteral("请输入手机号"), 0.3);
     tooles::showHUDWithText(QStringLiteral("第二条"), 0.3);
-    QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("请输入手机号")});
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("请输入手机号")});
     ProgressHUD* first = m_window->findChild<ProgressHUD*>();
     QVERIFY(first);
     QCOMPARE(first->mode(), ProgressHUD::Mode::Text);
 
     // The overlay goes away and the next text shows; the dropped one never comes back.
-    QTRY_VERIFY(shownHudTexts(*m_window).isEmpty());
+    QTRY_VERIFY(ScreenFixture::shownHudTexts().isEmpty());
     tooles::showHUDWithText(QStringLiteral("第三条"), 0.3);
-    QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("第三条")});
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("第三条")});
     QTRY_VERIFY(m_window->findChildren<ProgressHUD*>().isEmpty());
     // Free again once the last one has gone.
     tooles::showHUDWithText(QStringLiteral("第四条"), 0.1);
-    QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("第四条")});
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("第四条")});
     QTRY_VERIFY(m_window->findChildren<ProgressHUD*>().isEmpty());
 }
 
 void TestTooles::timedTextOverlayGoesWithItsWindow() {
     tooles::showHUDWithText(QStringLiteral("第一条"), 5.0);
-    QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("第一条")});
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("第一条")});
     // The overlay was the window's: with the window gone, the next window shows its own text at once.
     m_window = std::make_unique<Window>();
     m_window->show();
     tooles::showHUDWithText(QStringLiteral("第二条"), 5.0);
-    QCOMPARE(shownHudTexts(*m_window), QStringList{QStringLiteral("第二条")});
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("第二条")});
 }
 
 void TestTooles::makeTextShowsToast() {

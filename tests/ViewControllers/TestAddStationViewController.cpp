@@ -2,14 +2,11 @@
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
-#include "Ui/ProgressHUD.h"
 #include "Ui/TableViewCell.h"
 #include "Ui/Window.h"
 #include "ViewControllers/AddStationViewController.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -57,32 +54,26 @@ private:
     void openScreen(const QJsonArray& directory);
     void openScreen(const FakeStation::Reply& directoryReply);
     void search(const QString& text);
-    QString takeHudText();
     void offerRow(int row);
+    // The fixture's station serves the directory and is the built-in test station.
+    FakeStation& directory() { return m_f->station(); }
 
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_directory; // also the built-in test station
-    std::unique_ptr<FakeStation> m_station;
-    std::unique_ptr<Window> m_window;
-    QPointer<NavigationController> m_nav;
+    std::unique_ptr<ScreenFixture> m_f;
+    std::unique_ptr<FakeStation> m_station; // a station found in the directory
     QPointer<AddStationViewController> m_screen;
 };
 
 void TestAddStationViewController::init() {
-    m_services = std::make_unique<TestServices>();
-    m_directory = std::make_unique<FakeStation>();
+    m_f = std::make_unique<ScreenFixture>();
+    m_f->useStationAsDirectory();
     m_station = std::make_unique<FakeStation>();
-    qputenv("CARDCLIENT_DIRECTORY_HOST", m_directory->host().toUtf8());
-    DataModel::shareDataSource()->reset();
 }
 
 void TestAddStationViewController::cleanup() {
-    while (!AlertView::visibleAlerts().isEmpty())
-        AlertView::visibleAlerts().constLast()->clickButtonAtIndex(0);
-    m_window.reset();
+    // The check of the listed station may still be on its way.
+    QVERIFY(ScreenFixture::waitForRequests());
+    m_f.reset();
     m_station.reset();
-    m_directory.reset();
-    m_services.reset();
 }
 
 void TestAddStationViewController::openScreen(const QJsonArray& directory) {
@@ -92,29 +83,15 @@ void TestAddStationViewController::openScreen(const QJsonArray& directory) {
 }
 
 void TestAddStationViewController::openScreen(const FakeStation::Reply& directoryReply) {
-    m_directory->enqueue(directoryReply);
-    m_window = std::make_unique<Window>(QSize(320, 568));
-    m_window->show();
-    m_nav = new NavigationController(new ViewController);
-    m_window->setRootViewController(m_nav);
-    m_screen = new AddStationViewController;
-    m_nav->pushViewController(m_screen, false);
-    QVERIFY(ScreenDriver::settle());
+    directory().enqueue(directoryReply);
+    QVERIFY(m_f->openWindow());
+    m_screen = m_f->push(new AddStationViewController);
 }
 
 void TestAddStationViewController::search(const QString& text) {
     m_screen->searchBar->setFocus();
     m_screen->searchBar->setText(text);
     QTest::keyClick(m_screen->searchBar, Qt::Key_Return);
-}
-
-QString TestAddStationViewController::takeHudText() {
-    QString text;
-    for (auto* hud : m_window->findChildren<ProgressHUD*>(QStringLiteral("textHUD")))
-        text = hud->labelText();
-    const bool gone = QTest::qWaitFor(
-        [this] { return m_window->findChildren<ProgressHUD*>(QStringLiteral("textHUD")).isEmpty(); }, 5000);
-    return gone ? text : QStringLiteral("<text overlay still up>");
 }
 
 void TestAddStationViewController::offerRow(int row) {
@@ -124,15 +101,15 @@ void TestAddStationViewController::offerRow(int row) {
 void TestAddStationViewController::loadsDirectoryOnce() {
     openScreen(QJsonArray{station(QStringLiteral("一号站"), QStringLiteral("one.example.com"))});
     QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("添加主站"));
-    QVERIFY(!m_nav->isNavigationBarHidden());
+    QVERIFY(!m_f->navigation()->isNavigationBarHidden());
     // The directory alone shows nothing: only search results are listed.
     QCOMPARE(m_screen->numberOfRowsInSection(m_screen->tableView, 0), 0);
     QVERIFY(!m_screen->searchResults().has_value());
 
-    const FakeStation::Received request = m_directory->lastRequest();
+    const FakeStation::Received request = directory().lastRequest();
     QCOMPARE(request.methodName, QStringLiteral("apiMobile.Net.DomainName"));
     QVERIFY(request.signatureValid); // signed with "(null)" before any login
-    QCOMPARE(m_directory->requests().size(), 1);
+    QCOMPARE(directory().requests().size(), 1);
 }
 
 void TestAddStationViewController::searchChecks_data() {
@@ -167,7 +144,7 @@ void TestAddStationViewController::searchChecks() {
         QCOMPARE(m_screen->numberOfRowsInSection(m_screen->tableView, 0), matches);
         QVERIFY(!m_screen->searchBar->hasFocus());
     } else {
-        QCOMPARE(takeHudText(), message);
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{message});
         QCOMPARE(m_screen->searchResults()->size(), 1); // the previous results stay
         QVERIFY(m_screen->searchBar->hasFocus());
     }
@@ -213,7 +190,7 @@ void TestAddStationViewController::searchWithoutDirectory() {
     AlertView* offer = AlertDriver::topAlert();
     QVERIFY(offer);
     QCOMPARE(offer->title(), QStringLiteral("Vorla测试站点"));
-    QCOMPARE(offer->message(), m_directory->host());
+    QCOMPARE(offer->message(), directory().host());
     QCOMPARE(offer->buttonTitles(), QStringList({QStringLiteral("取消"), QStringLiteral("添加主站")}));
 }
 
@@ -239,8 +216,8 @@ void TestAddStationViewController::checkSuccessAppendsOnce() {
                              {QStringLiteral("Extra"), 7}};
     // Stored earlier: the same record (after a round trip through the settings file) and another station.
     const QVariantMap other = site(QStringLiteral("别站"), QStringLiteral("other.example.com"));
-    m_services->settings().setValue(QStringLiteral("Site"), QVariantList{record.toVariantMap(), other});
-    m_services->reopenSettings();
+    m_f->services().settings().setValue(QStringLiteral("Site"), QVariantList{record.toVariantMap(), other});
+    m_f->services().reopenSettings();
     openScreen(QJsonArray{record});
     search(QStringLiteral("127.0.0.1"));
     QCOMPARE(m_screen->numberOfRowsInSection(m_screen->tableView, 0), 1);
@@ -251,26 +228,26 @@ void TestAddStationViewController::checkSuccessAppendsOnce() {
     QCOMPARE(offer->message(), m_station->host());
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("添加主站")));
 
-    QTRY_COMPARE(m_nav->topViewController(), m_nav->viewControllers().constFirst());
+    QTRY_COMPARE(m_f->navigation()->topViewController(), m_f->navigation()->viewControllers().constFirst());
     const FakeStation::Received check = m_station->lastRequest();
     QCOMPARE(check.methodName, QStringLiteral("apiMobile.Net.Check"));
     QCOMPARE(check.value(QStringLiteral("DomainName")), std::optional<QString>(m_station->host()));
-    QCOMPARE(m_services->settings().value(QStringLiteral("Site")).toList().size(), 2);
-    QCOMPARE(m_services->settings().value(QStringLiteral("DomainName")).toMap(), record.toVariantMap());
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("Site")).toList().size(), 2);
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("DomainName")).toMap(), record.toVariantMap());
     QCOMPARE(DataModel::shareDataSource()->DomainName, std::optional<QString>(m_station->host()));
 }
 
 void TestAddStationViewController::sameHostUnderAnotherNameIsAnotherStation() {
     // The test station lives on the directory host; a directory entry for the same host is another record.
-    const QVariantMap listed = site(QStringLiteral("目录站"), m_directory->host());
-    m_services->settings().setValue(QStringLiteral("Site"), QVariantList{listed});
+    const QVariantMap listed = site(QStringLiteral("目录站"), directory().host());
+    m_f->services().settings().setValue(QStringLiteral("Site"), QVariantList{listed});
     openScreen(QJsonArray{});
     m_screen->BtnAction(52);
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("添加主站")));
-    QTRY_COMPARE(m_nav->topViewController(), m_nav->viewControllers().constFirst());
-    const QVariantMap test = site(QStringLiteral("Vorla测试站点"), m_directory->host());
-    QCOMPARE(m_services->settings().value(QStringLiteral("Site")).toList(), (QVariantList{listed, test}));
-    QCOMPARE(m_services->settings().value(QStringLiteral("DomainName")).toMap(), test);
+    QTRY_COMPARE(m_f->navigation()->topViewController(), m_f->navigation()->viewControllers().constFirst());
+    const QVariantMap test = site(QStringLiteral("Vorla测试站点"), directory().host());
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("Site")).toList(), (QVariantList{listed, test}));
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("DomainName")).toMap(), test);
 }
 
 void TestAddStationViewController::checkFailureEveryTime() {
@@ -287,10 +264,11 @@ void TestAddStationViewController::checkFailureEveryTime() {
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
     }
     QCOMPARE(m_station->requests().size(), 2);
-    QCOMPARE(m_nav->topViewController(), m_screen.data());
-    QVERIFY(!m_services->settings().contains(QStringLiteral("Site")));
-    QVERIFY(!m_services->settings().contains(QStringLiteral("DomainName")));
-    QVERIFY(!DataModel::shareDataSource()->DomainName);
+    QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("Site")));
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("DomainName")));
+    // The current station stays what it was.
+    QCOMPARE(DataModel::shareDataSource()->DomainName, std::optional<QString>(m_f->station().host()));
 }
 
 void TestAddStationViewController::checkRefused() {
@@ -300,9 +278,9 @@ void TestAddStationViewController::checkRefused() {
     offerRow(0);
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("添加主站")));
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("<b>未开通</b>")));
-    QCOMPARE(m_nav->topViewController(), m_screen.data());
-    QVERIFY(!m_services->settings().contains(QStringLiteral("Site")));
-    QVERIFY(!m_services->settings().contains(QStringLiteral("DomainName")));
+    QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("Site")));
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("DomainName")));
 }
 
 void TestAddStationViewController::cancelKeepsEverything() {
@@ -312,8 +290,8 @@ void TestAddStationViewController::cancelKeepsEverything() {
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("取消")));
     QVERIFY(AlertView::visibleAlerts().isEmpty());
     QVERIFY(m_station->requests().isEmpty());
-    QCOMPARE(m_nav->topViewController(), m_screen.data());
-    QVERIFY(!m_services->settings().contains(QStringLiteral("Site")));
+    QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("Site")));
 }
 
 QTEST_MAIN(TestAddStationViewController)

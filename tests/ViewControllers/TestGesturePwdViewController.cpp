@@ -8,12 +8,11 @@
 #include "Ui/Window.h"
 #include "Views/LockView/LockView.h"
 #include "Views/LockView/LockViewDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -28,13 +27,6 @@ const QColor kGreen(0x00, 0xc6, 0x05);
 
 QColor textColour(QLabel* label) {
     return label->palette().color(QPalette::WindowText);
-}
-
-// Lets every delayed step of the screen (at most 1.0 s) run, for checks that something did not happen.
-void passScreenDelays() {
-    bool passed = false;
-    QTimer::singleShot(1100, [&passed] { passed = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(passed, 5000);
 }
 
 } // namespace
@@ -66,33 +58,32 @@ private:
     void openScreen();
     void flipSwitch();
     LockView* grid() const { return m_screen->lockView; }
+    // Moves the clock on, as that much time passing; what falls due runs, transitions it starts end.
+    void pass(int ms) {
+        m_f->services().clock().advance(ms);
+        QVERIFY(ScreenDriver::settle());
+    }
+    // Every delayed step of the screen (at most 1.0 s) runs, for checks that something did not happen.
+    void passScreenDelays() { pass(GesturePwdViewController::kVerifiedEndDelayMs + 100); }
 
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_f;
     NavigationController* m_navigation = nullptr;
     QPointer<GesturePwdViewController> m_screen;
 };
 
 void TestGesturePwdViewController::init() {
-    m_services = std::make_unique<TestServices>();
-    m_window = std::make_unique<Window>();
-    m_window->show();
+    m_f = std::make_unique<ScreenFixture>();
+    QVERIFY(m_f->openWindow());
+    m_navigation = m_f->navigation();
 }
 
 void TestGesturePwdViewController::cleanup() {
-    while (!AlertView::visibleAlerts().isEmpty())
-        AlertView::visibleAlerts().first()->clickButtonAtIndex(0);
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_services.reset();
+    m_f.reset();
 }
 
 void TestGesturePwdViewController::openScreen() {
-    m_navigation = new NavigationController(new ViewController);
-    m_window->setRootViewController(m_navigation);
-    m_screen = new GesturePwdViewController;
-    m_navigation->pushViewController(m_screen, false);
-    QTRY_VERIFY(m_screen->isViewLoaded());
+    m_screen = m_f->push(new GesturePwdViewController);
+    QVERIFY(m_screen->isViewLoaded());
     // The switch can be used once the store has answered.
     QTRY_VERIFY(m_screen->switch_1->isEnabled());
 }
@@ -123,8 +114,8 @@ void TestGesturePwdViewController::initialSwitchState() {
     QFETCH(bool, failRead);
     QFETCH(bool, on);
     if (present)
-        m_services->secureStore().setValue(kKey, stored);
-    m_services->secureStore().failReads = failRead;
+        m_f->services().secureStore().setValue(kKey, stored);
+    m_f->services().secureStore().failReads = failRead;
     openScreen();
     QCOMPARE(m_screen->switch_1->isOn(), on);
     QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("手势密码设置"));
@@ -144,7 +135,7 @@ void TestGesturePwdViewController::tooShortPatternOnlyToasts() {
     // Nothing was taken: the next pattern is the first one.
     drawPattern(grid(), "1478");
     QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("请再次输入密码"));
-    QVERIFY(!m_services->secureStore().operations.contains("write:GesturePwd"));
+    QVERIFY(!m_f->services().secureStore().operations.contains("write:GesturePwd"));
 }
 
 void TestGesturePwdViewController::createWithConfirmation_data() {
@@ -170,18 +161,22 @@ void TestGesturePwdViewController::createWithConfirmation() {
             QCOMPARE(Toast::currentText(), kTooShort);
         } else {
             QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("重复密码输入错误1次"));
-            QTRY_VERIFY(attempt->isUserInteractionEnabled());
+            pass(LockView::kErrorDisplayMs);
+            QVERIFY(attempt->isUserInteractionEnabled());
         }
     }
     drawPattern(attempt, patterns.last());
     QTRY_COMPARE(m_screen->Lab_1->text(), QStringLiteral("手势密码创建成功"));
     QCOMPARE(textColour(m_screen->Lab_1), kGreen);
-    QCOMPARE(m_services->secureStore().value(kKey), created);
+    QCOMPARE(m_f->services().secureStore().value(kKey), created);
     QVERIFY(!attempt->isUserInteractionEnabled());
     QVERIFY(m_screen->switch_1->isOn());
     QVERIFY(!m_screen->switch_1->isEnabled());
     // 0.6 s later the attempt ends and the screen closes.
-    QTRY_VERIFY(m_screen.isNull() || m_navigation->topViewController() != m_screen);
+    pass(GesturePwdViewController::kEndDelayMs - 1);
+    QCOMPARE(m_navigation->topViewController(), m_screen.data());
+    pass(1);
+    QVERIFY(m_screen.isNull() || m_navigation->topViewController() != m_screen);
     QCOMPARE(m_navigation->viewControllers().size(), 1);
     QVERIFY(attempt.isNull() || !attempt->isVisible());
 }
@@ -192,7 +187,9 @@ void TestGesturePwdViewController::threeDifferingRepeatsStoreNothing() {
     QPointer<LockView> attempt = grid();
     drawPattern(attempt, "12369");
     for (int repeat = 1; repeat <= 3; ++repeat) {
-        QTRY_VERIFY(attempt->isUserInteractionEnabled());
+        if (repeat > 1)
+            pass(LockView::kErrorDisplayMs);
+        QVERIFY(attempt->isUserInteractionEnabled());
         drawPattern(attempt, "78963");
         QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("重复密码输入错误%1次").arg(repeat));
         QCOMPARE(textColour(m_screen->Lab_1), kRed);
@@ -200,11 +197,12 @@ void TestGesturePwdViewController::threeDifferingRepeatsStoreNothing() {
         QVERIFY(!attempt->isUserInteractionEnabled());
     }
     QVERIFY(!m_screen->switch_1->isEnabled());
-    QTRY_VERIFY(attempt.isNull() || !attempt->isVisible());
+    pass(GesturePwdViewController::kEndDelayMs);
+    QVERIFY(attempt.isNull() || !attempt->isVisible());
     QCOMPARE(m_screen->Lab_1->text(), QString());
     QVERIFY(m_screen->switch_1->isEnabled());
     QVERIFY(!m_screen->switch_1->isOn());
-    QVERIFY(!m_services->secureStore().contains(kKey));
+    QVERIFY(!m_f->services().secureStore().contains(kKey));
     QCOMPARE(m_navigation->topViewController(), m_screen.data());
 
     // A new attempt starts afresh.
@@ -215,7 +213,7 @@ void TestGesturePwdViewController::threeDifferingRepeatsStoreNothing() {
 }
 
 void TestGesturePwdViewController::switchOffWithStoredPattern() {
-    m_services->secureStore().setValue(kKey, "14789");
+    m_f->services().secureStore().setValue(kKey, "14789");
     openScreen();
     QVERIFY(m_screen->switch_1->isOn());
     flipSwitch();
@@ -225,18 +223,19 @@ void TestGesturePwdViewController::switchOffWithStoredPattern() {
     QCOMPARE(Toast::currentText(), kTooShort);
     QVERIFY(grid()->isUserInteractionEnabled());
 
-    QElapsedTimer clock;
-    clock.start();
     drawPattern(grid(), "14789");
     QTRY_COMPARE(m_screen->Lab_1->text(), QStringLiteral("密码验证成功"));
     QCOMPARE(textColour(m_screen->Lab_1), kGreen);
-    QVERIFY(!m_services->secureStore().contains(kKey));
-    QTRY_VERIFY(m_screen.isNull() || m_navigation->topViewController() != m_screen);
-    QVERIFY(clock.elapsed() >= 990);
+    QVERIFY(!m_f->services().secureStore().contains(kKey));
+    // A whole second later the screen closes.
+    pass(GesturePwdViewController::kVerifiedEndDelayMs - 1);
+    QCOMPARE(m_navigation->topViewController(), m_screen.data());
+    pass(1);
+    QVERIFY(m_screen.isNull() || m_navigation->topViewController() != m_screen);
 }
 
 void TestGesturePwdViewController::switchOffWithWrongPatternKeepsLock() {
-    m_services->secureStore().setValue(kKey, "14789");
+    m_f->services().secureStore().setValue(kKey, "14789");
     openScreen();
     flipSwitch();
     QPointer<LockView> attempt = grid();
@@ -244,25 +243,27 @@ void TestGesturePwdViewController::switchOffWithWrongPatternKeepsLock() {
     QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("密码验证失败"));
     QCOMPARE(textColour(m_screen->Lab_1), kRed);
     QCOMPARE(attempt->pointImageName(9), QStringLiteral("cuowImage.png"));
-    QTRY_VERIFY(m_screen->switch_1->isEnabled());
+    pass(GesturePwdViewController::kEndDelayMs);
+    QVERIFY(m_screen->switch_1->isEnabled());
     QVERIFY(m_screen->switch_1->isOn());
     QCOMPARE(m_screen->Lab_1->text(), QString());
     QVERIFY(attempt.isNull() || !attempt->isVisible());
-    QCOMPARE(m_services->secureStore().value(kKey), QStringLiteral("14789"));
+    QCOMPARE(m_f->services().secureStore().value(kKey), QStringLiteral("14789"));
     QCOMPARE(m_navigation->topViewController(), m_screen.data());
 }
 
 void TestGesturePwdViewController::unreadableStoreNeverSwitchesOff() {
-    m_services->secureStore().setValue(kKey, "14789");
-    m_services->secureStore().failReads = true;
+    m_f->services().secureStore().setValue(kKey, "14789");
+    m_f->services().secureStore().failReads = true;
     openScreen();
     QVERIFY(m_screen->switch_1->isOn());
     flipSwitch();
     drawPattern(grid(), "14789");
     QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("密码验证失败"));
-    QTRY_VERIFY(m_screen->switch_1->isEnabled());
+    pass(GesturePwdViewController::kEndDelayMs);
+    QVERIFY(m_screen->switch_1->isEnabled());
     QVERIFY(m_screen->switch_1->isOn());
-    QVERIFY(m_services->secureStore().contains(kKey));
+    QVERIFY(m_f->services().secureStore().contains(kKey));
 }
 
 void TestGesturePwdViewController::storeFailureKeepsTrueState_data() {
@@ -273,7 +274,7 @@ void TestGesturePwdViewController::storeFailureKeepsTrueState_data() {
 
 void TestGesturePwdViewController::storeFailureKeepsTrueState() {
     QFETCH(bool, creating);
-    MemorySecureStore& store = m_services->secureStore();
+    MemorySecureStore& store = m_f->services().secureStore();
     if (!creating)
         store.setValue(kKey, "14789");
     openScreen();
@@ -317,14 +318,15 @@ void TestGesturePwdViewController::delayedPopOnlyWhenOnTop() {
     // Another screen comes on top before the delayed pop.
     auto* other = new ViewController;
     m_navigation->pushViewController(other, false);
-    QTRY_COMPARE(m_screen->Lab_1->text(), QString());
+    pass(GesturePwdViewController::kEndDelayMs);
+    QCOMPARE(m_screen->Lab_1->text(), QString());
     QVERIFY(m_screen->switch_1->isOn());
     QCOMPARE(m_navigation->topViewController(), other);
     QCOMPARE(m_navigation->viewControllers().size(), 3);
 }
 
 void TestGesturePwdViewController::closedDuringDelay() {
-    m_services->secureStore().setValue(kKey, "14789");
+    m_f->services().secureStore().setValue(kKey, "14789");
     openScreen();
     flipSwitch();
     drawPattern(grid(), "14789");

@@ -1,19 +1,16 @@
-#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
 #include "Tools/PickOptionsView.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
-#include "Ui/ProgressHUD.h"
 #include "Ui/Window.h"
 #include "ViewControllers/AddStationViewController.h"
 #include "ViewControllers/LoginViewController.h"
 #include "ViewControllers/NewRegistrationViewController.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/FakeDeviceId.h"
+#include "support/ScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -25,7 +22,7 @@
 #include <memory>
 
 namespace {
-const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
+const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
 const QString kLoginFailed = QStringLiteral("登录失败，请稍后再试");
 
 QVariantMap site(const QString& name, const QString& domain) {
@@ -61,67 +58,43 @@ private Q_SLOTS:
     void pickerDeletesLastStation();
     void pickerIgnoresRowsThatAreGone();
     void registrationAlert();
-    void shortScreenRegistrationButton();
+    void layoutFitsBothScreens_data();
+    void layoutFitsBothScreens();
 
 private:
     void openLogin(const QSize& screen = QSize(320, 568));
     void storeStations(const QVariantList& sites, int current);
     void typeCredentials(const QString& user, const QString& password);
-    // The text overlay now shown; waits until it has gone, since only one may be up at a time.
-    QString takeHudText();
     QPushButton* loginBtn() const { return m_login->buttonWithTag(13); }
 
-    std::unique_ptr<TestServices> m_services;
-    // Switches the window's root, as in the application.
-    AppDelegate m_router;
-    std::unique_ptr<FakeStation> m_station;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<LoginViewController> m_login;
 };
 
 void TestLoginViewController::init() {
-    m_services = std::make_unique<TestServices>();
-    m_station = std::make_unique<FakeStation>();
+    m_f = std::make_unique<ScreenFixture>();
     // The add-station screen loads the directory from here.
-    qputenv("CARDCLIENT_DIRECTORY_HOST", m_station->host().toUtf8());
-    DataModel::shareDataSource()->reset();
+    m_f->useStationAsDirectory();
 }
 
 void TestLoginViewController::cleanup() {
-    while (!AlertView::visibleAlerts().isEmpty())
-        AlertView::visibleAlerts().constLast()->clickButtonAtIndex(0);
-    m_window.reset();
-    m_station.reset();
-    m_services.reset();
+    m_f.reset();
 }
 
 void TestLoginViewController::openLogin(const QSize& screen) {
-    m_window = std::make_unique<Window>(screen);
-    m_window->show();
     m_login = new LoginViewController;
-    m_window->setRootViewController(new NavigationController(m_login));
-    QVERIFY(ScreenDriver::settle());
+    QVERIFY(m_f->openWindow(new NavigationController(m_login), screen));
 }
 
 void TestLoginViewController::storeStations(const QVariantList& sites, int current) {
-    m_services->settings().setValue(QStringLiteral("Site"), sites);
+    m_f->services().settings().setValue(QStringLiteral("Site"), sites);
     if (current >= 0)
-        m_services->settings().setValue(QStringLiteral("DomainName"), sites.at(current));
+        m_f->services().settings().setValue(QStringLiteral("DomainName"), sites.at(current));
 }
 
 void TestLoginViewController::typeCredentials(const QString& user, const QString& password) {
     m_login->TextF_1->setText(user);
     m_login->TextF_2->setText(password);
-}
-
-QString TestLoginViewController::takeHudText() {
-    QString text;
-    for (auto* hud : m_window->findChildren<ProgressHUD*>(QStringLiteral("textHUD")))
-        text = hud->labelText();
-    // The next text overlay would be dropped while this one is up.
-    const bool gone = QTest::qWaitFor(
-        [this] { return m_window->findChildren<ProgressHUD*>(QStringLiteral("textHUD")).isEmpty(); }, 5000);
-    return gone ? text : QStringLiteral("<text overlay still up>");
 }
 
 void TestLoginViewController::opensWithoutStation() {
@@ -138,13 +111,14 @@ void TestLoginViewController::opensWithoutStation() {
     QVERIFY(ScreenDriver::settle());
 
     // A station stored meanwhile shows on the next appearance and becomes the request host.
-    m_services->settings().setValue(QStringLiteral("DomainName"), site(QStringLiteral("站"), m_station->host()));
+    m_f->services().settings().setValue(QStringLiteral("DomainName"),
+                                        site(QStringLiteral("站"), m_f->station().host()));
     m_login->navigationController()->pushViewController(new AddStationViewController, false);
     QVERIFY(ScreenDriver::settle());
     m_login->navigationController()->popViewController(false);
     QVERIFY(ScreenDriver::settle());
-    QCOMPARE(m_login->SiteLab->text(), m_station->host());
-    QCOMPARE(DataModel::shareDataSource()->DomainName, std::optional<QString>(m_station->host()));
+    QCOMPARE(m_login->SiteLab->text(), m_f->station().host());
+    QCOMPARE(DataModel::shareDataSource()->DomainName, std::optional<QString>(m_f->station().host()));
 }
 
 void TestLoginViewController::loginChecks_data() {
@@ -172,28 +146,29 @@ void TestLoginViewController::loginChecks() {
     QFETCH(QString, password);
     QFETCH(QString, message);
     if (hasStation)
-        storeStations({site(QStringLiteral("站"), m_station->host())}, 0);
+        storeStations({site(QStringLiteral("站"), m_f->station().host())}, 0);
     openLogin();
     typeCredentials(user, password);
     QTest::mouseClick(loginBtn(), Qt::LeftButton);
-    QCOMPARE(takeHudText(), message);
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{message});
     QVERIFY(loginBtn()->isEnabled());
-    QVERIFY(m_station->requests().isEmpty());
+    QCOMPARE(ScreenFixture::requestsInFlight(), 0);
+    QVERIFY(m_f->station().requests().isEmpty());
 }
 
 void TestLoginViewController::loginSendsWhatWasTyped() {
-    storeStations({site(QStringLiteral("站"), m_station->host())}, 0);
-    m_services->settings().setValue(QStringLiteral("DeviceToken"), QStringLiteral("7001,8002"));
+    storeStations({site(QStringLiteral("站"), m_f->station().host())}, 0);
+    m_f->services().settings().setValue(QStringLiteral("DeviceToken"), QStringLiteral("7001,8002"));
     openLogin();
-    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("x")));
+    m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("x")));
     typeCredentials(QStringLiteral("  "), QStringLiteral("p&w=d"));
     QTest::mouseClick(loginBtn(), Qt::LeftButton);
     QVERIFY(!loginBtn()->isEnabled());
     QTest::mouseClick(loginBtn(), Qt::LeftButton); // ignored while the login runs
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("x")));
-    QCOMPARE(m_station->requests().size(), 1);
+    QCOMPARE(m_f->station().requests().size(), 1);
 
-    const FakeStation::Received request = m_station->requests().constFirst();
+    const FakeStation::Received request = m_f->station().requests().constFirst();
     QStringList names;
     for (const auto& item : request.items)
         names.append(item.first);
@@ -207,23 +182,23 @@ void TestLoginViewController::loginSendsWhatWasTyped() {
 }
 
 void TestLoginViewController::successKeepsTheSentCredentials() {
-    storeStations({site(QStringLiteral("站"), m_station->host())}, 0);
-    m_services->secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
+    storeStations({site(QStringLiteral("站"), m_f->station().host())}, 0);
+    m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
     openLogin();
     auto reply = FakeStation::Reply::envelope(QStringLiteral("success"), QString(), loginRecord(kGoodRecord));
     reply.delayMs = 300;
-    m_station->enqueue(reply);
-    QSignalSpy received(m_station.get(), &FakeStation::requestReceived);
+    m_f->station().enqueue(reply);
+    QSignalSpy received(&m_f->station(), &FakeStation::requestReceived);
     typeCredentials(QStringLiteral("alice"), QStringLiteral("secret1"));
     QTest::mouseClick(loginBtn(), Qt::LeftButton);
     QVERIFY(received.wait());
     // Edits while the answer is on its way are not what was sent, so they are not kept.
     typeCredentials(QStringLiteral("bob"), QStringLiteral("other"));
 
-    QTRY_VERIFY(qobject_cast<RootViewController*>(m_window->rootViewController()));
-    QCOMPARE(m_services->settings().value(QStringLiteral("username")).toString(), QStringLiteral("alice"));
-    QTRY_COMPARE(m_services->secureStore().value(QStringLiteral("password")), QStringLiteral("secret1"));
-    QTRY_VERIFY(!m_services->secureStore().contains(QStringLiteral("GesturePwd")));
+    QTRY_VERIFY(qobject_cast<RootViewController*>(m_f->window()->rootViewController()));
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("username")).toString(), QStringLiteral("alice"));
+    QTRY_COMPARE(m_f->services().secureStore().value(QStringLiteral("password")), QStringLiteral("secret1"));
+    QTRY_VERIFY(!m_f->services().secureStore().contains(QStringLiteral("GesturePwd")));
     auto* model = DataModel::shareDataSource();
     QVERIFY(model->UserIsLogin);
     QCOMPARE(model->CustomerID, std::optional<QString>("1024"));
@@ -265,43 +240,44 @@ void TestLoginViewController::refusedLogin_data() {
 void TestLoginViewController::refusedLogin() {
     QFETCH(FakeStation::Reply, reply);
     QFETCH(QString, message);
-    storeStations({site(QStringLiteral("站"), m_station->host())}, 0);
-    m_services->secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
+    storeStations({site(QStringLiteral("站"), m_f->station().host())}, 0);
+    m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
     openLogin();
-    m_station->enqueue(reply);
+    m_f->station().enqueue(reply);
     typeCredentials(QStringLiteral("alice"), QStringLiteral("secret1"));
     QTest::mouseClick(loginBtn(), Qt::LeftButton);
     QVERIFY(AlertDriver::waitForAlert(message));
 
     QVERIFY(loginBtn()->isEnabled());
     QCOMPARE(m_login->TextF_1->text(), QStringLiteral("alice"));
-    QVERIFY(qobject_cast<NavigationController*>(m_window->rootViewController()));
-    QVERIFY(!m_services->settings().contains(QStringLiteral("username")));
-    QVERIFY(!m_services->secureStore().contains(QStringLiteral("password")));
-    QVERIFY(m_services->secureStore().contains(QStringLiteral("GesturePwd")));
-    QVERIFY(m_services->secureStore().operations.isEmpty());
+    QVERIFY(qobject_cast<NavigationController*>(m_f->window()->rootViewController()));
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("username")));
+    QVERIFY(!m_f->services().secureStore().contains(QStringLiteral("password")));
+    QVERIFY(m_f->services().secureStore().contains(QStringLiteral("GesturePwd")));
+    QVERIFY(m_f->services().secureStore().operations.isEmpty());
     QVERIFY(!DataModel::shareDataSource()->UserIsLogin);
     QVERIFY(!DataModel::shareDataSource()->CustomerID);
     QVERIFY(!DataModel::shareDataSource()->SKStr);
 
     // The button works again.
     AlertDriver::tapAlertButton(QStringLiteral("确定"));
-    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("again")));
+    m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("again")));
     QTest::mouseClick(loginBtn(), Qt::LeftButton);
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("again")));
 }
 
 void TestLoginViewController::passwordThatCannotBeKept() {
-    storeStations({site(QStringLiteral("站"), m_station->host())}, 0);
-    m_services->secureStore().failWrites = true;
+    storeStations({site(QStringLiteral("站"), m_f->station().host())}, 0);
+    m_f->services().secureStore().failWrites = true;
     openLogin();
-    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("success"), QString(), loginRecord(kGoodRecord)));
+    m_f->station().enqueue(
+        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), loginRecord(kGoodRecord)));
     typeCredentials(QStringLiteral("alice"), QStringLiteral("secret1"));
     QTest::mouseClick(loginBtn(), Qt::LeftButton);
     // The login itself holds; the user learns that the next start will ask again.
-    QTRY_VERIFY(qobject_cast<RootViewController*>(m_window->rootViewController()));
+    QTRY_VERIFY(qobject_cast<RootViewController*>(m_f->window()->rootViewController()));
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("登录密码未能保存，下次启动需要重新登录")));
-    QVERIFY(!m_services->secureStore().contains(QStringLiteral("password")));
+    QVERIFY(!m_f->services().secureStore().contains(QStringLiteral("password")));
 }
 
 void TestLoginViewController::pickerConfirmsFirstStation() {
@@ -316,14 +292,14 @@ void TestLoginViewController::pickerConfirmsFirstStation() {
     QCOMPARE(picker->dataSource(), QStringList({QStringLiteral("甲"), QStringLiteral("乙")}));
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("确定"), picker));
     QCOMPARE(m_login->SiteLab->text(), QStringLiteral("a.example.com"));
-    QCOMPARE(m_services->settings().value(QStringLiteral("DomainName")).toMap(), sites.at(0).toMap());
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("DomainName")).toMap(), sites.at(0).toMap());
     QCOMPARE(DataModel::shareDataSource()->DomainName, std::optional<QString>("a.example.com"));
     QTRY_VERIFY(!picker);
 }
 
 void TestLoginViewController::pickerDeletesCurrentStation() {
     const QVariantList sites{site(QStringLiteral("甲"), QStringLiteral("a.example.com")),
-                             site(QStringLiteral("乙"), m_station->host())};
+                             site(QStringLiteral("乙"), m_f->station().host())};
     storeStations(sites, 1);
     openLogin();
     m_login->BtnAction(11);
@@ -332,10 +308,10 @@ void TestLoginViewController::pickerDeletesCurrentStation() {
     picker->pickerViewDidSelectRow(1);
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("删除"), picker));
 
-    QCOMPARE(m_services->settings().value(QStringLiteral("Site")).toList(), QVariantList{sites.at(0)});
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("Site")).toList(), QVariantList{sites.at(0)});
     // The deleted station stays the current one until another is chosen.
-    QCOMPARE(m_login->SiteLab->text(), m_station->host());
-    QCOMPARE(m_services->settings().value(QStringLiteral("DomainName")).toMap(), sites.at(1).toMap());
+    QCOMPARE(m_login->SiteLab->text(), m_f->station().host());
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("DomainName")).toMap(), sites.at(1).toMap());
 
     // Confirming now picks the remaining station: the picker's rows and "Site" stay in step.
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("确定"), picker));
@@ -343,22 +319,22 @@ void TestLoginViewController::pickerDeletesCurrentStation() {
 }
 
 void TestLoginViewController::pickerDeletesLastStation() {
-    storeStations({site(QStringLiteral("甲"), m_station->host())}, 0);
+    storeStations({site(QStringLiteral("甲"), m_f->station().host())}, 0);
     openLogin();
     m_login->BtnAction(11);
     QPointer<PickOptionsView> picker = m_login->stationPicker();
     QVERIFY(picker);
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("删除"), picker));
 
-    QVERIFY(m_services->settings().value(QStringLiteral("Site")).toList().isEmpty());
-    QVERIFY(!m_services->settings().contains(QStringLiteral("DomainName")));
+    QVERIFY(m_f->services().settings().value(QStringLiteral("Site")).toList().isEmpty());
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("DomainName")));
     QCOMPARE(m_login->SiteLab->text(), QStringLiteral("请添加主站"));
     QTRY_VERIFY(!picker);
 
     typeCredentials(QStringLiteral("alice"), QStringLiteral("secret1"));
     m_login->BtnAction(13);
-    QCOMPARE(takeHudText(), QStringLiteral("请选择登录主站"));
-    QVERIFY(m_station->requests().isEmpty());
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("请选择登录主站")});
+    QCOMPARE(ScreenFixture::requestsInFlight(), 0);
 }
 
 void TestLoginViewController::pickerIgnoresRowsThatAreGone() {
@@ -369,23 +345,23 @@ void TestLoginViewController::pickerIgnoresRowsThatAreGone() {
     m_login->PickOptionsViewSelectRow(2, 0);
     m_login->PickOptionsViewSelectRow(-1, 0);
     m_login->DeleteBtnAction(2, {});
-    QCOMPARE(m_services->settings().value(QStringLiteral("Site")).toList(), sites);
-    QCOMPARE(m_services->settings().value(QStringLiteral("DomainName")).toMap(), sites.at(1).toMap());
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("Site")).toList(), sites);
+    QCOMPARE(m_f->services().settings().value(QStringLiteral("DomainName")).toMap(), sites.at(1).toMap());
     QCOMPARE(m_login->SiteLab->text(), QStringLiteral("b.example.com"));
 }
 
 void TestLoginViewController::registrationAlert() {
     openLogin();
     m_login->BtnAction(14);
-    QCOMPARE(takeHudText(), QStringLiteral("请选择注册账户的主站"));
+    QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("请选择注册账户的主站")});
     QVERIFY(AlertView::visibleAlerts().isEmpty());
 
-    storeStations({site(QStringLiteral("测试%1站"), m_station->host())}, 0);
+    storeStations({site(QStringLiteral("测试%1站"), m_f->station().host())}, 0);
     m_login->BtnAction(14);
     AlertView* alert = AlertDriver::topAlert();
     QVERIFY(alert);
     QCOMPARE(alert->title(), QStringLiteral("确定注册到测试%1站?"));
-    QCOMPARE(alert->message(), m_station->host());
+    QCOMPARE(alert->message(), m_f->station().host());
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("取消")));
     QVERIFY(ScreenDriver::settle());
     QCOMPARE(m_login->navigationController()->topViewController(), m_login.data());
@@ -396,9 +372,25 @@ void TestLoginViewController::registrationAlert() {
     QVERIFY(qobject_cast<NewRegistrationViewController*>(m_login->navigationController()->topViewController()));
 }
 
-void TestLoginViewController::shortScreenRegistrationButton() {
-    openLogin(QSize(320, 480));
-    QCOMPARE(m_login->RegistrationBtn->geometry(), QRect(227, 423, 73, 37));
+void TestLoginViewController::layoutFitsBothScreens_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("tall") << QSize(320, 568);
+    QTest::newRow("short") << QSize(320, 480);
+}
+
+void TestLoginViewController::layoutFitsBothScreens() {
+    QFETCH(QSize, screen);
+    openLogin(screen);
+    // The whole screen is the login's: the bar is hidden.
+    QCOMPARE(m_login->height(), screen.height() - Window::kStatusBarHeight);
+    QPushButton* registration = m_login->RegistrationBtn;
+    // The user name and password rows share their border line; nothing else overlaps, all inside the screen.
+    for (QWidget* row : {m_login->View_2, m_login->View_3})
+        QCOMPARE(ScreenFixture::layoutProblems({m_login->View_1, row, loginBtn(), registration}, m_login), QString());
+    // The registration entry is at the lower right, below the login button.
+    QVERIFY(registration->y() > loginBtn()->geometry().bottom());
+    QVERIFY(m_login->width() - registration->geometry().right() <= 30);
+    QVERIFY(m_login->height() - registration->geometry().bottom() <= 40);
 }
 
 QTEST_MAIN(TestLoginViewController)

@@ -3,13 +3,10 @@
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
-#include "Ui/ProgressHUD.h"
 #include "Ui/Window.h"
 #include "ViewControllers/NewRegistrationViewController.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -43,38 +40,22 @@ private:
     void openScreen();
     NewRegistrationCell* cellAt(int section, int row) const;
     void typeInto(int section, int row, const QString& text);
-    QString takeHudText();
 
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_station;
-    std::unique_ptr<Window> m_window;
-    QPointer<NavigationController> m_nav;
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<NewRegistrationViewController> m_screen;
 };
 
 void TestNewRegistrationViewController::init() {
-    m_services = std::make_unique<TestServices>();
-    m_station = std::make_unique<FakeStation>();
-    DataModel::shareDataSource()->reset();
-    DataModel::shareDataSource()->DomainName = m_station->host();
+    m_f = std::make_unique<ScreenFixture>();
 }
 
 void TestNewRegistrationViewController::cleanup() {
-    while (!AlertView::visibleAlerts().isEmpty())
-        AlertView::visibleAlerts().constLast()->clickButtonAtIndex(0);
-    m_window.reset();
-    m_station.reset();
-    m_services.reset();
+    m_f.reset();
 }
 
 void TestNewRegistrationViewController::openScreen() {
-    m_window = std::make_unique<Window>(QSize(320, 568));
-    m_window->show();
-    m_nav = new NavigationController(new ViewController);
-    m_window->setRootViewController(m_nav);
-    m_screen = new NewRegistrationViewController;
-    m_nav->pushViewController(m_screen, false);
-    QVERIFY(ScreenDriver::settle());
+    QVERIFY(m_f->openWindow());
+    m_screen = m_f->push(new NewRegistrationViewController);
 }
 
 NewRegistrationCell* TestNewRegistrationViewController::cellAt(int section, int row) const {
@@ -98,15 +79,6 @@ void TestNewRegistrationViewController::typeInto(int section, int row, const QSt
     QInputMethodEvent event;
     event.setCommitString(text);
     QCoreApplication::sendEvent(cell->TextF, &event);
-}
-
-QString TestNewRegistrationViewController::takeHudText() {
-    QString text;
-    for (auto* hud : m_window->findChildren<ProgressHUD*>(QStringLiteral("textHUD")))
-        text = hud->labelText();
-    const bool gone = QTest::qWaitFor(
-        [this] { return m_window->findChildren<ProgressHUD*>(QStringLiteral("textHUD")).isEmpty(); }, 5000);
-    return gone ? text : QStringLiteral("<text overlay still up>");
 }
 
 void TestNewRegistrationViewController::opensWithMobileType() {
@@ -214,14 +186,14 @@ void TestNewRegistrationViewController::submitChecks() {
     m_screen->BtnAction(typeTag);
     typeInto(0, 0, user);
     typeInto(0, 1, password);
-    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("sent")));
+    m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("sent")));
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("SubmitBtn"), m_screen));
     if (message.isEmpty()) {
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("sent")));
-        QCOMPARE(m_station->requests().size(), 1);
+        QCOMPARE(m_f->station().requests().size(), 1);
     } else {
-        QCOMPARE(takeHudText(), message);
-        QVERIFY(m_station->requests().isEmpty());
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{message});
+        QCOMPARE(ScreenFixture::requestsInFlight(), 0);
         QCOMPARE(m_screen->Username, user); // the form keeps what was typed
         QCOMPARE(cellAt(0, 1)->TextF->text(), password);
     }
@@ -256,14 +228,14 @@ void TestNewRegistrationViewController::sendsTheExactQuery() {
     typeInto(1, 2, agent);
     auto reply = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("已存在"));
     reply.delayMs = 200;
-    m_station->enqueue(reply);
+    m_f->station().enqueue(reply);
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("SubmitBtn"), m_screen));
     QVERIFY(!m_screen->SubmitBtn->isEnabled()); // one registration at a time
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("已存在")));
     QVERIFY(m_screen->SubmitBtn->isEnabled());
-    QCOMPARE(m_station->requests().size(), 1);
+    QCOMPARE(m_f->station().requests().size(), 1);
 
-    const FakeStation::Received request = m_station->lastRequest();
+    const FakeStation::Received request = m_f->station().lastRequest();
     QList<QPair<QString, QString>> expected{{"MethodName", "apiMobile.Customer.Register"},
                                             {"Type", typeTag == 10 ? "1" : "2"},
                                             {"UserName", user},
@@ -280,24 +252,24 @@ void TestNewRegistrationViewController::successAlertPopsOnConfirm() {
     openScreen();
     typeInto(0, 0, QStringLiteral("13812345678"));
     typeInto(0, 1, QStringLiteral("secret1"));
-    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("success"), QStringLiteral("ok")));
+    m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("success"), QStringLiteral("ok")));
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("SubmitBtn"), m_screen));
     AlertView* alert = AlertDriver::waitForAlert(QStringLiteral("注册成功"));
     QVERIFY(alert);
     QVERIFY(alert->title().isEmpty());
     QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
-    QCOMPARE(m_nav->topViewController(), m_screen.data()); // stays until confirmed
+    QCOMPARE(m_f->navigation()->topViewController(), m_screen.data()); // stays until confirmed
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
     QTRY_VERIFY(!m_screen);
-    QCOMPARE(m_nav->viewControllers().size(), 1);
-    QVERIFY(!m_services->settings().contains(QStringLiteral("username")));
+    QCOMPARE(m_f->navigation()->viewControllers().size(), 1);
+    QVERIFY(!m_f->services().settings().contains(QStringLiteral("username")));
 }
 
 void TestNewRegistrationViewController::refusalKeepsTheForm() {
     openScreen();
     typeInto(0, 0, QStringLiteral("13812345678"));
     typeInto(0, 1, QStringLiteral("secret1"));
-    m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("%1 用户已存在")));
+    m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("%1 用户已存在")));
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("SubmitBtn"), m_screen));
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("%1 用户已存在")));
     QCOMPARE(cellAt(0, 0)->TextF->text(), QStringLiteral("13812345678"));
@@ -306,7 +278,7 @@ void TestNewRegistrationViewController::refusalKeepsTheForm() {
 
     // A transport failure leaves the form too.
     AlertDriver::tapAlertButton(QStringLiteral("确定"));
-    m_station->enqueue(FakeStation::Reply::raw("busy", "text/html", 503));
+    m_f->station().enqueue(FakeStation::Reply::raw("busy", "text/html", 503));
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("SubmitBtn"), m_screen));
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("当前网络环境不稳定，请稍后再试!")));
     QVERIFY(m_screen->SubmitBtn->isEnabled());

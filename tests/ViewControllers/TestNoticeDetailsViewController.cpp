@@ -1,14 +1,10 @@
 #include "ViewControllers/NoticeDetailsViewController.h"
 
 #include "DataModel/DataModel.h"
-#include "Platform/HttpClient.h"
-#include "Ui/NavigationController.h"
-#include "Ui/Window.h"
+#include "Ui/AlertView.h"
 #include "support/AlertDriver.h"
-#include "support/FakeStation.h"
 #include "support/RecordingViewController.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -21,16 +17,13 @@ class TestNoticeDetailsViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestServices> m_services;
-    std::unique_ptr<FakeStation> m_station;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenFixture> m_f;
     QStringList m_log;
 
     NoticeDetailsViewController* present(int type, bool dismissButton) {
-        m_window = std::make_unique<Window>();
         auto* root = new RecordingViewController(QStringLiteral("root"), &m_log);
-        m_window->setRootViewController(root);
-        m_window->show();
+        if (!m_f->openWindow(root))
+            return nullptr;
         auto* details = new NoticeDetailsViewController;
         details->DType = type;
         details->PID = QStringLiteral("301");
@@ -42,23 +35,11 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_services = std::make_unique<TestServices>();
-        DataModel* model = DataModel::shareDataSource();
-        model->reset();
-        m_station = std::make_unique<FakeStation>();
-        model->DomainName = m_station->host();
-        model->CustomerID = QStringLiteral("12");
-        model->SKStr = QStringLiteral("key");
-        m_station->setSigningKey(QStringLiteral("key"));
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn(QStringLiteral("12"), QStringLiteral("key"));
     }
 
-    void cleanup() {
-        m_window.reset();
-        // Requests still on their way finish against the station before it goes.
-        QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
-        m_station.reset();
-        m_services.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void loadsByType_data() {
         QTest::addColumn<int>("type");
@@ -81,7 +62,7 @@ private Q_SLOTS:
         const QJsonObject record{{fields.at(0), QStringLiteral("系统升级 %1")},
                                  {fields.at(1), QStringLiteral("2015-06-11 18:00:00")},
                                  {fields.at(2), QStringLiteral("<b>暂停交易</b>")}};
-        m_station->enqueue(
+        m_f->station().enqueue(
             FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{member, QJsonArray{record}}}));
         NoticeDetailsViewController* details = present(type, false);
         QCOMPARE(details->NavTitle->text(), QStringLiteral("公告详情"));
@@ -89,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(details->TitleLab->text(), QStringLiteral("系统升级 %1"));
         QCOMPARE(details->TimeLab->text(), QStringLiteral("2015-06-11 18:00:00"));
         QCOMPARE(details->ContentLab->textFormat(), Qt::PlainText);
-        const FakeStation::Received request = m_station->lastRequest();
+        const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.methodName, method);
         QCOMPARE(request.value(QStringLiteral("CustomerID")), Arg(QStringLiteral("12")));
         QCOMPARE(request.value(QStringLiteral("PID")), Arg(QStringLiteral("301")));
@@ -98,9 +79,19 @@ private Q_SLOTS:
     }
 
     void refusedShowsTheStationMessage() {
-        m_station->enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("消息不存在或已删除")));
+        m_f->station().enqueue(
+            FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("消息不存在或已删除")));
         NoticeDetailsViewController* details = present(1, false);
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("消息不存在或已删除")));
+        QCOMPARE(details->TitleLab->text(), QString());
+    }
+
+    void emptyBodyShowsAnEmptyAlert() {
+        m_f->station().enqueue(FakeStation::Reply::raw(QByteArray()));
+        NoticeDetailsViewController* details = present(0, false);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+        QCOMPARE(AlertDriver::topAlert()->message(), QString());
         QCOMPARE(details->TitleLab->text(), QString());
     }
 
@@ -112,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(details->DismissBtn->size(), QSize(44, 44));
         QVERIFY(!details->showDismissBtn);
         QVERIFY(details->navigationItem().leftItems.contains(details->DismissBtn));
-        ViewController* root = m_window->rootViewController();
+        ViewController* root = m_f->window()->rootViewController();
         QVERIFY(root->presentedViewController());
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("DismissBtn")));
         QVERIFY(ScreenDriver::settle());

@@ -1,6 +1,5 @@
 #include "ViewControllers/UnlockViewController.h"
 
-#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
@@ -10,10 +9,7 @@
 #include "ViewControllers/LoginViewController.h"
 #include "Views/LockView/LockView.h"
 #include "Views/LockView/LockViewDriver.h"
-#include "Platform/HttpClient.h"
-#include "support/FakeStation.h"
-#include "support/ScreenDriver.h"
-#include "support/TestServices.h"
+#include "support/ScreenFixture.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -57,55 +53,43 @@ private:
     void openScreen(const QSize& screenSize = QSize(320, 568));
     // A wrong pattern, then the end of the grid's error display.
     void drawWrong();
+    void endErrorDisplay();
     LockView* grid() const { return m_screen->lockView; }
     NavigationController* presentedLogin() const;
 
-    std::unique_ptr<TestServices> m_services;
-    // Switches the window's root, as in the application.
-    AppDelegate m_router;
-    // The main screen that a right pattern opens talks to this station.
-    std::unique_ptr<FakeStation> m_station;
-    std::unique_ptr<Window> m_window;
+    // The main screen that a right pattern opens talks to the fixture's station.
+    std::unique_ptr<ScreenFixture> m_f;
     QPointer<UnlockViewController> m_screen;
 };
 
 void TestUnlockViewController::init() {
-    m_services = std::make_unique<TestServices>();
-    m_station = std::make_unique<FakeStation>();
-    DataModel::shareDataSource()->reset();
-    m_services->secureStore().setValue(kKey, kStored);
-    DataModel* model = DataModel::shareDataSource();
-    model->DomainName = m_station->host();
-    model->UserIsLogin = true;
-    model->CustomerID = QStringLiteral("1001");
-    model->SKStr = QStringLiteral("signing-key");
-    model->UserMobile = QStringLiteral("13800000000");
-    model->UserInfo = QJsonObject{{"CustomerName", "张三"}};
-    model->FinanceInfo = QJsonObject{{"Balance", "12.50"}};
+    m_f = std::make_unique<ScreenFixture>();
+    m_f->logIn(QStringLiteral("1001"), QStringLiteral("signing-key"), QStringLiteral("13800000000"));
+    m_f->services().secureStore().setValue(kKey, kStored);
+    DataModel::shareDataSource()->UserInfo = QJsonObject{{"CustomerName", "张三"}};
+    DataModel::shareDataSource()->FinanceInfo = QJsonObject{{"Balance", "12.50"}};
 }
 
 void TestUnlockViewController::cleanup() {
-    m_window.reset();
-    // Requests still on their way finish against the station before it goes.
-    QTRY_VERIFY(QCoreApplication::instance()->findChildren<HttpClient*>().isEmpty());
-    m_station.reset();
-    m_services.reset();
-    DataModel::shareDataSource()->reset();
+    m_f.reset();
 }
 
 void TestUnlockViewController::openScreen(const QSize& screenSize) {
-    m_window = std::make_unique<Window>(screenSize);
-    m_window->show();
     m_screen = new UnlockViewController;
-    m_window->setRootViewController(m_screen);
-    QTRY_VERIFY(m_screen->isViewLoaded());
+    QVERIFY(m_f->openWindow(m_screen, screenSize));
+    QVERIFY(m_screen->isViewLoaded());
     // Patterns are judged once the store has answered.
     QTRY_VERIFY(grid()->isUserInteractionEnabled());
 }
 
 void TestUnlockViewController::drawWrong() {
     drawPattern(grid(), kWrong);
-    QTRY_VERIFY(grid()->isUserInteractionEnabled());
+    endErrorDisplay();
+}
+
+void TestUnlockViewController::endErrorDisplay() {
+    m_f->services().clock().advance(LockView::kErrorDisplayMs);
+    QVERIFY(grid()->isUserInteractionEnabled());
 }
 
 NavigationController* TestUnlockViewController::presentedLogin() const {
@@ -128,7 +112,7 @@ void TestUnlockViewController::stationName() {
     QFETCH(QVariant, station);
     QFETCH(QString, name);
     if (station.isValid())
-        m_services->settings().setValue("DomainName", station);
+        m_f->services().settings().setValue("DomainName", station);
     openScreen();
     QCOMPARE(m_screen->Lab_1->text(), name);
     QCOMPARE(m_screen->Lab_1->textFormat(), Qt::PlainText);
@@ -138,10 +122,10 @@ void TestUnlockViewController::stationName() {
 void TestUnlockViewController::storedPatternOpensMainScreen() {
     openScreen();
     drawPattern(grid(), kStored);
-    QTRY_VERIFY(qobject_cast<RootViewController*>(m_window->rootViewController()));
+    QTRY_VERIFY(qobject_cast<RootViewController*>(m_f->window()->rootViewController()));
     // The main screen fades in over a picture of this one.
-    QVERIFY(m_window->isTransitioning());
-    auto* snapshot = m_window->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
+    QVERIFY(m_f->window()->isTransitioning());
+    auto* snapshot = m_f->window()->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
     QVERIFY(snapshot);
     QVERIFY(qobject_cast<QGraphicsOpacityEffect*>(snapshot->graphicsEffect()));
     QVERIFY(ScreenDriver::settle());
@@ -156,11 +140,11 @@ void TestUnlockViewController::threeWrongPatternsThenStored() {
         QCOMPARE(m_screen->Lab_3->text(), QStringLiteral("密码错误，还可以输入%1次").arg(left));
         QCOMPARE(grid()->pointImageName(1), QStringLiteral("cuowImage.png"));
         QVERIFY(!grid()->isUserInteractionEnabled());
-        QTRY_VERIFY(grid()->isUserInteractionEnabled());
+        endErrorDisplay();
     }
     QCOMPARE(m_screen->num, 0);
     drawPattern(grid(), kStored);
-    QTRY_VERIFY(qobject_cast<RootViewController*>(m_window->rootViewController()));
+    QTRY_VERIFY(qobject_cast<RootViewController*>(m_f->window()->rootViewController()));
 }
 
 void TestUnlockViewController::fourthWrongPatternFallsBackToLogin() {
@@ -179,12 +163,12 @@ void TestUnlockViewController::fourthWrongPatternFallsBackToLogin() {
     QVERIFY(!model->SKStr);
     QVERIFY(!model->UserMobile);
     QVERIFY(!model->UserIsLogin);
-    QCOMPARE(model->DomainName, m_station->host());
+    QCOMPARE(model->DomainName, m_f->station().host());
     // Whoever logs in next may be someone else: nothing of this customer stays.
     QVERIFY(model->UserInfo.isEmpty());
     QVERIFY(model->FinanceInfo.isEmpty());
-    QCOMPARE(m_services->secureStore().value(kKey), kStored);
-    QCOMPARE(m_window->rootViewController(), m_screen.data());
+    QCOMPARE(m_f->services().secureStore().value(kKey), kStored);
+    QCOMPARE(m_f->window()->rootViewController(), m_screen.data());
 }
 
 void TestUnlockViewController::shortPatternsAreNotCounted_data() {
@@ -237,19 +221,19 @@ void TestUnlockViewController::unreadableStoreNeverUnlocks_data() {
 void TestUnlockViewController::unreadableStoreNeverUnlocks() {
     QFETCH(bool, failRead);
     if (failRead)
-        m_services->secureStore().failReads = true;
+        m_f->services().secureStore().failReads = true;
     else
-        m_services->secureStore().clear();
+        m_f->services().secureStore().clear();
     openScreen();
     for (int i = 0; i < 3; ++i) {
         drawPattern(grid(), kStored);
-        QTRY_VERIFY(grid()->isUserInteractionEnabled());
+        endErrorDisplay();
     }
     QCOMPARE(m_screen->Lab_3->text(), QStringLiteral("密码错误，还可以输入1次"));
     drawPattern(grid(), kStored);
     QVERIFY(presentedLogin());
     QVERIFY(!DataModel::shareDataSource()->UserIsLogin);
-    QCOMPARE(m_window->rootViewController(), m_screen.data());
+    QCOMPARE(m_f->window()->rootViewController(), m_screen.data());
 }
 
 void TestUnlockViewController::layout_data() {

@@ -1,5 +1,7 @@
 #include "Views/LockView/LockView.h"
 
+#include "Platform/Clock.h"
+#include "Platform/Services.h"
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
 
@@ -9,7 +11,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 
 #include <utility>
 
@@ -200,7 +201,7 @@ void LockView::ShowErrorWithLockNum(const QString& lockNum) {
         setPointImage(button, kErrorImage);
     m_userInteractionEnabled = false;
     imageView->setPixmap(QPixmap::fromImage(ErrorImage));
-    QTimer::singleShot(kErrorDisplayMs, this, [this, points] {
+    Services::clock().singleShot(kErrorDisplayMs, this, [this, points] {
         for (QPushButton* button : points)
             setPointImage(button, kPointImage);
         m_userInteractionEnabled = true;

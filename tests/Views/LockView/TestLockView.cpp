@@ -1,12 +1,14 @@
 #include "Views/LockView/LockView.h"
 
 #include "Views/LockView/LockViewDriver.h"
+#include "support/TestServices.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTest>
+
+#include <memory>
 
 using namespace LockViewDriver;
 
@@ -53,7 +55,14 @@ bool pathShown(LockView* grid) {
 class TestLockView : public QObject {
     Q_OBJECT
 
+private:
+    // The error display's time is the services' clock.
+    std::unique_ptr<TestServices> m_services;
+
 private Q_SLOTS:
+    void init() { m_services = std::make_unique<TestServices>(); }
+    void cleanup() { m_services.reset(); }
+
     void layout();
     void patterns_data();
     void patterns();
@@ -257,7 +266,8 @@ void TestLockView::pathColours() {
     QCOMPARE(image.pixelColor(182, 32), error);
     QCOMPARE(image.pixelColor(232, 80), error);
     QCOMPARE(image.pixelColor(kGap), none);
-    QTRY_COMPARE(rendered(&grid).pixelColor(kBetween1And2), none);
+    m_services->clock().advance(LockView::kErrorDisplayMs);
+    QCOMPARE(rendered(&grid).pixelColor(kBetween1And2), none);
 }
 
 void TestLockView::errorDisplayBlocksTouchesFor600ms() {
@@ -265,8 +275,6 @@ void TestLockView::errorDisplayBlocksTouchesFor600ms() {
     Recorder recorder;
     recorder.attachLockNum(&grid);
     drawPattern(&grid, "1593");
-    QElapsedTimer clock;
-    clock.start();
     grid.ShowErrorWithLockNum(recorder.calls.at(0).pattern);
     for (int tag : {1, 5, 9, 3})
         QCOMPARE(grid.pointImageName(tag), QStringLiteral("cuowImage.png"));
@@ -277,8 +285,10 @@ void TestLockView::errorDisplayBlocksTouchesFor600ms() {
     // A touch during the display starts no drag and yields nothing, even if it ends after the display.
     QTest::mousePress(&grid, Qt::LeftButton, {}, centreOf(&grid, 2));
     QCOMPARE(grid.pointImageName(2), QStringLiteral("pointImage"));
-    QTRY_VERIFY(grid.isUserInteractionEnabled());
-    QVERIFY(clock.elapsed() >= 590);
+    m_services->clock().advance(LockView::kErrorDisplayMs - 1);
+    QVERIFY(!grid.isUserInteractionEnabled());
+    m_services->clock().advance(1);
+    QVERIFY(grid.isUserInteractionEnabled());
     QTest::mouseMove(&grid, centreOf(&grid, 6));
     QTest::mouseRelease(&grid, Qt::LeftButton, {}, centreOf(&grid, 6));
     QCOMPARE(recorder.calls.size(), 1);
@@ -314,7 +324,8 @@ void TestLockView::errorDisplayIgnoresNonPoints() {
         QCOMPARE(grid.pointImageName(tag), isMarked ? QStringLiteral("cuowImage.png") : QStringLiteral("pointImage"));
     }
     QCOMPARE(grid.isUserInteractionEnabled(), marked.isEmpty());
-    QTRY_VERIFY(grid.isUserInteractionEnabled());
+    m_services->clock().advance(LockView::kErrorDisplayMs);
+    QVERIFY(grid.isUserInteractionEnabled());
 }
 
 QTEST_MAIN(TestLockView)
