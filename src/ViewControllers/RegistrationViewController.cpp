@@ -27,6 +27,11 @@ constexpr int kCodeLength = 6;
 constexpr int kCountDownStart = 60;
 constexpr int kCountDownTickMs = 1000;
 
+// Where a row's entry (or its explanation) sits, right of the caption.
+QRect fieldFrame(int width) {
+    return QRect(75, 7, width, 30);
+}
+
 // Turns each edit of a field into the replaced length and the inserted text, and lets the screen refuse it, as a
 // phone text field asks its delegate. The last accepted text is the one the edit started from.
 class EditGate : public QValidator {
@@ -70,11 +75,10 @@ RegistrationViewController::~RegistrationViewController() {
 
 void RegistrationViewController::loadLayout() {
     constexpr int kCaptionWidth = 65;
-    auto fieldAt = [](int width) { return QRect(75, 7, width, 30); };
 
     View_1 =
         Theme::formRow(this, QStringLiteral("View_1"), QRect(0, 15, 320, 44), QStringLiteral("手机号"), kCaptionWidth);
-    TextF_1 = Theme::formField(View_1, QStringLiteral("TextF_1"), fieldAt(140), QStringLiteral("请输入手机号"));
+    TextF_1 = Theme::formField(View_1, QStringLiteral("TextF_1"), fieldFrame(140), QStringLiteral("请输入手机号"));
     Theme::setTag(TextF_1, kMobileTag);
     TextF_1->setInputMethodHints(Qt::ImhDigitsOnly);
     Btn_1 = Theme::filledButton(View_1, QStringLiteral("Btn_1"), QStringLiteral("获取验证码"), Theme::codeOrange());
@@ -84,7 +88,7 @@ void RegistrationViewController::loadLayout() {
 
     View_2 =
         Theme::formRow(this, QStringLiteral("View_2"), QRect(0, 58, 320, 44), QStringLiteral("验证码"), kCaptionWidth);
-    TextF_2 = Theme::formField(View_2, QStringLiteral("TextF_2"), fieldAt(230), QStringLiteral("请输入6位验证码"));
+    TextF_2 = Theme::formField(View_2, QStringLiteral("TextF_2"), fieldFrame(230), QStringLiteral("请输入6位验证码"));
     Theme::setTag(TextF_2, kCodeTag);
     TextF_2->setInputMethodHints(Qt::ImhDigitsOnly);
 
@@ -96,7 +100,7 @@ void RegistrationViewController::loadLayout() {
 
     View_3 = Theme::formRow(this, QStringLiteral("View_3"), QRect(0, 138, 320, 44), QStringLiteral("登录密码"),
                             kCaptionWidth);
-    TextF_4 = Theme::formField(View_3, QStringLiteral("TextF_4"), fieldAt(180), QStringLiteral("请设置登录密码"),
+    TextF_4 = Theme::formField(View_3, QStringLiteral("TextF_4"), fieldFrame(180), QStringLiteral("请设置登录密码"),
                                Theme::Echo::Password);
     // The toolkit flips the checked ("selected") state on each tap before the action runs.
     showPasswordButton = Theme::showPasswordButton(View_3, QStringLiteral("showPasswordButton"));
@@ -107,13 +111,13 @@ void RegistrationViewController::loadLayout() {
         Theme::formRow(this, QStringLiteral("View_4"), QRect(0, 187, 320, 44), QStringLiteral("用户名"), kCaptionWidth);
     Theme::label(View_4, QStringLiteral("userNameNote"), QStringLiteral("与手机号相同"), Theme::kBodySize,
                  Theme::noteGrey())
-        ->setGeometry(fieldAt(230));
+        ->setGeometry(fieldFrame(230));
 
     View_5 = Theme::formRow(this, QStringLiteral("View_5"), QRect(0, 236, 320, 44), QStringLiteral("交易密码"),
                             kCaptionWidth);
     Theme::label(View_5, QStringLiteral("tradeNote"), QStringLiteral("注册后可在“账户安全”中开启"), Theme::kBodySize,
                  Theme::noteGrey())
-        ->setGeometry(fieldAt(230));
+        ->setGeometry(fieldFrame(230));
 
     Lab_2 = Theme::label(this, QStringLiteral("Lab_2"), QStringLiteral("请牢记您的登录密码"), Theme::kNoteSize,
                          Theme::noteGrey());
