@@ -273,6 +273,100 @@ void eye(QPainter& p, const QSize& size, bool open) {
     }
 }
 
+// The outcome of an order, 50 x 50: a tick for success, a cross for failure, arrows while it is being topped up, a
+// clock while it waits.
+const QColor kSuccessGreen(35, 202, 49);
+const QColor kFailureRed(208, 26, 36);
+const QColor kPendingBlue(86, 187, 235);
+
+enum class Outcome { Success, Failure, Recharging, Waiting };
+
+void outcome(QPainter& p, const QSize& size, Outcome kind) {
+    const double w = size.width();
+    const QPointF centre(w / 2.0, size.height() / 2.0);
+    const QColor colour = kind == Outcome::Success   ? kSuccessGreen
+                          : kind == Outcome::Failure ? kFailureRed
+                                                     : kPendingBlue;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(centre, w / 2.0 - 1, w / 2.0 - 1);
+    p.setPen(QPen(Qt::white, w * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case Outcome::Success:
+        p.drawPolyline(QList<QPointF>{{w * 0.27, w * 0.52}, {w * 0.44, w * 0.68}, {w * 0.74, w * 0.36}});
+        break;
+    case Outcome::Failure:
+        p.drawLine(QPointF(w * 0.33, w * 0.33), QPointF(w * 0.67, w * 0.67));
+        p.drawLine(QPointF(w * 0.67, w * 0.33), QPointF(w * 0.33, w * 0.67));
+        break;
+    case Outcome::Recharging: {
+        // Two arrows chasing each other round the circle.
+        const QRectF ring(w * 0.26, w * 0.26, w * 0.48, w * 0.48);
+        p.drawArc(ring, 30 * 16, 130 * 16);
+        p.drawArc(ring, 210 * 16, 130 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QList<QPointF>{{w * 0.64, w * 0.22}, {w * 0.80, w * 0.40}, {w * 0.58, w * 0.44}});
+        p.drawPolygon(QList<QPointF>{{w * 0.36, w * 0.78}, {w * 0.20, w * 0.60}, {w * 0.42, w * 0.56}});
+        break;
+    }
+    case Outcome::Waiting:
+        p.drawEllipse(centre, w * 0.26, w * 0.26);
+        p.drawPolyline(QList<QPointF>{{w * 0.5, w * 0.34}, {w * 0.5, w * 0.52}, {w * 0.63, w * 0.6}});
+        break;
+    }
+}
+
+// Section icons of the order detail, 32 x 32 (shown at 16 x 16): product, order, recharge data, cards.
+void sectionIcon(QPainter& p, const QSize& size, int kind) {
+    const double w = size.width();
+    p.setPen(QPen(kBlue, w * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case 1: {
+        // A price tag.
+        QPainterPath tag;
+        tag.moveTo(w * 0.12, w * 0.12);
+        tag.lineTo(w * 0.5, w * 0.12);
+        tag.lineTo(w * 0.88, w * 0.5);
+        tag.lineTo(w * 0.5, w * 0.88);
+        tag.lineTo(w * 0.12, w * 0.5);
+        tag.closeSubpath();
+        p.drawPath(tag);
+        p.drawEllipse(QPointF(w * 0.32, w * 0.32), w * 0.07, w * 0.07);
+        break;
+    }
+    case 2:
+        // A sheet with lines.
+        p.drawRoundedRect(QRectF(w * 0.18, w * 0.1, w * 0.64, w * 0.8), w * 0.06, w * 0.06);
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(w * 0.32, w * (0.32 + 0.18 * i)), QPointF(w * 0.68, w * (0.32 + 0.18 * i)));
+        break;
+    case 3:
+        // A coin.
+        p.drawEllipse(QPointF(w * 0.5, w * 0.5), w * 0.38, w * 0.38);
+        p.setFont(font(static_cast<int>(w * 0.46), true));
+        p.setPen(kBlue);
+        p.drawText(QRectF(0, 0, w, w), Qt::AlignCenter, QStringLiteral("¥"));
+        break;
+    default:
+        // A card with its stripe.
+        p.drawRoundedRect(QRectF(w * 0.08, w * 0.22, w * 0.84, w * 0.56), w * 0.06, w * 0.06);
+        p.drawLine(QPointF(w * 0.08, w * 0.4), QPointF(w * 0.92, w * 0.4));
+        p.drawLine(QPointF(w * 0.2, w * 0.62), QPointF(w * 0.42, w * 0.62));
+        break;
+    }
+}
+
+// The tick of the success overlay, 37 x 37, white on the overlay's dark panel.
+void checkmark(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    p.setPen(QPen(Qt::white, w * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QList<QPointF>{{w * 0.12, w * 0.52}, {w * 0.38, w * 0.78}, {w * 0.88, w * 0.22}});
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -321,5 +415,17 @@ int main(int argc, char* argv[]) {
                [](QPainter& p, const QSize& s) { eye(p, s, false); });
     ok &= save(dir, QStringLiteral("ShowBtn_selected"), QSize(30, 30),
                [](QPainter& p, const QSize& s) { eye(p, s, true); });
+    ok &= save(dir, QStringLiteral("RechargeResultsImage_1"), QSize(50, 50),
+               [](QPainter& p, const QSize& s) { outcome(p, s, Outcome::Success); });
+    ok &= save(dir, QStringLiteral("RechargeResultsImage_2"), QSize(50, 50),
+               [](QPainter& p, const QSize& s) { outcome(p, s, Outcome::Failure); });
+    ok &= save(dir, QStringLiteral("RechargeResultsImage_3"), QSize(50, 50),
+               [](QPainter& p, const QSize& s) { outcome(p, s, Outcome::Recharging); });
+    ok &= save(dir, QStringLiteral("RechargeResultsImage_4"), QSize(50, 50),
+               [](QPainter& p, const QSize& s) { outcome(p, s, Outcome::Waiting); });
+    for (int kind = 1; kind <= 4; ++kind)
+        ok &= save(dir, QStringLiteral("OrderDetailsSectionIcon_%1").arg(kind), QSize(32, 32),
+                   [kind](QPainter& p, const QSize& s) { sectionIcon(p, s, kind); });
+    ok &= save(dir, QStringLiteral("37x-Checkmark"), QSize(37, 37), checkmark);
     return ok ? 0 : 1;
 }
