@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// The phone's keyboard as a desktop has it: it is up while a text entry has the focus (a line edit, a text editor, or
+// a page's field in a web view) and goes down when the focus leaves the entries. Views that follow the keyboard listen
+// to its will-show and will-hide notices, which carry the length of the keyboard's animation.
+class Keyboard : public QObject {
+    Q_OBJECT
+public:
+    static Keyboard* instance();
+
+    bool isVisible() const { return m_visible; }
+    // The entry that holds the keyboard now, or null.
+    QWidget* entry() const { return m_entry; }
+
+    // True for a widget that takes typed text.
+    static bool isTextEntry(const QWidget* widget);
+
+    static constexpr int kAnimationDurationMs = 250;
+    // The height a phone's keyboard takes from the bottom of the screen.
+    static constexpr int kHeight = 216;
+
+Q_SIGNALS:
+    void keyboardWillShow(int animationDurationMs);
+    void keyboardWillHide(int animationDurationMs);
+
+private:
+    explicit Keyboard(QObject* parent);
+    void focusChanged(QWidget* now);
+
+    bool m_visible = false;
+    QPointer<QWidget> m_entry;
+};
