@@ -77,6 +77,10 @@ void WebEngineContent::load(const QUrl& url) {
     m_page->load(url);
 }
 
+void WebEngineContent::stop() {
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
 QUrl WebEngineContent::url() const {
     return m_page->url();
 }

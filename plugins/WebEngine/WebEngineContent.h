@@ -15,6 +15,7 @@ public:
     QWidget* widget() const override;
     void load(const QUrl& url) override;
     QUrl url() const override;
+    void stop() override;
     void runJavaScript(const QString& script, std::function<void(const QVariant& value)> callback) override;
 
 private:

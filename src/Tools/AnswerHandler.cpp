@@ -20,6 +20,11 @@ AnswerHandler& AnswerHandler::onRefused(Block block) {
     return *this;
 }
 
+AnswerHandler& AnswerHandler::onRefused(RefusedBlock block) {
+    m_hooks.refusedAnswer = std::move(block);
+    return *this;
+}
+
 AnswerHandler& AnswerHandler::onFailure(Block block) {
     m_hooks.failure = std::move(block);
     return *this;
@@ -72,6 +77,8 @@ void AnswerHandler::handle(const Hooks& hooks, const QJsonObject* answer, const 
         tooles::MsgBox(answer ? Answer::message(*answer) : hooks.noAnswerText.value_or(QString()));
     if (hooks.refused)
         hooks.refused();
+    if (hooks.refusedAnswer)
+        hooks.refusedAnswer(answer ? *answer : QJsonObject());
     if (hooks.otherwise)
         hooks.otherwise();
 }

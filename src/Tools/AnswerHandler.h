@@ -30,12 +30,15 @@ class AnswerHandler {
 public:
     using SuccessBlock = std::function<void(const QJsonObject& answer)>;
     using Block = std::function<void()>;
+    // A refusal's answer (an empty object for an empty body), for a screen that shows the refusal its own way.
+    using RefusedBlock = std::function<void(const QJsonObject& answer)>;
 
     explicit AnswerHandler(QObject* context);
 
     AnswerHandler& always(Block block);
     AnswerHandler& onSuccess(SuccessBlock block);
     AnswerHandler& onRefused(Block block);
+    AnswerHandler& onRefused(RefusedBlock block);
     AnswerHandler& onFailure(Block block);
     AnswerHandler& otherwise(Block block);
     // A refusal or an empty body shows nothing.
@@ -53,6 +56,7 @@ private:
         Block always;
         SuccessBlock success;
         Block refused;
+        RefusedBlock refusedAnswer;
         Block failure;
         Block otherwise;
         bool showsRefusal = true;

@@ -13,7 +13,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kMargin = 20;
 constexpr int kSpacing = 8;
 constexpr int kSpinnerSize = 37;
 constexpr int kSpokes = 12;
@@ -23,6 +22,7 @@ struct ProgressHUD::Private {
     QPointer<QWidget> host;
     Mode mode = Mode::Indeterminate;
     qreal panelOpacity = 0.8;
+    int margin = ProgressHUD::kDefaultMargin;
     bool removeOnHide = true;
     bool showing = false;
     QLabel* imageLabel = nullptr;
@@ -104,6 +104,19 @@ qreal ProgressHUD::panelOpacity() const {
     return d->panelOpacity;
 }
 
+void ProgressHUD::setMargin(int margin) {
+    d->margin = qMax(0, margin);
+    layoutPanel();
+}
+
+int ProgressHUD::margin() const {
+    return d->margin;
+}
+
+QRect ProgressHUD::panelRect() const {
+    return d->panel;
+}
+
 void ProgressHUD::setRemoveFromSuperViewOnHide(bool remove) {
     d->removeOnHide = remove;
 }
@@ -178,7 +191,7 @@ void ProgressHUD::layoutPanel() {
     else if (image)
         indicator = d->imageLabel->pixmap().deviceIndependentSize().toSize();
 
-    const int maxTextWidth = qMax(60, width() - 4 * kMargin);
+    const int maxTextWidth = qMax(60, width() - 4 * d->margin);
     QSize textSize;
     if (text) {
         const int natural = d->textLabel->fontMetrics().horizontalAdvance(d->textLabel->text()) + 4;
@@ -190,7 +203,7 @@ void ProgressHUD::layoutPanel() {
     int contentHeight = indicator.height() + textSize.height();
     if (!indicator.isEmpty() && !textSize.isEmpty())
         contentHeight += kSpacing;
-    QSize panelSize(contentWidth + 2 * kMargin, contentHeight + 2 * kMargin);
+    QSize panelSize(contentWidth + 2 * d->margin, contentHeight + 2 * d->margin);
     // A spinner or picture alone sits in a square panel.
     if (!text)
         panelSize = QSize(qMax(panelSize.width(), panelSize.height()), qMax(panelSize.width(), panelSize.height()));

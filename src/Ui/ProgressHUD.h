@@ -20,6 +20,10 @@ public:
     // Opacity of the dark panel (default 0.8).
     void setPanelOpacity(qreal opacity);
     qreal panelOpacity() const;
+    // Space between the panel's edge and what it holds (default kDefaultMargin).
+    void setMargin(int margin);
+    int margin() const;
+    QRect panelRect() const;
     // When true (the default), the HUD deletes itself once hidden.
     void setRemoveFromSuperViewOnHide(bool remove);
 
@@ -29,6 +33,7 @@ public:
     bool isShowing() const; // shown and not fading out
 
     static constexpr int kFadeMs = 300;
+    static constexpr int kDefaultMargin = 20;
 
 Q_SIGNALS:
     void wasHidden(); // the fade-out has ended

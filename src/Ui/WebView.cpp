@@ -9,6 +9,8 @@
 #include <QPluginLoader>
 #include <QRegularExpression>
 
+#include <utility>
+
 QT_BEGIN_NAMESPACE
 // Exported by Qt GUI (and declared this way by Qt WebEngine itself): the context every GL context of the program
 // shares with.
@@ -56,7 +58,12 @@ WebViewEngine* loadEngine() {
     return nullptr;
 }
 
+// An engine installed in place of the plugin's (tests), or null.
+WebViewEngine* g_installedEngine = nullptr;
+
 WebViewEngine* engine() {
+    if (g_installedEngine)
+        return g_installedEngine;
     static WebViewEngine* const loaded = loadEngine();
     return loaded;
 }
@@ -76,6 +83,10 @@ QString resultText(const QVariant& value) {
     }
 }
 } // namespace
+
+WebViewEngine* WebView::useEngine(WebViewEngine* engine) {
+    return std::exchange(g_installedEngine, engine);
+}
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("webView"));
@@ -134,6 +145,11 @@ bool WebView::loadRequest(const QUrl& url) {
     }
     m_page->load(url);
     return true;
+}
+
+void WebView::stop() {
+    if (m_page)
+        m_page->stop();
 }
 
 QUrl WebView::url() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class WebViewEngine;
 class WebViewEnginePage;
 
 // A web page inside a screen. The web engine is a plugin loaded on the first load, not before (see WebViewEngine).
@@ -18,10 +19,16 @@ public:
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
 
+    // Pages made from now on come from this engine instead of the plugin (a test's fake engine); null goes back to
+    // the plugin. Returns the engine installed before. Not owned.
+    static WebViewEngine* useEngine(WebViewEngine* engine);
+
     // Loads an http or https page and allows navigation on its host only; false (and nothing loads) otherwise.
     // When the engine cannot be loaded, true and loadFinished(false) follows.
     bool loadRequest(const QUrl& url);
     QUrl url() const;
+    // Stops the page loading now (loadFinished(false) follows when one was under way).
+    void stop();
     bool isLoading() const { return m_loading; }
     bool hasWebEngine() const { return m_page != nullptr; }
 

@@ -26,6 +26,8 @@ public:
     // Loads an http or https page; from then on the page may navigate on that page's host and port only.
     virtual void load(const QUrl& url) = 0;
     virtual QUrl url() const = 0;
+    // Stops the load under way, if any (its loadFinished(false) follows).
+    virtual void stop() = 0;
     // Runs a script in the page and hands its value to the callback. The engine may still call it, with no value,
     // while the page is being deleted: callers guard their own lifetime.
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant& value)> callback) = 0;

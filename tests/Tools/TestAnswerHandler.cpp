@@ -104,6 +104,23 @@ private Q_SLOTS:
         QCOMPARE(m_log.count(QStringLiteral("refused")), 3);
     }
 
+    void refusalHandedToTheScreen() {
+        QStringList messages;
+        const auto keep = [&messages](const QJsonObject& answer) { messages.append(Answer::message(answer)); };
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("商品已下架")));
+        ask(AnswerHandler(this).silentRefusal().onRefused(keep));
+        QVERIFY(ScreenFixture::waitForRequests());
+        m_f->station().enqueue(FakeStation::Reply::raw(QByteArray()));
+        ask(AnswerHandler(this).silentRefusal().onRefused(keep));
+        QVERIFY(ScreenFixture::waitForRequests());
+        m_f->station().enqueue(FakeStation::Reply::envelope());
+        ask(AnswerHandler(this).silentRefusal().onRefused(keep));
+        QVERIFY(ScreenFixture::waitForRequests());
+        // A refusal and an empty body each hand their answer over (none for the empty body); success does not.
+        QCOMPARE(messages, (QStringList{QStringLiteral("商品已下架"), QString()}));
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+
     void onlyTheNewestOfATokenCounts() {
         LatestOnly token;
         m_f->station().setResponder([](const FakeStation::Received& request) {

@@ -93,6 +93,12 @@ private Q_SLOTS:
         QVERIFY(image->isVisible());
         QVERIFY(label->geometry().top() > image->geometry().bottom());
 
+        // The margin is the room between the panel's edge and the picture.
+        QCOMPARE(hud->margin(), ProgressHUD::kDefaultMargin);
+        QCOMPARE(image->geometry().top() - hud->panelRect().top(), ProgressHUD::kDefaultMargin);
+        hud->setMargin(10);
+        QCOMPARE(image->geometry().top() - hud->panelRect().top(), 10);
+
         hud->setMode(ProgressHUD::Mode::Text);
         QVERIFY(!image->isVisible());
         QVERIFY(label->isVisible());

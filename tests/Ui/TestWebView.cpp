@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <unistd.h>
@@ -163,6 +165,33 @@ private Q_SLOTS:
         view->evaluateFunction(QStringLiteral("totalPrice"), [&called](const QString&) { called = true; });
         delete view;
         QVERIFY(!QTest::qWaitFor([&called] { return called; }, 500));
+    }
+
+    void aLoadThatNeverEndsCanBeStopped() {
+        // A server that takes the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket*> held;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket* socket = silent.nextPendingConnection())
+                held.append(socket);
+        });
+        WebView view;
+        view.resize(320, 400);
+        view.show();
+        QSignalSpy started(&view, &WebView::loadStarted);
+        QSignalSpy finished(&view, &WebView::loadFinished);
+        view.stop(); // nothing to stop yet
+        QVERIFY(
+            view.loadRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/openapi/slow.html").arg(silent.serverPort()))));
+        QVERIFY(started.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 30000);
+        QVERIFY(view.isLoading());
+        QCOMPARE(finished.count(), 0);
+        view.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY(!view.isLoading());
     }
 
     // Without the engine plugin beside it, a view stays empty and reports its loads as failed. The plugin is found

@@ -200,6 +200,12 @@ bool FakeStation::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     received.path = question < 0 ? target : target.left(question);
     if (question >= 0)
         received.rawQuery = target.mid(question + 1);
+    if (const auto page = m_pages.constFind(received.path); page != m_pages.constEnd()) {
+        if (m_recording)
+            m_pageRequests.append(target);
+        respond(socket, Reply::raw(*page));
+        return true;
+    }
     if (received.path != kStationPath && received.path != kLookupPath)
         return false;
 

@@ -16,7 +16,8 @@ class QTcpSocket;
 
 // A station on 127.0.0.1 at a free port. It serves the station path and the store lookup path, records every
 // request's raw query as it came over the wire, checks each signature with its own computation (not the client's),
-// and answers from a script: queued replies first, then the responder, then the default reply.
+// and answers from a script: queued replies first, then the responder, then the default reply. It also serves web
+// pages of its own (a product's template page) at the paths they are set for.
 class FakeStation : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -73,6 +74,12 @@ public:
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     void setDefaultReply(const Reply& reply) { m_defaultReply = reply; }
 
+    // A page served as "text/html" at path (e.g. "/openapi/GameBuy/GameTemplate.aspx"), whatever its query;
+    // pages are neither signed nor recorded among the requests.
+    void setPage(const QByteArray& path, const QByteArray& html) { m_pages.insert(path, html); }
+    // The request targets (path and query) of the pages served, in order.
+    const QList<QByteArray>& pageRequests() const { return m_pageRequests; }
+
     // Off: requests are checked and answered but not kept (long runs such as benchmarks).
     void setRecording(bool recording) { m_recording = recording; }
     // Requests whose signature did not check out, recorded or not.
@@ -112,6 +119,8 @@ private:
     Responder m_responder;
     Reply m_defaultReply;
     QList<Received> m_requests;
+    QHash<QByteArray, QByteArray> m_pages;
+    QList<QByteArray> m_pageRequests;
     QHash<QTcpSocket*, Connection> m_connections;
     int m_answered = 0;
     int m_invalidSignatures = 0;
