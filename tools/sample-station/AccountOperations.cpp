@@ -1,8 +1,8 @@
 // The operations of the account screens: the SMS code of the mobile registration, the login password change and
 // the trade password (its state, switching it on and off, setting and changing it).
 //
-// By hand: the SMS code is always 123456. The sample customer starts without a trade password; the first switch-on
-// (or set) makes the password typed there the trade password.
+// By hand: the SMS code is always 123456. The sample customer starts with the trade password 666666 switched on;
+// a customer without one (a new registration) gets the password typed at the first switch-on (or set).
 #include "SampleStation.h"
 
 #include <QRegularExpression>

@@ -8,6 +8,9 @@ SampleData SampleData::initial() {
     demo.password = QStringLiteral("demo123");
     demo.pid = QStringLiteral("100861");
     demo.mobile = QStringLiteral("13800138000");
+    // Purchases ask for it until it is switched off on the account-security screen.
+    demo.tradePassword = QStringLiteral("666666");
+    demo.tradePasswordOn = true;
     demo.baseInfo = {
         {QStringLiteral("PID"), demo.pid},
         {QStringLiteral("CustomerName"), QStringLiteral("张三")},

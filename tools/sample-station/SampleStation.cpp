@@ -77,10 +77,19 @@ bool SampleStation::signatureMatches(const StationRequest& request) const {
         else
             items.append(item);
     }
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList parts;
-    for (const auto& item : items)
-        parts.append(item.first + QLatin1Char('=') + item.second);
+    if (request.methodName().startsWith(QLatin1String("apiMobile.Product.Submit"))) {
+        // A purchase is signed over its items in the order sent, each as it was written (an item may lack "=").
+        QList<QByteArray> pieces = request.rawQuery.split('&');
+        if (!pieces.isEmpty() && pieces.last().startsWith("Sign="))
+            pieces.removeLast();
+        for (const QByteArray& piece : std::as_const(pieces))
+            parts.append(QString::fromUtf8(QByteArray::fromPercentEncoding(piece)));
+    } else {
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& item : items)
+            parts.append(item.first + QLatin1Char('=') + item.second);
+    }
     QString key = QStringLiteral("(null)");
     if (request.has(QStringLiteral("CustomerID")))
         key = m_keys.value(request.value(QStringLiteral("CustomerID")), QStringLiteral("(no session)"));

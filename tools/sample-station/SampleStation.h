@@ -2,6 +2,7 @@
 
 #include "SampleData.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,6 +18,8 @@ class SampleStation;
 // One request as the station sees it: the query items with their values decoded, in the order they were sent.
 struct StationRequest {
     QList<QPair<QString, QString>> items;
+    // The query as it came over the wire (the purchase submission is signed over its items as sent).
+    QByteArray rawQuery;
 
     bool has(const QString& name) const;
     QString value(const QString& name) const;

@@ -1,6 +1,7 @@
 // A station of our own on this machine for trying the client by hand: the station directory with two stations,
 // the station check, login as the sample customer and the operations of the screens built so far.
 //   sample-station [--port 8090]      (the second station listens on the next port)
+#include "BuyCatalog.h"
 #include "SampleData.h"
 #include "SampleStation.h"
 #include "support/FakeStation.h"
@@ -22,6 +23,7 @@ FakeStation::Reply replyFor(SampleStation& station, const FakeStation::Received&
     }
     StationRequest request;
     request.items = received.items;
+    request.rawQuery = received.rawQuery;
     const QJsonObject answer = station.answer(request);
     qInfo("%s %s: %s", qPrintable(station.name()), qPrintable(request.methodName()),
           qPrintable(answer.value(QStringLiteral("Status")).toObject().value(QStringLiteral("Code")).toString()));
@@ -32,6 +34,8 @@ void serve(FakeStation& server, SampleStation& station) {
     server.setResponder([&station](const FakeStation::Received& received) { return replyFor(station, received); });
     // Nobody reads the request log of a long-running station.
     server.setRecording(false);
+    for (const auto& [path, html] : BuyCatalog::pages())
+        server.setPage(path, html);
 }
 } // namespace
 
@@ -71,6 +75,7 @@ int main(int argc, char* argv[]) {
     qInfo("Sample station: directory and %s on %s, %s on %s", qPrintable(first.name()), qPrintable(first.domain()),
           qPrintable(second.name()), qPrintable(second.domain()));
     const SampleCustomer& customer = data.customers.constFirst();
-    qInfo("Sample customer: %s / %s", qPrintable(customer.userName), qPrintable(customer.password));
+    qInfo("Sample customer: %s / %s, trade password %s", qPrintable(customer.userName), qPrintable(customer.password),
+          qPrintable(customer.tradePassword));
     return QCoreApplication::exec();
 }
