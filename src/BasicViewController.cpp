@@ -71,8 +71,11 @@ void BasicViewController::placeNoDataView() {
 void BasicViewController::showNoDataView(bool shown, const QString& title, int imageStyle) {
     if (!noDataView)
         return;
-    if (shown)
+    if (shown) {
         noDataView->SetTitle(title, imageStyle);
+        // Above the list it stands for, which the screen made after it.
+        noDataView->raise();
+    }
     noDataView->setVisible(shown);
 }
 

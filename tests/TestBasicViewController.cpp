@@ -50,6 +50,7 @@ private Q_SLOTS:
 
     void setUpInsideNavigation();
     void setUpWithoutNavigation();
+    void emptyViewShowsAboveTheList();
     void tapPutsKeyboardAway();
     void tapOnButtonTriggersItAndPutsKeyboardAway();
     void tapOnFieldKeepsItsFocus();
@@ -152,6 +153,23 @@ void TestBasicViewController::setUpWithoutNavigation() {
     focusField(screen);
     QTest::mouseClick(screen, Qt::LeftButton, {}, QPoint(160, 300));
     QVERIFY(!screen->field->hasFocus());
+}
+
+void TestBasicViewController::emptyViewShowsAboveTheList() {
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    // A list made after the empty view, covering the screen as list screens do.
+    auto* list = new QWidget(screen);
+    list->setGeometry(screen->rect());
+    list->show();
+    screen->showNoDataView(true, QStringLiteral("抱歉,没有找到相关的数据!"));
+    QVERIFY(screen->noDataView->isVisible());
+    QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到相关的数据!"));
+    const QPoint centre = screen->noDataView->geometry().center();
+    QVERIFY(screen->noDataView->isAncestorOf(screen->childAt(centre)) || screen->childAt(centre) == screen->noDataView);
+    screen->showNoDataView(false);
+    QVERIFY(screen->noDataView->isHidden());
+    QCOMPARE(screen->childAt(centre), list);
 }
 
 void TestBasicViewController::tapPutsKeyboardAway() {

@@ -192,13 +192,13 @@ QPushButton* linkButton(QWidget* parent, const QString& name, const QString& tit
     return button;
 }
 
-QPushButton* barButton(const QString& name, const QString& title) {
+QPushButton* barButton(const QString& name, const QString& title, int pixelSize) {
     auto* button = new QPushButton(title);
     button->setObjectName(name);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; "
                                          "font-size: %1px; }")
-                              .arg(kBodySize));
+                              .arg(pixelSize));
     return button;
 }
 

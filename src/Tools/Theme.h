@@ -65,8 +65,8 @@ QPushButton* primaryButton(QWidget* parent, const QString& name, const QString& 
 QPushButton* smallButton(QWidget* parent, const QString& name, const QString& title);
 // Blue text without a frame ("注册新用户").
 QPushButton* linkButton(QWidget* parent, const QString& name, const QString& title, int pixelSize = kSmallSize);
-// White text for the navigation bar ("取消").
-QPushButton* barButton(const QString& name, const QString& title);
+// White text for the navigation bar ("取消"); a picture set on it stays beside the title.
+QPushButton* barButton(const QString& name, const QString& title, int pixelSize = kBodySize);
 // An image without a frame (its icon is set by the caller); imageButtonStyle() for a button class of its own.
 QPushButton* imageButton(QWidget* parent, const QString& name);
 QString imageButtonStyle();
