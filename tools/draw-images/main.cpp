@@ -367,6 +367,69 @@ void checkmark(QPainter& p, const QSize& size) {
     p.drawPolyline(QList<QPointF>{{w * 0.12, w * 0.52}, {w * 0.38, w * 0.78}, {w * 0.88, w * 0.22}});
 }
 
+// The arrow of the order records' range button, 24 x 24 (shown at 12 x 12): white, pointing down, on the bar.
+void rangeArrow(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QList<QPointF>{{w * 0.15, w * 0.32}, {w * 0.85, w * 0.32}, {w * 0.5, w * 0.72}});
+}
+
+// The marks of the range menu's rows, 18 x 18: a blue disc with a tick for the current range, a grey ring otherwise.
+void rangeMark(QPainter& p, const QSize& size, bool current) {
+    const double w = size.width();
+    const QPointF centre(w / 2.0, w / 2.0);
+    if (!current) {
+        p.setPen(QPen(kLightGrey, 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, w / 2.0 - 1.5, w / 2.0 - 1.5);
+        return;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(centre, w / 2.0 - 1, w / 2.0 - 1);
+    p.setPen(QPen(Qt::white, w * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QList<QPointF>{{w * 0.28, w * 0.52}, {w * 0.44, w * 0.67}, {w * 0.72, w * 0.36}});
+}
+
+// The status icons of an order row, 32 x 32 (shown at 16 x 16), in the colour of the status text beside them:
+// a clock while it waits, a cross once cancelled, a tick on success, arrows while it is being topped up.
+void orderStatusIcon(QPainter& p, const QSize& size, int kind) {
+    static const QColor kColours[] = {QColor(37, 143, 208), QColor(87, 87, 87), QColor(85, 194, 99),
+                                      QColor(236, 108, 34)};
+    const double w = size.width();
+    const QPointF centre(w / 2.0, w / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kColours[kind - 1]);
+    p.drawEllipse(centre, w / 2.0 - 1, w / 2.0 - 1);
+    p.setPen(QPen(Qt::white, w * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case 1:
+        p.drawEllipse(centre, w * 0.27, w * 0.27);
+        p.drawPolyline(QList<QPointF>{{w * 0.5, w * 0.34}, {w * 0.5, w * 0.52}, {w * 0.62, w * 0.6}});
+        break;
+    case 2:
+        p.drawLine(QPointF(w * 0.34, w * 0.34), QPointF(w * 0.66, w * 0.66));
+        p.drawLine(QPointF(w * 0.66, w * 0.34), QPointF(w * 0.34, w * 0.66));
+        break;
+    case 3:
+        p.drawPolyline(QList<QPointF>{{w * 0.27, w * 0.52}, {w * 0.44, w * 0.68}, {w * 0.74, w * 0.36}});
+        break;
+    default: {
+        const QRectF ring(w * 0.27, w * 0.27, w * 0.46, w * 0.46);
+        p.drawArc(ring, 30 * 16, 130 * 16);
+        p.drawArc(ring, 210 * 16, 130 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QList<QPointF>{{w * 0.63, w * 0.2}, {w * 0.82, w * 0.4}, {w * 0.57, w * 0.45}});
+        p.drawPolygon(QList<QPointF>{{w * 0.37, w * 0.8}, {w * 0.18, w * 0.6}, {w * 0.43, w * 0.55}});
+        break;
+    }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -427,5 +490,13 @@ int main(int argc, char* argv[]) {
         ok &= save(dir, QStringLiteral("OrderDetailsSectionIcon_%1").arg(kind), QSize(32, 32),
                    [kind](QPainter& p, const QSize& s) { sectionIcon(p, s, kind); });
     ok &= save(dir, QStringLiteral("37x-Checkmark"), QSize(37, 37), checkmark);
+    ok &= save(dir, QStringLiteral("jiantou_1"), QSize(24, 24), rangeArrow);
+    ok &= save(dir, QStringLiteral("jiantou_2"), QSize(18, 18),
+               [](QPainter& p, const QSize& s) { rangeMark(p, s, true); });
+    ok &= save(dir, QStringLiteral("jiantou_3"), QSize(18, 18),
+               [](QPainter& p, const QSize& s) { rangeMark(p, s, false); });
+    for (int kind = 1; kind <= 4; ++kind)
+        ok &= save(dir, QStringLiteral("MoneyDetailCellStatus_%1").arg(kind), QSize(32, 32),
+                   [kind](QPainter& p, const QSize& s) { orderStatusIcon(p, s, kind); });
     return ok ? 0 : 1;
 }
