@@ -1,5 +1,8 @@
 #include "OrderBook.h"
 
+#include "SampleRecords.h"
+
+#include <QDateTime>
 #include <QJsonArray>
 
 int SampleOrder::isBuycontent() const {
@@ -13,6 +16,8 @@ QString SampleOrder::statusText() const {
         return QStringLiteral("交易成功");
     if (orderStatus == QLatin1String("-1") || orderStatus == QLatin1String("3"))
         return QStringLiteral("交易取消");
+    if (orderStatus == QLatin1String("5"))
+        return QStringLiteral("等待处理");
     return QStringLiteral("正在充值");
 }
 
@@ -36,7 +41,12 @@ OrderBook& OrderBook::shared() {
 }
 
 OrderBook::OrderBook() {
-    // Two earlier orders of the sample customer: cards bought, and a game account recharged.
+    // Two earlier orders of the sample customer: cards bought yesterday, and a game account recharged five days ago,
+    // so that the order records list them.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QDateTime cardsSold = now.addSecs(-30 * 3600);
+    const QDateTime rechargeSold = now.addDays(-5);
     SampleOrder cards;
     cards.pid = QStringLiteral("8001");
     cards.customerPid = QStringLiteral("100861");
@@ -44,12 +54,12 @@ OrderBook::OrderBook() {
     cards.productName = QStringLiteral("网易一卡通 50元");
     cards.productType = QStringLiteral("游戏点卡");
     cards.parvalue = QStringLiteral("50");
-    cards.saleOrderNo = QStringLiteral("SO201506100801");
+    cards.saleOrderNo = QStringLiteral("SO%1%2").arg(cardsSold.toString(QStringLiteral("yyyyMMdd")), cards.pid);
     cards.saleCount = 2;
     cards.payMoney = QStringLiteral("48.50");
     cards.saleMoney = QStringLiteral("97.00");
-    cards.saleDate = QStringLiteral("2015-06-10 20:14:03");
-    cards.processDate = QStringLiteral("2015-06-10 20:14:05");
+    cards.saleDate = cardsSold.toString(kDateTime);
+    cards.processDate = cardsSold.addSecs(2).toString(kDateTime);
     cards.orderStatus = QStringLiteral("1");
     cards.cards = {{QStringLiteral("1506100801000231"), QStringLiteral("7392-1846-2250-6618")},
                    {QStringLiteral("1506100801000232"), QStringLiteral("5120-9937-4418-0371")}};
@@ -62,16 +72,20 @@ OrderBook::OrderBook() {
     recharge.productName = QStringLiteral("魔兽世界 30天时长直充");
     recharge.productType = QStringLiteral("游戏直充");
     recharge.parvalue = QStringLiteral("75");
-    recharge.saleOrderNo = QStringLiteral("SO201506110802");
+    recharge.saleOrderNo =
+        QStringLiteral("SO%1%2").arg(rechargeSold.toString(QStringLiteral("yyyyMMdd")), recharge.pid);
     recharge.payMoney = QStringLiteral("72.00");
     recharge.saleMoney = QStringLiteral("72.00");
-    recharge.saleDate = QStringLiteral("2015-06-11 09:02:47");
-    recharge.processDate = QStringLiteral("2015-06-11 09:05:12");
+    recharge.saleDate = rechargeSold.toString(kDateTime);
+    recharge.processDate = rechargeSold.addSecs(145).toString(kDateTime);
     recharge.orderStatus = QStringLiteral("2");
     recharge.nameValue = {{QStringLiteral("充值账号"), QStringLiteral("demo_player@163.com")},
                           {QStringLiteral("游戏区服"), QStringLiteral("电信一区 / 主宰之剑")},
                           {QStringLiteral("到账时长"), QStringLiteral("30天")}};
     orders.append(recharge);
+
+    // Enough for several pages of order records, in every status.
+    orders.append(SampleRecords::orderHistory(now));
 }
 
 SampleOrder* OrderBook::find(const QString& customerPid, const QString& orderPid) {

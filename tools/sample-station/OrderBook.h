@@ -20,14 +20,15 @@ struct SampleOrder {
     QString saleMoney; // total
     QString saleDate;  // "yyyy-MM-dd HH:mm:ss"
     QString processDate;
-    // "1" success, "-1" failed, "0" being recharged, "2" success after a wait, "3" failed after a wait.
+    // "1" success, "-1" failed, "0" being recharged, "2" success after a wait, "3" failed after a wait, "5" waiting
+    // to be processed.
     QString orderStatus;
     QList<QPair<QString, QString>> nameValue; // recharge data
     QList<QPair<QString, QString>> cards;     // card number, card password
 
     // 0: nothing delivered, 1: recharge data, 2: cards.
     int isBuycontent() const;
-    // The status text the order lists show: "交易成功", "交易取消", "正在充值".
+    // The status text the order lists show: "交易成功", "交易取消", "正在充值", "等待处理".
     QString statusText() const;
     // The record of the order detail.
     QJsonObject detailRecord() const;

@@ -1,5 +1,7 @@
 #include "SampleData.h"
 
+#include "SampleRecords.h"
+
 SampleData SampleData::initial() {
     SampleData data;
 
@@ -43,6 +45,8 @@ SampleData SampleData::initial() {
         {QStringLiteral("5001"), QStringLiteral("欢迎使用手机客户端"), QStringLiteral("2015-05-28 11:02:33"),
          QStringLiteral("您的账户已开通，可在\"我的\"中查看资金与订单记录。"), true},
     };
+    // Older messages, for several pages of the message box.
+    demo.messages.append(SampleRecords::earlierMessages());
     data.customers.append(demo);
 
     data.notices = {
