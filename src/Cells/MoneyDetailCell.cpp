@@ -22,9 +22,9 @@ QList<QObject*> buildLayout(QObject* owner) {
     cell->IconImage->setObjectName(QStringLiteral("IconImage"));
     cell->IconImage->setScaledContents(true);
     // Places on a 320-point row.
-    cell->Lab_1->setGeometry(15, 8, 199, 22);
-    cell->IconImage->setGeometry(222, 11, 16, 16);
-    cell->Lab_2->setGeometry(242, 8, 63, 22);
+    cell->Lab_1->setGeometry(15, 7, 199, 20);
+    cell->IconImage->setGeometry(222, 9, 16, 16);
+    cell->Lab_2->setGeometry(242, 7, 63, 20);
     cell->Lab_3->setGeometry(15, 33, 140, 20);
     cell->Lab_4->setGeometry(155, 33, 150, 20);
     return {cell};
