@@ -45,8 +45,9 @@ OrderRecordTopView::OrderRecordTopView(QWidget* parent) : QWidget(parent) {
 
 OrderRecordTopView* OrderRecordTopView::create() {
     OrderRecordTopView* view = loadObjectFromNib<OrderRecordTopView>(kNibName, nullptr);
+    // The layout is this file's own, so it is always there; a bar without its tabs is never handed out.
     if (!view)
-        view = new OrderRecordTopView;
+        view = static_cast<OrderRecordTopView*>(buildLayout(nullptr).constFirst());
     view->layoutButtons();
     return view;
 }
