@@ -353,8 +353,10 @@ QString tooles::notRounding(float number, int afterPoint) {
         for (size_t i = static_cast<size_t>(keep); i < digits.size(); ++i)
             droppedNonZero = droppedNonZero || digits[i] != '0';
         digits.resize(static_cast<size_t>(keep));
+        // Characters rather than one-character literals here and below: GCC 12 at -O3 reports a false overlap
+        // (-Wrestrict) for the literal forms of assign and insert.
         if (digits.empty())
-            digits = "0";
+            digits.assign(1, '0');
         // Rounding down goes towards negative infinity: a negative number with a cut-off remainder grows by one unit.
         if (negative && droppedNonZero) {
             int i = static_cast<int>(digits.size()) - 1;
@@ -383,7 +385,7 @@ QString tooles::notRounding(float number, int afterPoint) {
     if (!fraction.empty())
         out += "." + fraction;
     if (negative && out != "0")
-        out.insert(0, "-");
+        out.insert(out.begin(), '-');
     return QString::fromStdString(out);
 }
 
