@@ -1,6 +1,7 @@
 #include "Platform/HttpClient.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMetaEnum>
@@ -21,6 +22,10 @@ public:
     Shared() : QObject(QCoreApplication::instance()) {
         station = new QNetworkAccessManager(this);
         storeLookup = new QNetworkAccessManager(this);
+        // A redirect is answered like any other status: never followed, so a call never goes to another host,
+        // scheme or port (Qt 6 follows redirects by default, turning the POST into a GET to wherever they point).
+        station->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        storeLookup->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         jar = new QNetworkCookieJar;
         station->setCookieJar(jar);
         storeLookup->setCookieJar(jar);
@@ -31,6 +36,23 @@ public:
     QNetworkAccessManager* station = nullptr;
     QNetworkAccessManager* storeLookup = nullptr;
     QNetworkCookieJar* jar = nullptr;
+};
+
+// The empty body of every call: it can be read once and never rewound. When a connection closes before the answer,
+// Qt's HTTP layer (QHttpNetworkConnectionChannel, through its reconnect attempts) rewinds the body and sends the
+// whole request again, a second time at the station for all it knows. A body that cannot be rewound makes it fail
+// the call instead (QNetworkReply::ContentReSendError): a request reaches the station at most once. Its length is
+// told up front (Content-Length: 0), so Qt neither buffers nor reads it, and the request on the wire is the same.
+class OnceOnlyBody final : public QIODevice {
+public:
+    OnceOnlyBody() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool atEnd() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override { return -1; }
 };
 
 QPointer<Shared> g_shared;
@@ -104,7 +126,11 @@ void HttpClient::POST(const QUrl& url, Callback callback) {
     QNetworkRequest request(url);
     // A POST without a content type makes Qt warn on every request.
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    m_reply = manager(m_purpose)->post(request, QByteArray());
+    request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* body = new OnceOnlyBody;
+    m_reply = manager(m_purpose)->post(request, body);
+    body->setParent(m_reply);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpClient::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
@@ -137,7 +163,15 @@ void HttpClient::onFinished() {
         return;
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        fail(Failure::Kind::HttpStatus, QStringLiteral("HTTP status %1").arg(status.toInt()), status.toInt());
+        const int code = status.toInt();
+        fail(Failure::Kind::HttpStatus,
+             code >= 300 && code <= 399 ? QStringLiteral("redirect (HTTP status %1) not followed").arg(code)
+                                        : QStringLiteral("HTTP status %1").arg(code),
+             code);
+        return;
+    }
+    if (m_reply->error() == QNetworkReply::ContentReSendError) {
+        fail(Failure::Kind::Network, QStringLiteral("connection closed before the answer; not sent again"));
         return;
     }
     if (m_reply->error() != QNetworkReply::NoError || !status.isValid()) {

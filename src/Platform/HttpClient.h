@@ -18,6 +18,10 @@ class QTimer;
 // one call and deletes itself after its callback; all clients of a purpose share one QNetworkAccessManager (and so
 // its connections), and every purpose shares one cookie jar. Callbacks run on the GUI thread. Nothing here logs the
 // URL: it carries passwords and signatures.
+//
+// A call goes to its address only and only once: a redirect is a failure like any other status outside 2xx (nothing
+// is sent to where it points), and a connection that closes before the answer fails the call rather than sending
+// the request again.
 class HttpClient final : public QObject {
     Q_OBJECT
 public:

@@ -42,10 +42,24 @@ void NetworkImageLoader::load(const QUrl& url, QObject* context, Callback callba
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    // Redirects may only stay on http and https and never go from https to http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::redirected, this, [reply, url](const QUrl& target) {
+        if (mayFollow(url, reply->url().resolved(target)))
+            reply->redirectAllowed();
+        else
+            reply->abort(); // a failed picture: nothing goes to where the redirect points
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
+}
+
+bool NetworkImageLoader::mayFollow(const QUrl& from, const QUrl& to) {
+    const QString scheme = to.scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    if (from.scheme() == QLatin1String("https") && scheme == QLatin1String("http"))
+        return false;
+    return !to.host().isEmpty() && to.host().compare(from.host(), Qt::CaseInsensitive) == 0;
 }
 
 void NetworkImageLoader::finished(QNetworkReply* reply, const QUrl& url) {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,9 @@ private:
     QHttpServer m_server;
     quint16 m_port = 0;
     int m_requests = 0;
+    // Another host a redirect may point to: it counts the connections it gets.
+    QTcpServer m_elsewhere;
+    int m_elsewhereConnections = 0;
     QByteArray m_png;
     std::unique_ptr<QTemporaryDir> m_cacheDir;
 
@@ -59,12 +63,35 @@ private Q_SLOTS:
             ++m_requests;
             return QHttpServerResponse(QByteArrayLiteral("text/html"), QByteArrayLiteral("<html>not a picture</html>"));
         });
+        QVERIFY(m_elsewhere.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        connect(&m_elsewhere, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_elsewhere.nextPendingConnection()) {
+                ++m_elsewhereConnections;
+                socket->deleteLater();
+            }
+        });
+        m_server.route(QStringLiteral("/moved/<arg>"), [this](const QString& where) {
+            ++m_requests;
+            const QString port = QString::number(m_port);
+            const QString elsewhere = QString::number(m_elsewhere.serverPort());
+            const QHash<QString, QString> targets{
+                {QStringLiteral("here"), QStringLiteral("/banner.png")},
+                {QStringLiteral("same-host"), QStringLiteral("http://127.0.0.1:%1/banner.png").arg(port)},
+                {QStringLiteral("other-host"), QStringLiteral("http://127.0.0.2:%1/banner.png").arg(elsewhere)},
+                {QStringLiteral("host-by-name"), QStringLiteral("http://localhost:%1/banner.png").arg(port)},
+                {QStringLiteral("file"), QStringLiteral("file:///etc/hostname")},
+            };
+            QHttpServerResponse response(QHttpServerResponse::StatusCode::Found);
+            response.setHeader(QByteArrayLiteral("Location"), targets.value(where).toUtf8());
+            return response;
+        });
         m_port = m_server.listen(QHostAddress::LocalHost);
         QVERIFY(m_port != 0);
     }
 
     void init() {
         m_requests = 0;
+        m_elsewhereConnections = 0;
         m_cacheDir = std::make_unique<QTemporaryDir>();
     }
 
@@ -135,6 +162,47 @@ private Q_SLOTS:
         QVERIFY(image);
         QVERIFY(image->isNull());
         QCOMPARE(m_requests, 0);
+    }
+
+    void redirectsStayOnTheHost_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("a path on the same host") << "here" << true;
+        QTest::newRow("the same host in full") << "same-host" << true;
+        QTest::newRow("another host") << "other-host" << false;
+        QTest::newRow("the same machine by another name") << "host-by-name" << false;
+        QTest::newRow("a local file") << "file" << false;
+    }
+    void redirectsStayOnTheHost() {
+        QFETCH(QString, where);
+        QFETCH(bool, followed);
+        NetworkImageLoader loader(m_cacheDir->path());
+        const auto image = loadNow(loader, url(QStringLiteral("/moved/") + where));
+        QVERIFY(image);
+        QCOMPARE(image->isNull(), !followed);
+        QCOMPARE(m_requests, followed ? 2 : 1);
+        QCOMPARE(m_elsewhereConnections, 0);
+    }
+
+    void followsOnlyToWebSchemesOfTheSameHost_data() {
+        QTest::addColumn<QUrl>("from");
+        QTest::addColumn<QUrl>("to");
+        QTest::addColumn<bool>("follows");
+        const QUrl http(QStringLiteral("http://img.example.com/a.png"));
+        const QUrl https(QStringLiteral("https://img.example.com/a.png"));
+        QTest::newRow("http to https") << http << QUrl(QStringLiteral("https://img.example.com/b.png")) << true;
+        QTest::newRow("another port") << http << QUrl(QStringLiteral("http://img.example.com:8080/b.png")) << true;
+        QTest::newRow("host in capitals") << http << QUrl(QStringLiteral("http://IMG.example.com/b.png")) << true;
+        QTest::newRow("https down to http") << https << QUrl(QStringLiteral("http://img.example.com/b.png")) << false;
+        QTest::newRow("a subdomain") << http << QUrl(QStringLiteral("http://x.img.example.com/b.png")) << false;
+        QTest::newRow("another host") << http << QUrl(QStringLiteral("http://127.0.0.2/b.png")) << false;
+        QTest::newRow("ftp") << http << QUrl(QStringLiteral("ftp://img.example.com/b.png")) << false;
+    }
+    void followsOnlyToWebSchemesOfTheSameHost() {
+        QFETCH(QUrl, from);
+        QFETCH(QUrl, to);
+        QFETCH(bool, follows);
+        QCOMPARE(NetworkImageLoader::mayFollow(from, to), follows);
     }
 
     void droppedWithContext() {

@@ -18,6 +18,8 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -52,6 +54,43 @@ void closeAlerts() {
     for (AlertView* alert : AlertView::visibleAlerts())
         alert->clickButtonAtIndex(0);
 }
+
+// The places a station's redirect may point to: another address, another port, https on this host. Each counts the
+// connections it gets.
+class Elsewhere {
+public:
+    Elsewhere() {
+        listen(m_otherHost, QStringLiteral("127.0.0.2"));
+        listen(m_otherPort, QStringLiteral("127.0.0.1"));
+        listen(m_https, QStringLiteral("127.0.0.1"));
+    }
+
+    QByteArray url(const QString& where, const QByteArray& pathAndQuery) const {
+        if (where == QLatin1String("another host"))
+            return "http://127.0.0.2:" + QByteArray::number(m_otherHost.serverPort()) + pathAndQuery;
+        if (where == QLatin1String("another port"))
+            return "http://127.0.0.1:" + QByteArray::number(m_otherPort.serverPort()) + pathAndQuery;
+        return "https://127.0.0.1:" + QByteArray::number(m_https.serverPort()) + pathAndQuery;
+    }
+
+    int connections = 0;
+
+private:
+    void listen(QTcpServer& server, const QString& address) {
+        if (!server.listen(QHostAddress(address), 0))
+            qFatal("cannot listen on %s", qPrintable(address));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+    }
+
+    QTcpServer m_otherHost;
+    QTcpServer m_otherPort;
+    QTcpServer m_https;
+};
 
 // Writes down what the client tells, in order, next to the completions.
 class RecordingFeedback final : public RequestFeedback {
@@ -190,6 +229,94 @@ private Q_SLOTS:
         QVERIFY(seen->error);
         QCOMPARE(int(seen->error->kind), kind);
         QCOMPARE(seen->networkAlertsDuring, 1);
+    }
+
+    void redirectsFailAndNothingGoesWhereTheyPoint_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("status");
+        for (const char* call : {"station", "directory", "store lookup"}) {
+            QTest::addRow("%s, 302 to another host", call) << call << "another host" << 302;
+            QTest::addRow("%s, 307 to another port", call) << call << "another port" << 307;
+            QTest::addRow("%s, 301 to https of this host", call) << call << "https" << 301;
+        }
+    }
+
+    void redirectsFailAndNothingGoesWhereTheyPoint() {
+        QFETCH(QString, call);
+        QFETCH(QString, where);
+        QFETCH(int, status);
+        Elsewhere elsewhere;
+        const bool lookup = call == QLatin1String("store lookup");
+        // Where it points answers in the station's words: a client that followed would take it for a success.
+        FakeStation::Reply reply = FakeStation::Reply::envelope();
+        reply.status = status;
+        reply.headers.append({"Location", elsewhere.url(where, lookup ? QByteArray("/lookup?id=1")
+                                                                      : QByteArray(FakeStation::kStationPath))});
+        m_station->setDefaultReply(reply);
+        qputenv("CARDCLIENT_DIRECTORY_HOST", m_station->host().toUtf8());
+        qputenv("CARDCLIENT_STORE_LOOKUP_HOST", m_station->host().toUtf8());
+        auto seen = std::make_shared<Seen>();
+        if (call == QLatin1String("station"))
+            Request::UpdatePasswordWithCustomerID(QStringLiteral("1001"), QStringLiteral("old"), QStringLiteral("new"),
+                                                  record(seen));
+        else if (call == QLatin1String("directory"))
+            Request::GetlistOfSitesAndBlock(record(seen));
+        else
+            Request::DetectionOfUpgradeWithAppId(QStringLiteral("42"), record(seen));
+        QTRY_COMPARE(seen->calls, 1);
+        qunsetenv("CARDCLIENT_DIRECTORY_HOST");
+        qunsetenv("CARDCLIENT_STORE_LOOKUP_HOST");
+        QVERIFY(!seen->answer);
+        QVERIFY(seen->error);
+        QCOMPARE(seen->error->kind, RequestError::Kind::HttpStatus);
+        QCOMPARE(seen->error->httpStatus, status);
+        QCOMPARE(m_station->requests().size(), 1);
+        QCOMPARE(elsewhere.connections, 0);
+        if (lookup) {
+            const auto huds = m_window->findChildren<ProgressHUD*>();
+            QVERIFY(std::any_of(huds.begin(), huds.end(),
+                                [](ProgressHUD* hud) { return hud->labelText() == kLookupText; }));
+        } else {
+            QCOMPARE(seen->networkAlertsDuring, 1);
+        }
+    }
+
+    void aClosedConnectionReachesTheStationOnce_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("reset");
+        for (const char* call : {"login", "password change", "account read"}) {
+            QTest::addRow("%s, closed", call) << call << false;
+            QTest::addRow("%s, reset", call) << call << true;
+        }
+    }
+
+    void aClosedConnectionReachesTheStationOnce() {
+        QFETCH(QString, call);
+        QFETCH(bool, reset);
+        m_station->enqueue(reset ? FakeStation::Reply::resetConnection() : FakeStation::Reply::dropped());
+        auto seen = std::make_shared<Seen>();
+        if (call == QLatin1String("login"))
+            Request::UserLoginWithUserName(QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("hmc"),
+                                           QString(), record(seen));
+        else if (call == QLatin1String("password change"))
+            Request::UpdatePasswordWithCustomerID(QStringLiteral("1001"), QStringLiteral("old"), QStringLiteral("new"),
+                                                  record(seen));
+        else
+            Request::GetUserInfoWithCustomerID(QStringLiteral("1001"), record(seen));
+        QTRY_COMPARE(seen->calls, 1);
+        QVERIFY(!seen->answer);
+        QVERIFY(seen->error);
+        QCOMPARE(seen->error->kind, RequestError::Kind::Network);
+        QCOMPARE(seen->networkAlertsDuring, 1);
+        QCOMPARE(m_station->requests().size(), 1);
+
+        // The next call goes out as usual, and the one that failed has not come again meanwhile.
+        auto next = std::make_shared<Seen>();
+        Request::GetUserInfoWithCustomerID(QStringLiteral("1001"), record(next));
+        QTRY_COMPARE(next->calls, 1);
+        QVERIFY(next->answer);
+        QCOMPARE(m_station->requests().size(), 2);
     }
 
     void emptyBodiesSucceedWithoutAnAnswer_data() {

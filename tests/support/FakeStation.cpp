@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/socket.h>
 
 // Sees each connection's bytes before the HTTP server reads them, so the request line is recorded as sent rather than
 // as a parsed and re-encoded URL.
@@ -70,6 +71,12 @@ FakeStation::Reply FakeStation::Reply::dropped(int delayMs) {
     Reply reply;
     reply.drop = true;
     reply.delayMs = delayMs;
+    return reply;
+}
+
+FakeStation::Reply FakeStation::Reply::resetConnection(int delayMs) {
+    Reply reply = dropped(delayMs);
+    reply.reset = true;
     return reply;
 }
 
@@ -264,6 +271,11 @@ void FakeStation::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) 
 void FakeStation::respond(QTcpSocket* socket, const Reply& reply) {
     ++m_answered;
     if (reply.drop) {
+        if (reply.reset) {
+            // Linger zero: closing sends a reset.
+            const linger hard{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        }
         socket->abort();
         return;
     }

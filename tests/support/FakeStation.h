@@ -31,6 +31,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers; // further response headers
         int delayMs = 0;
         bool drop = false;              // close the connection without answering
+        bool reset = false;             // with drop: end it with a reset (RST) rather than in order (FIN)
         bool omitContentLength = false; // the body ends when the connection closes
 
         // The answer envelope: Status {Code, Msg} and the payload members, as "text/html".
@@ -39,6 +40,7 @@ public:
         static Reply raw(const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8",
                          int status = 200);
         static Reply dropped(int delayMs = 0);
+        static Reply resetConnection(int delayMs = 0);
     };
 
     struct Received {
