@@ -9,11 +9,15 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 constexpr int kDefaultTimeoutMs = 30 * 1000;
 int g_timeoutMs = kDefaultTimeoutMs;
+int g_callsInFlight = 0;
 
 // The managers and the cookie jar live as long as the application object; clients in flight are its children too,
 // so nothing outlives the application.
@@ -31,11 +35,21 @@ public:
         storeLookup->setCookieJar(jar);
         // setCookieJar takes the jar as its child; hand it back so both managers share it and it goes last.
         jar->setParent(this);
+        // One reader thread: answers are parsed one after the other and handed back in the order they came.
+        reader.setMaxThreadCount(1);
+    }
+
+    ~Shared() override {
+        reader.clear();
+        reader.waitForDone();
     }
 
     QNetworkAccessManager* station = nullptr;
     QNetworkAccessManager* storeLookup = nullptr;
     QNetworkCookieJar* jar = nullptr;
+    QThreadPool reader;
+    // Answers handed to the reader thread whose callbacks have not run yet.
+    int waitingForReader = 0;
 };
 
 // The empty body of every call: it can be read once and never rewound. When a connection closes before the answer,
@@ -79,6 +93,8 @@ HttpClient::HttpClient(Purpose purpose)
     : QObject(shared()), m_purpose(purpose), m_contentTypes(defaultContentTypes()) {}
 
 HttpClient::~HttpClient() {
+    if (m_inFlight)
+        --g_callsInFlight;
     if (!m_done && m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -112,9 +128,15 @@ QNetworkCookieJar* HttpClient::cookieJar() {
     return shared()->jar;
 }
 
+int HttpClient::callsInFlight() {
+    return g_callsInFlight;
+}
+
 void HttpClient::POST(const QUrl& url, Callback callback) {
     Q_ASSERT(!m_reply && !m_done);
     m_callback = std::move(callback);
+    m_inFlight = true;
+    ++g_callsInFlight;
 
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() ||
@@ -146,6 +168,8 @@ void HttpClient::onMetaDataChanged() {
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     if (ok && length > kMaxAnswerBytes)
         fail(Failure::Kind::TooLarge, QStringLiteral("answer of %1 bytes announced").arg(length));
+    else if (ok && length > m_body.capacity())
+        m_body.reserve(length);
 }
 
 void HttpClient::onReadyRead() {
@@ -195,19 +219,66 @@ void HttpClient::onFinished() {
         fail(Failure::Kind::ContentType, QStringLiteral("content type \"%1\" not accepted").arg(type));
         return;
     }
+    parseAnswer();
+}
 
+HttpClient::Parsed HttpClient::parse(const QByteArray& body) {
+    Parsed result;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(m_body, &error);
-    if (error.error != QJsonParseError::NoError) {
-        fail(Failure::Kind::NotJson, QStringLiteral("answer is not JSON: %1").arg(error.errorString()));
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        result.error = QStringLiteral("answer is not JSON: %1").arg(error.errorString());
+    else if (!document.isObject())
+        result.error = QStringLiteral("answer is JSON but not an object");
+    else {
+        result.answer = document.object();
+        result.ok = true;
+    }
+    return result;
+}
+
+void HttpClient::parseAnswer() {
+    Shared* s = shared();
+    if (s->waitingForReader == 0 && m_body.size() <= kParseAtOnceBytes) {
+        parsed(parse(m_body));
         return;
     }
-    if (!document.isObject()) {
-        fail(Failure::Kind::NotJson, QStringLiteral("answer is JSON but not an object"));
+    // The rest of the call is the reader's: the time-out and the connection have done their part.
+    if (m_timer)
+        m_timer->stop();
+    releaseReply();
+    ++s->waitingForReader;
+    QPointer<HttpClient> self(this);
+    s->reader.start([s, self, body = std::exchange(m_body, QByteArray())]() mutable {
+        Parsed result = parse(body);
+        body = QByteArray(); // the raw answer is freed here, not on the GUI thread
+        QMetaObject::invokeMethod(
+            s,
+            [s, self, result = std::move(result)] {
+                --s->waitingForReader;
+                if (self)
+                    self->parsed(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HttpClient::parsed(const Parsed& result) {
+    if (!result.ok) {
+        fail(Failure::Kind::NotJson, result.error);
         return;
     }
-    const QJsonObject answer = document.object();
-    finish(&answer, nullptr);
+    finish(&result.answer, nullptr);
+}
+
+void HttpClient::releaseReply() {
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    if (m_reply->isRunning())
+        m_reply->abort(); // reads no further
+    m_reply->deleteLater();
+    m_reply = nullptr;
 }
 
 void HttpClient::fail(Failure::Kind kind, const QString& message, int httpStatus) {
@@ -221,16 +292,15 @@ void HttpClient::finish(const QJsonObject* answer, const Failure* failure) {
     m_done = true;
     if (m_timer)
         m_timer->stop();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        if (m_reply->isRunning())
-            m_reply->abort(); // reads no further
-        m_reply->deleteLater();
-    }
+    releaseReply();
     m_body.clear();
     const Callback callback = std::move(m_callback);
     m_callback = nullptr;
     deleteLater();
     if (callback)
         callback(answer, failure);
+    if (m_inFlight) {
+        m_inFlight = false;
+        --g_callsInFlight;
+    }
 }

@@ -16,12 +16,13 @@ class QTimer;
 
 // One asynchronous POST of a complete URL without a body, its answer parsed as a JSON object. A client object serves
 // one call and deletes itself after its callback; all clients of a purpose share one QNetworkAccessManager (and so
-// its connections), and every purpose shares one cookie jar. Callbacks run on the GUI thread. Nothing here logs the
-// URL: it carries passwords and signatures.
+// its connections), and every purpose shares one cookie jar. Callbacks run on the GUI thread, in the order the
+// answers came. Nothing here logs the URL: it carries passwords and signatures.
 //
 // A call goes to its address only and only once: a redirect is a failure like any other status outside 2xx (nothing
 // is sent to where it points), and a connection that closes before the answer fails the call rather than sending
-// the request again.
+// the request again. Answers larger than a few kilobytes are parsed on a reader thread, so that no answer under the
+// cap holds up the screens.
 class HttpClient final : public QObject {
     Q_OBJECT
 public:
@@ -55,14 +56,32 @@ public:
     // Larger answers fail without being read further.
     static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
 
+    // Answers up to this size are parsed at once on the GUI thread (well under a millisecond), when no larger one
+    // is waiting for the reader thread ahead of them.
+    static constexpr qint64 kParseAtOnceBytes = 64 * 1024;
+
     static QNetworkAccessManager* manager(Purpose purpose);
     static QNetworkCookieJar* cookieJar();
 
+    // Calls posted whose callback has not yet run.
+    static int callsInFlight();
+
 private:
+    // A body read as JSON: the object, or why it is not one.
+    struct Parsed {
+        QJsonObject answer;
+        bool ok = false;
+        QString error;
+    };
+    static Parsed parse(const QByteArray& body);
+
     void onReadyRead();
     void onMetaDataChanged();
     void onFinished();
     void onTimeout();
+    void parseAnswer();
+    void parsed(const Parsed& result);
+    void releaseReply();
     void fail(Failure::Kind kind, const QString& message, int httpStatus = 0);
     void finish(const QJsonObject* answer, const Failure* failure);
 
@@ -73,4 +92,5 @@ private:
     QTimer* m_timer = nullptr;
     QByteArray m_body;
     bool m_done = false;
+    bool m_inFlight = false;
 };

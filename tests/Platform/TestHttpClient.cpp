@@ -270,6 +270,26 @@ private Q_SLOTS:
         QTRY_COMPARE(order.size(), 2);
         QCOMPARE(order, QList<int>({2, 1}));
     }
+
+    void answersReadOffTheGuiThreadKeepTheirOrder() {
+        // A large answer goes to the reader thread; the small one that comes after it waits its turn.
+        const QByteArray pad(16 * HttpClient::kParseAtOnceBytes, 'p');
+        m_station->enqueue(FakeStation::Reply::raw("{\"n\":1,\"pad\":\"" + pad + "\"}"));
+        FakeStation::Reply small = FakeStation::Reply::raw(R"({"n":2})");
+        small.delayMs = 5;
+        m_station->enqueue(small);
+        QList<int> order;
+        for (int i = 0; i < 2; ++i) {
+            auto* client = new HttpClient;
+            client->setAcceptableContentTypes(kHtml);
+            client->POST(stationUrl(), [&order](const QJsonObject* answer, const HttpClient::Failure*) {
+                order.append(answer ? answer->value("n").toInt() : -1);
+            });
+            QTRY_COMPARE(m_station->requests().size(), i + 1);
+        }
+        QTRY_COMPARE(HttpClient::callsInFlight(), 0);
+        QCOMPARE(order, QList<int>({1, 2}));
+    }
 };
 
 QTEST_MAIN(TestHttpClient)

@@ -413,13 +413,19 @@ private Q_SLOTS:
 
     void deletedContextDropsTheCompletion_data() {
         QTest::addColumn<bool>("fails");
-        QTest::newRow("success") << false;
-        QTest::newRow("failure") << true;
+        QTest::addColumn<bool>("large");
+        QTest::newRow("success") << false << false;
+        QTest::newRow("failure") << true << false;
+        QTest::newRow("success read off the GUI thread") << false << true;
     }
 
     void deletedContextDropsTheCompletion() {
         QFETCH(bool, fails);
+        QFETCH(bool, large);
         FakeStation::Reply reply = fails ? FakeStation::Reply::raw("{}", "text/html", 500) : FakeStation::Reply();
+        if (large)
+            reply.body = "{\"Status\":{\"Code\":\"success\"},\"Pad\":\"" +
+                         QByteArray(4 * HttpClient::kParseAtOnceBytes, 'p') + "\"}";
         reply.delayMs = 200;
         m_station->enqueue(reply);
         auto seen = std::make_shared<Seen>();

@@ -7,8 +7,6 @@
 #include "Ui/ProgressHUD.h"
 #include "Ui/Window.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 ScreenFixture::ScreenFixture()
@@ -74,10 +72,7 @@ void ScreenFixture::pushScreen(ViewController* screen) {
 }
 
 int ScreenFixture::requestsInFlight() {
-    int count = 0;
-    for (auto purpose : {HttpClient::Purpose::Station, HttpClient::Purpose::StoreLookup})
-        count += int(HttpClient::manager(purpose)->findChildren<QNetworkReply*>().size());
-    return count;
+    return HttpClient::callsInFlight();
 }
 
 bool ScreenFixture::waitForRequests(int timeoutMs) {
