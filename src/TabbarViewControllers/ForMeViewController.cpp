@@ -5,6 +5,7 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
+#include "Ui/StationText.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -49,8 +50,11 @@ void ForMeViewController::viewWillAppear(bool animated) {
 
 void ForMeViewController::reloadData() {
     const DataModel* model = DataModel::shareDataSource();
-    NameLab->setText(QStringLiteral("%1  %2").arg(Answer::text(model->UserInfo, QStringLiteral("CustomerName")),
-                                                  Answer::text(model->UserInfo, QStringLiteral("CustomerLevel"))));
-    BalanceLab->setText(QStringLiteral("余额: %1").arg(Answer::text(model->FinanceInfo, QStringLiteral("Balance"))));
-    MessageLab->setText(QStringLiteral("未读消息: %1").arg(Answer::text(m_messageCount)));
+    // Each station text is isolated from our words beside it: its direction marks end with it.
+    NameLab->setText(QStringLiteral("%1  %2").arg(
+        StationText::isolated(Answer::text(model->UserInfo, QStringLiteral("CustomerName"))),
+        StationText::isolated(Answer::text(model->UserInfo, QStringLiteral("CustomerLevel")))));
+    BalanceLab->setText(QStringLiteral("余额: %1")
+                            .arg(StationText::isolated(Answer::text(model->FinanceInfo, QStringLiteral("Balance")))));
+    MessageLab->setText(QStringLiteral("未读消息: %1").arg(StationText::isolated(Answer::text(m_messageCount))));
 }

@@ -1,6 +1,7 @@
 #include "Tools/Theme.h"
 
 #include "Tools/Images.h"
+#include "Ui/StationText.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -155,6 +156,13 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int pix
         setTextColor(label, color);
     label->setText(text);
     return label;
+}
+
+void setStationText(QLabel* label, const QString& text) {
+    if (!label)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(StationText::bounded(text));
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

@@ -23,7 +23,8 @@ class QWidget;
 //   submitButton = Theme::primaryButton(this, QStringLiteral("submitButton"), QStringLiteral("确认修改"));
 //   QLabel* note = Theme::label(this, QStringLiteral("Lab_1"), text, Theme::kNoteSize, Theme::noteGrey());
 //
-// Every label made here shows plain text: a station's text can never turn into markup.
+// Every label made here shows plain text: a station's text can never turn into markup; setStationText also bounds
+// what is drawn of it.
 namespace Theme {
 
 // The brand blue of the navigation bar, the primary buttons, chosen tabs, links and the picker's toolbar.
@@ -57,6 +58,9 @@ QFont font(int pixelSize, bool bold = false);
 // A label with plain text in the given size and colour (an invalid colour keeps the palette's).
 QLabel* label(QWidget* parent, const QString& name, const QString& text = QString(), int pixelSize = kBodySize,
               const QColor& color = QColor());
+// Puts a station's text on a label as plain text, drawn up to a bounded length (StationText): a huge text cannot
+// freeze the screen that shows it.
+void setStationText(QLabel* label, const QString& text);
 void setTextColor(QWidget* widget, const QColor& color);
 
 // The full-width blue button of a form ("登录", "确认修改").

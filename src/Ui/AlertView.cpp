@@ -1,16 +1,20 @@
 #include "Ui/AlertView.h"
 
+#include "Ui/StationText.h"
 #include "Ui/Window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 QList<AlertView*> g_visibleAlerts;
 constexpr int kPanelWidth = 270;
+// Room left above and below the panel when its texts would fill the window.
+constexpr int kWindowMargin = 20;
 } // namespace
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
@@ -46,11 +50,24 @@ void AlertView::build() {
                                           " color: #007aff; font-size: 16px; min-height: 43px; }"
                                           "QPushButton[besideAnother=\"true\"] { border-left: 1px solid #dcdcdc; }"));
     auto* column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(0, 18, 0, 0);
-    column->setSpacing(6);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
+    // Title and message scroll inside the panel when they are taller than the window: the buttons always stay in
+    // view. Both are station texts often, so only a bounded length of them is drawn.
+    m_textScroll = new QScrollArea(m_panel);
+    m_textScroll->setObjectName(QStringLiteral("alertTexts"));
+    m_textScroll->setFrameShape(QFrame::NoFrame);
+    m_textScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textScroll->setWidgetResizable(true);
+    m_textScroll->setStyleSheet(QStringLiteral("QScrollArea, #alertTextsContent { background: transparent; }"));
+    auto* texts = new QWidget;
+    texts->setObjectName(QStringLiteral("alertTextsContent"));
+    auto* textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 18, 0, 12);
+    textColumn->setSpacing(6);
     auto addText = [&](const QString& text, const char* name, bool bold) {
-        auto* label = new QLabel(text, m_panel);
+        auto* label = new QLabel(texts);
         label->setObjectName(QString::fromLatin1(name));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -60,13 +77,17 @@ void AlertView::build() {
         font.setBold(bold);
         font.setPixelSize(bold ? 17 : 14);
         label->setFont(font);
-        column->addWidget(label);
+        label->setText(StationText::bounded(text));
+        textColumn->addWidget(label);
     };
     if (!m_title.isEmpty())
         addText(m_title, "alertTitle", true);
     if (!m_message.isEmpty())
         addText(m_message, "alertMessage", false);
-    column->addSpacing(12);
+    m_textScroll->setWidget(texts);
+    texts->setAutoFillBackground(false);
+    m_textScroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_textScroll);
 
     // Two buttons sit side by side, any other number one above the other.
     QBoxLayout* buttons = m_buttonTitles.size() == 2 ? static_cast<QBoxLayout*>(new QHBoxLayout)
@@ -168,7 +189,15 @@ void AlertView::resizeEvent(QResizeEvent* event) {
         QWidget::resizeEvent(event);
     if (!m_panel)
         return;
-    const int forWidth = m_panel->heightForWidth(kPanelWidth);
-    const int h = forWidth > 0 ? forWidth : m_panel->sizeHint().height();
+    // The texts take the height they need, up to what the window leaves beside the buttons.
+    QWidget* texts = m_textScroll->widget();
+    const int textsHeight = std::max(texts->heightForWidth(kPanelWidth), 0);
+    int buttonsHeight = 0;
+    for (const QPushButton* button : m_panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        buttonsHeight = m_buttonTitles.size() == 2 ? std::max(buttonsHeight, button->sizeHint().height())
+                                                   : buttonsHeight + button->sizeHint().height();
+    const int room = std::max(height() - 2 * kWindowMargin - buttonsHeight, 0);
+    m_textScroll->setFixedHeight(std::min(textsHeight, room));
+    const int h = std::min(m_textScroll->height() + buttonsHeight, std::max(height() - 2 * kWindowMargin, 0));
     m_panel->setGeometry((width() - kPanelWidth) / 2, (height() - h) / 2, kPanelWidth, h);
 }

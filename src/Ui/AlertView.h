@@ -7,6 +7,7 @@
 #include <functional>
 
 class AlertView;
+class QScrollArea;
 
 class AlertViewDelegate {
 public:
@@ -16,7 +17,8 @@ public:
 
 // A non-blocking alert drawn inside the key window. Buttons are indexed: the cancel button (when given) is 0, the
 // others follow in order. A tap calls the delegate, then the completion, then the alert closes and deletes itself.
-// Title and message are plain text.
+// Title and message are plain text, drawn up to a bounded length; they scroll when taller than the window, so the
+// buttons always stay in reach.
 class AlertView : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +62,7 @@ private:
     void present();
 
     QWidget* m_panel = nullptr;
+    QScrollArea* m_textScroll = nullptr;
     // Set when the delegate is also a QObject, so that a delegate deleted while its alert is up is not called.
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;

@@ -138,7 +138,7 @@ TableViewCell* AddStationViewController::cellForRowAtIndexPath(TableView* table,
     // Station names come from outside.
     cell->textLabel()->setTextFormat(Qt::PlainText);
     const QVariantMap station = m_searchResults.value_or(QVariantList()).value(indexPath.row).toMap();
-    cell->textLabel()->setText(station.value(kPTName).toString());
+    Theme::setStationText(cell->textLabel(), station.value(kPTName).toString());
     return cell;
 }
 

@@ -206,9 +206,9 @@ void CommodityBuyViewController::buyInfoAnswered(const QJsonObject& answer) {
         return;
     }
     const QJsonObject product = Answer::firstRecord(answer, QStringLiteral("Product"));
-    Lab_1->setText(Answer::text(product, QStringLiteral("ProductName")));
-    Lab_2->setText(Answer::text(product, QStringLiteral("ProductType")));
-    Lab_3->setText(Answer::text(product, QStringLiteral("Parvalue")));
+    Theme::setStationText(Lab_1, Answer::text(product, QStringLiteral("ProductName")));
+    Theme::setStationText(Lab_2, Answer::text(product, QStringLiteral("ProductType")));
+    Theme::setStationText(Lab_3, Answer::text(product, QStringLiteral("Parvalue")));
     GameUrl = Answer::text(product, QStringLiteral("GameUrl"));
 
     DataModel* model = DataModel::shareDataSource();

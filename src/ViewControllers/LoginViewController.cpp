@@ -18,6 +18,7 @@
 #include "Ui/Window.h"
 #include "ViewControllers/AddStationViewController.h"
 #include "ViewControllers/NewRegistrationViewController.h"
+#include "Ui/StationText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -187,7 +188,7 @@ void LoginViewController::DeleteBtnAction(int removedRow, const QStringList& rem
 }
 
 void LoginViewController::showSite(const QVariantMap& site) {
-    SiteLab->setText(StationList::domain(site));
+    Theme::setStationText(SiteLab, StationList::domain(site));
 }
 
 void LoginViewController::showNoSite() {
@@ -263,8 +264,8 @@ void LoginViewController::registerOnCurrentStation() {
         return;
     }
     const QVariantMap site = StationList::current();
-    auto* alert = new AlertView(QStringLiteral("确定注册到%1?").arg(StationList::name(site)), StationList::domain(site),
-                                nullptr, QStringLiteral("取消"), {QStringLiteral("注册")});
+    auto* alert = new AlertView(QStringLiteral("确定注册到%1?").arg(StationText::isolated(StationList::name(site))),
+                                StationList::domain(site), nullptr, QStringLiteral("取消"), {QStringLiteral("注册")});
     QPointer<LoginViewController> self(this);
     alert->showAlertViewWithCompleteBlock([self](int buttonIndex) {
         if (buttonIndex != 1 || !self)

@@ -74,9 +74,9 @@ void NoticeDetailsViewController::viewDidLoad() {
 }
 
 void NoticeDetailsViewController::showDetail(const QString& title, const QString& time, const QString& content) {
-    TitleLab->setText(title);
-    TimeLab->setText(time);
-    ContentLab->setText(content);
+    Theme::setStationText(TitleLab, title);
+    Theme::setStationText(TimeLab, time);
+    Theme::setStationText(ContentLab, content);
 }
 
 void NoticeDetailsViewController::dismissAction() {

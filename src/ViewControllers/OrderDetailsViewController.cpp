@@ -10,6 +10,7 @@
 #include "Tools/tooles.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
+#include "Ui/StationText.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -51,7 +52,7 @@ constexpr RowField kOrderRows[] = {
 
 QString fieldRow(const RowField& row, const QJsonObject& record) {
     return QStringLiteral("%1:%2").arg(QString::fromUtf16(row.caption),
-                                       Answer::text(record, QString::fromLatin1(row.field)));
+                                       StationText::isolated(Answer::text(record, QString::fromLatin1(row.field))));
 }
 
 QList<QJsonObject> objectsOf(const QJsonArray& array) {
@@ -120,7 +121,7 @@ void OrderDetailsViewController::showHeader() {
     for (const HeaderLook& look : kHeaders) {
         if (Status == QString::fromUtf16(look.status)) {
             StatusImage->setPixmap(Images::named(QString::fromLatin1(look.image)));
-            StatusLab->setText(Status);
+            Theme::setStationText(StatusLab, Status);
             return;
         }
     }
@@ -176,8 +177,8 @@ QString OrderDetailsViewController::rowText(const IndexPath& indexPath) const {
         return fieldRow(kOrderRows[indexPath.row], record);
     default: {
         const QJsonObject item = NameValue.value(indexPath.row);
-        return QStringLiteral("%1:%2").arg(Answer::text(item, QStringLiteral("Name")),
-                                           Answer::text(item, QStringLiteral("Value")));
+        return QStringLiteral("%1:%2").arg(StationText::isolated(Answer::text(item, QStringLiteral("Name"))),
+                                           StationText::isolated(Answer::text(item, QStringLiteral("Value"))));
     }
     }
 }
@@ -191,8 +192,8 @@ TableViewCell* OrderDetailsViewController::cellForRowAtIndexPath(TableView* tabl
             cell->selectionStyle = TableViewCell::SelectionStyle::None;
         }
         const QJsonObject card = DataCard.value(indexPath.row);
-        cell->Lab_1->setText(Answer::text(card, QStringLiteral("CardNo")));
-        cell->Lab_2->setText(Answer::text(card, QStringLiteral("CardPassword")));
+        Theme::setStationText(cell->Lab_1, Answer::text(card, QStringLiteral("CardNo")));
+        Theme::setStationText(cell->Lab_2, Answer::text(card, QStringLiteral("CardPassword")));
         if (indexPath.row == 0)
             cell->setBackgroundColor(kTitleRowBackground);
         return cell;

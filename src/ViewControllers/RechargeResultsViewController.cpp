@@ -5,6 +5,7 @@
 #include "Tools/Theme.h"
 #include "Ui/NavigationController.h"
 #include "ViewControllers/OrderDetailsViewController.h"
+#include "Ui/StationText.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -138,15 +139,16 @@ void RechargeResultsViewController::layoutExplanation() {
     }
     Lab->setGeometry(80, 15, 212, 20);
     ExplainLab->show();
+    // Only a bounded part of the station's text is drawn, and measured.
+    const QString explain = StationText::bounded(ExplainStr);
     const QFontMetrics metrics(Theme::font(kExplainFontSize));
     const int height =
-        metrics
-            .boundingRect(QRect(0, 0, kExplainWidth, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap, ExplainStr)
+        metrics.boundingRect(QRect(0, 0, kExplainWidth, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap, explain)
             .height();
     const int y = ExplainLab->y();
     ExplainLab->setGeometry(ExplainLab->x(), y, kExplainWidth, height);
     BGView->setGeometry(10, 10, kBoxWidth, y + height + 15);
-    ExplainLab->setText(ExplainStr);
+    ExplainLab->setText(explain);
 }
 
 void RechargeResultsViewController::viewDidLayoutSubviews() {

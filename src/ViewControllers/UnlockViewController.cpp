@@ -50,7 +50,7 @@ void UnlockViewController::viewDidLoad() {
     // The screen may already have its size: no later resize would place the grid.
     viewDidLayoutSubviews();
 
-    Lab_1->setText(StationList::name(StationList::current()));
+    Theme::setStationText(Lab_1, StationList::name(StationList::current()));
 
     num = 3;
     lockView->LockNum = [this](const QString& pattern, LockView*) { unlockHandler(pattern); };

@@ -1,12 +1,15 @@
 #include "support/AlertDriver.h"
 #include "support/ScreenDriver.h"
 #include "Ui/AlertView.h"
+#include "Ui/StationText.h"
 #include "Ui/ViewController.h"
 #include "Ui/Window.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -141,6 +144,42 @@ private Q_SLOTS:
         QVERIFY(first->isVisible());
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("好")));
         QCOMPARE(AlertView::visibleAlerts(), QList<AlertView*>({first}));
+    }
+
+    // However long a station's refusal, the alert fits the window: its texts scroll, its buttons stay in reach and
+    // close it; only a bounded part of a huge text is drawn, the alert keeps it whole.
+    void longTextsScrollAndButtonsStayInReach_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("messageLength");
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("5,000 characters, one button") << QString() << 5000 << QStringList();
+        QTest::newRow("long title, two buttons") << QString(600, QChar(0x7ad9)) << 5000 << QStringList{"添加主站"};
+        QTest::newRow("1 MB, three buttons") << QStringLiteral("提示") << 358400 << QStringList{"一", "二"};
+    }
+
+    void longTextsScrollAndButtonsStayInReach() {
+        QFETCH(QString, title);
+        QFETCH(int, messageLength);
+        QFETCH(QStringList, others);
+        const QString message(messageLength, QChar(0x4e2d));
+        auto* alert = new AlertView(title, message, nullptr, QStringLiteral("确定"), others);
+        alert->show();
+        QCOMPARE(alert->message(), message);
+        const QWidget* area = m_window->contentArea();
+        const QList<QPushButton*> buttons = alert->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), others.size() + 1);
+        for (QPushButton* button : buttons) {
+            QVERIFY(button->isVisible());
+            QVERIFY(area->rect().contains(QRect(button->mapTo(area, QPoint(0, 0)), button->size())));
+        }
+        auto* texts = alert->findChild<QScrollArea*>(QStringLiteral("alertTexts"));
+        QVERIFY(texts);
+        QVERIFY(texts->verticalScrollBar()->maximum() > 0);
+        const QString drawn = alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text();
+        QVERIFY(drawn.size() <= StationText::kMaxLength);
+        QCOMPARE(drawn.endsWith(QChar(0x2026)), messageLength > StationText::kMaxLength);
+        QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("alertButton0")), Qt::LeftButton);
+        QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
     void hairlinesPartTheButtons_data() {

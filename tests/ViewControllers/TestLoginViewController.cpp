@@ -360,7 +360,8 @@ void TestLoginViewController::registrationAlert() {
     m_login->BtnAction(14);
     AlertView* alert = AlertDriver::topAlert();
     QVERIFY(alert);
-    QCOMPARE(alert->title(), QStringLiteral("确定注册到测试%1站?"));
+    // The station's name stands isolated in our question: its direction marks cannot turn the question around.
+    QCOMPARE(alert->title(), QStringLiteral("确定注册到\u2068测试%1站\u2069?"));
     QCOMPARE(alert->message(), m_f->station().host());
     QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("取消")));
     QVERIFY(ScreenDriver::settle());

@@ -45,7 +45,8 @@ private:
         return m_f->push(screen);
     }
 
-    // The text of a row as the user sees it, scrolled into view first.
+    // The text of a row as the user sees it (without the marks that isolate the station's texts), scrolled into view
+    // first.
     static QString rowText(OrderDetailsViewController* screen, int section, int row) {
         const IndexPath path = IndexPath::forRow(row, section);
         screen->tableView->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
@@ -54,7 +55,7 @@ private:
             return QStringLiteral("<no cell>");
         if (auto* card = qobject_cast<OrderDetailsCell*>(cell))
             return card->Lab_1->text() + QLatin1Char('|') + card->Lab_2->text();
-        return cell->textLabel()->text();
+        return cell->textLabel()->text().remove(QChar(0x2068)).remove(QChar(0x2069));
     }
 
     static QString headerTitle(OrderDetailsViewController* screen, int section) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Texts that come from a station are somebody else's: any length, any characters. What the client draws of them is
+// bounded, so that a huge text cannot hold the event loop while it is laid out, and isolated where it stands beside
+// our own words, so that its right-to-left marks cannot turn the rest of the line around. The data itself stays
+// whole; only what is drawn is cut.
+namespace StationText {
+
+// Long enough for a notice of a few thousand characters to show whole; short enough to lay out in a few
+// milliseconds even as a single word or one line break after another.
+constexpr qsizetype kMaxLength = 4000;
+
+// The text itself up to maxLength characters, else its first characters and "…" (never half a surrogate pair).
+QString bounded(const QString& text, qsizetype maxLength = kMaxLength);
+// The bounded text between a first-strong isolate and its closing mark: whatever direction marks it holds end
+// with it.
+QString isolated(const QString& text, qsizetype maxLength = kMaxLength);
+
+} // namespace StationText
