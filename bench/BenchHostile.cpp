@@ -1,0 +1,150 @@
+// What a hostile station's huge texts and answers cost the GUI thread, beside Qt's own floor in the same run:
+//   - laying out a 1 MB text (358,400 CJK characters) on the notice detail, in an alert and in a list cell, beside a
+//     bare word-wrapped QLabel holding only the part the client draws;
+//   - the longest stand-still of the event loop while an answer just under the 8 MiB cap is received and read,
+//     beside parsing the same body on the GUI thread (what the client once did).
+// Run by hand (a Release build): build-rel/bench/BenchHostile
+
+#include "Request/Request.h"
+#include "Request/RequestCompletion.h"
+#include "Tools/Theme.h"
+#include "Ui/AlertView.h"
+#include "Ui/StationText.h"
+#include "Ui/TableViewCell.h"
+#include "ViewControllers/NoticeDetailsViewController.h"
+
+#include "support/FakeStation.h"
+#include "support/ScreenFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+constexpr qsizetype kHugeCjkLength = 358400;
+
+QString cjk(qsizetype length) {
+    QString text(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i)
+        text[i] = QChar(char16_t(0x4e00 + (i * 7919) % 20000));
+    return text;
+}
+
+// The longest time the event loop went without running a 5 ms timer, while it runs.
+class Watchdog {
+public:
+    Watchdog() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start(5);
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_clock.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+// A bare word-wrapped label, laid out and drawn at the notice's width: Qt's own cost for a text.
+double bareLabelMs(const QString& text) {
+    QElapsedTimer timer;
+    timer.start();
+    QLabel label;
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(true);
+    label.setText(text);
+    label.resize(290, label.heightForWidth(290));
+    (void)label.minimumSizeHint();
+    (void)label.grab(QRect(0, 0, 290, 600));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void print(const char* what, double ours, double floor) {
+    std::printf("%-44s %9.1f ms   Qt floor %9.1f ms\n", what, ours, floor);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString huge = cjk(kHugeCjkLength);
+    const double floor = bareLabelMs(StationText::bounded(huge));
+    std::printf("1 MB text = %lld CJK characters; the client draws %lld of them\n", qlonglong(huge.size()),
+                qlonglong(StationText::kMaxLength));
+
+    ScreenFixture f;
+    f.logIn();
+    f.openWindow();
+
+    // The notice detail: from the answer's arrival to the screen drawn, as the longest stand-still of the loop.
+    {
+        f.station().setResponder([&huge](const FakeStation::Received&) {
+            return FakeStation::Reply::envelope(
+                QStringLiteral("success"), QString(),
+                {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("NewsTitle"), QStringLiteral("公告")},
+                                                                 {QStringLiteral("NewsContent"), huge}}}}});
+        });
+        auto* screen = new NoticeDetailsViewController;
+        screen->DType = 0;
+        screen->PID = QStringLiteral("1");
+        f.push(screen);
+        QTest::qWait(100);
+        Watchdog watchdog;
+        (void)ScreenFixture::waitForRequests(60000);
+        QTest::qWait(50);
+        print("notice detail, longest stand-still", double(watchdog.longestMs()), floor);
+    }
+
+    // An alert with a 1 MB message: shown and drawn.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto* alert = new AlertView(QStringLiteral("提示"), huge, nullptr, QStringLiteral("确定"));
+        alert->show();
+        (void)alert->grab();
+        print("alert with a 1 MB message", timer.nsecsElapsed() / 1e6, floor);
+        alert->clickButtonAtIndex(0);
+    }
+
+    // A list cell with a 1 MB title.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        TableViewCell cell(TableViewCell::Style::Default, QStringLiteral("row"));
+        cell.resize(320, 44);
+        Theme::setStationText(cell.textLabel(), huge);
+        cell.show();
+        (void)cell.grab();
+        print("list cell with a 1 MB title", timer.nsecsElapsed() / 1e6, floor);
+    }
+
+    // An answer just under the 8 MiB cap: the longest stand-still while it comes in and is read.
+    {
+        const QString big = cjk((8 * 1024 * 1024 - 64 * 1024) / 3);
+        const FakeStation::Reply reply = FakeStation::Reply::envelope(
+            QStringLiteral("success"), QString(),
+            {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("NewsContent"), big}}}}});
+        f.station().setResponder([&reply](const FakeStation::Received&) { return reply; });
+        Watchdog watchdog;
+        bool answered = false;
+        QObject context;
+        Request::GetSystemNewInfoWithCustomerID(
+            ScreenFixture::kCustomerID, QStringLiteral("1"),
+            RequestCompletion(&context, [&answered](const QJsonObject*, const RequestError*) { answered = true; }));
+        (void)QTest::qWaitFor([&answered] { return answered; }, 60000);
+        const double ours = double(watchdog.longestMs());
+        QElapsedTimer timer;
+        timer.start();
+        (void)QJsonDocument::fromJson(reply.body);
+        print("8 MiB answer, longest stand-still", ours, timer.nsecsElapsed() / 1e6);
+        std::printf("(floor for the answer: parsing it on the GUI thread, as before)\n");
+    }
+    return 0;
+}

@@ -1,0 +1,804 @@
+// Every screen and operation that talks to a station, against every kind of hostile answer (HostileStation::modes):
+// no crash, no block of the event loop, nothing sent to another address, no request sent twice, no failure shown as
+// a success, and every alert left with a button the user can reach.
+//
+// Adding a screen: append one Target to targets() below. A target says
+//   - name: the row name ("change-password");
+//   - hostile: the MethodNames whose answers turn hostile (HostileStation::kLookupMethod for the store lookup); every
+//     other request of the run gets a plain success, so a screen that asks twice (a check, then the submit) can be
+//     made hostile at its second step;
+//   - shape: where the screen looks in the answer: the record member, the text fields it shows (they receive the
+//     hostile texts and values), fields that must keep their value (ids; "{host}" is the station's host:port);
+//   - open: shows the screen as the user reaches it (World::push for a pushed screen, World::root for a window root;
+//     the customer is logged in unless open logs out);
+//   - act: what the user does to send the request(s) (fill the form, tap); World::waitForAnswers() when a step needs
+//     the first answer;
+//   - succeeded: what the screen shows only after a success (a success alert, a filled label, a switched root);
+//   - notice: what a transport failure shows (the network alert unless the operation says otherwise);
+//   - after (optional): what the user does once the answers are in (let a timer run, open the next screen), still
+//     watched for blocks;
+//   - check (optional): problems of the target's own, as texts (say, a page loaded from another host).
+// Each target runs through the modes as one data row ("change password / reset before the answer"); run one row
+// with `TestHostileStation hostile:"change password / reset before the answer"`.
+//
+// Which modes: every run (ctest, CI) takes the modes in kEveryRunModes, one or more of each kind, so that the program
+// stays within seconds under the sanitizers; CARDCLIENT_HOSTILE_ALL=1 runs every target through every mode (about a
+// hundred modes; minutes under the sanitizers), as before a release or after a change to the request client.
+//
+// Why every target through every mode: the modes aimed at the transport end in the request client, but what a
+// screen does with the failure (its busy flags, its hooks, the alert over it) is its own; the modes aimed at the
+// contents reach only the screen that shows them. A row costs a few milliseconds in a release build; the modes that
+// wait for the client's time-out run with a short one.
+
+#include "DataModel/DataModel.h"
+#include "DataModel/StationList.h"
+#include "Platform/HttpClient.h"
+#include "Platform/SettingsStore.h"
+#include "Platform/StoreKeys.h"
+#include "RootViewController.h"
+#include "TabbarViewControllers/ForMeViewController.h"
+#include "Ui/AlertView.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TableView.h"
+#include "Ui/Window.h"
+#include "ViewControllers/AccountSecurityViewController.h"
+#include "ViewControllers/AddStationViewController.h"
+#include "ViewControllers/ChangePasswordViewController.h"
+#include "ViewControllers/CommodityBuyViewController.h"
+#include "ViewControllers/LoginViewController.h"
+#include "ViewControllers/NewRegistrationViewController.h"
+#include "ViewControllers/NewTradePasswordSetViewController.h"
+#include "ViewControllers/NoticeDetailsViewController.h"
+#include "ViewControllers/OrderDetailsViewController.h"
+#include "ViewControllers/RechargeResultsViewController.h"
+#include "ViewControllers/RegistrationViewController.h"
+#include "ViewControllers/TradePasswordSetViewController.h"
+#include "ViewControllers/UnlockViewController.h"
+#include "Tools/PayLoading.h"
+#include "Tools/TransactionPwdAlv.h"
+#include "Ui/ProgressHUD.h"
+#include "WelcomeViewController.h"
+#include "support/AlertDriver.h"
+#include "support/FakeWebEngine.h"
+#include "support/HostileStation.h"
+#include "support/ScreenFixture.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The longest the event loop may stand still in a row. Release builds hold the real bound; sanitizers and unoptimised
+// code slow everything several times over, so there the bound only catches freezes, never a slow machine.
+#if defined(QT_NO_DEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kBlockBoundMs = 250;
+#else
+// Laying out the few thousand characters a label draws of a 1 MB text takes seconds there (a tenth of that in a
+// release build, see BenchHostile).
+constexpr qint64 kBlockBoundMs = 6000;
+#endif
+// The client's time-out for the modes that stall: long enough for every plain answer on loopback.
+constexpr int kShortTimeoutMs = 600;
+
+const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
+
+// The modes of every run: each target meets a closed connection (the one that used to send twice), one mode of
+// the transport and one of the answer's shape or contents, taken in turn so that the run as a whole meets each of
+// these modes; a target adds the modes it must always meet (everyRun).
+const QString kAlwaysMode = QStringLiteral("closed before the answer");
+const QStringList kTransportModes{
+    QStringLiteral("redirect 302 to another host"),       QStringLiteral("reset before the answer"),
+    QStringLiteral("redirect 307 to another port"),       QStringLiteral("body cut short"),
+    QStringLiteral("redirect 308 to https of this host"), QStringLiteral("server error with a success body"),
+    QStringLiteral("stalls after the headers"),
+};
+const QStringList kAnswerModes{
+    QStringLiteral("texts are objects"),
+    QStringLiteral("an HTML page"),
+    QStringLiteral("texts are huge numbers"),
+    QStringLiteral("JSON cut short"),
+    QStringLiteral("texts hold %1"),
+    QStringLiteral("Status missing"),
+    QStringLiteral("texts hold right-to-left marks"),
+    QStringLiteral("nesting far too deep"),
+    QStringLiteral("invalid UTF-8 in the texts"),
+    QStringLiteral("Code is a number"),
+    QStringLiteral("records are a text"),
+    QStringLiteral("refusal with %1 in the message"),
+    QStringLiteral("answer over the cap"),
+};
+
+enum class Notice { NetworkAlert, StationCheckAlert, LookupText };
+
+// Measures the longest time the event loop went without running a 10 ms timer.
+class Watchdog : public QObject {
+public:
+    Watchdog() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_longest = std::max(m_longest, m_clock.restart() - kTickMs); });
+        m_clock.start();
+        m_timer.start(kTickMs);
+    }
+    qint64 longestBlockMs() const { return std::max(m_longest, m_clock.elapsed() - kTickMs); }
+
+private:
+    static constexpr qint64 kTickMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+// What a target's functions work with.
+struct World {
+    ScreenFixture& f;
+    HostileStation& station;
+    FakeWebEngine& engine;
+    QStringList hostile;
+    QPointer<ViewController> screen;
+
+    // That much time passes on the client's clock.
+    void pass(int ms) const { f.services().clock().advance(ms); }
+
+    template <typename T> T* push(T* screen) {
+        if (!f.window())
+            f.openWindow();
+        this->screen = f.push(screen);
+        return screen;
+    }
+    template <typename T> T* root(T* screen) {
+        this->screen = screen;
+        f.openWindow(screen);
+        return screen;
+    }
+    template <typename T> T* the() const { return qobject_cast<T*>(screen.data()); }
+    // A station the client can log in to: this one.
+    void addStation() const {
+        StationList::add({{StationList::kName, QStringLiteral("站")}, {StationList::kDomain, station.host()}});
+    }
+    // Until a hostile request has come and every request has ended, including the ones their answers started.
+    bool waitForAnswers() const {
+        auto asked = [this] {
+            return std::any_of(hostile.cbegin(), hostile.cend(),
+                               [this](const QString& m) { return station.hasArrived(m); });
+        };
+        if (!QTest::qWaitFor(asked, 20000))
+            return false;
+        for (int round = 0; round < 20; ++round) {
+            const qsizetype before = station.arrivals().size();
+            if (!ScreenFixture::waitForRequests(20000))
+                return false;
+            ScreenDriver::settle();
+            QTest::qWait(0);
+            if (station.arrivals().size() == before && ScreenFixture::noRequestInFlight())
+                return true;
+        }
+        return false;
+    }
+};
+
+struct Target {
+    QString name;
+    QStringList hostile;
+    HostileStation::Shape shape;
+    std::function<void(World&)> open;
+    std::function<void(World&)> act;
+    std::function<bool(World&)> succeeded;
+    Notice notice = Notice::NetworkAlert;
+    std::function<void(World&)> after = {};
+    std::function<QStringList(World&)> check = {};
+    // The plain answers of the other requests of the run, where a screen needs them to go on (by MethodName).
+    QHash<QString, HostileStation::Shape> plain = {};
+    QStringList everyRun = {};
+    // False for an answer without the station's Status (the store lookup): a refusal's body is then as good as any.
+    bool readsStatus = true;
+};
+
+HostileStation::Shape texts(const QStringList& fields, const QString& member = QStringLiteral("Data")) {
+    HostileStation::Shape shape;
+    shape.recordMember = member;
+    shape.textFields = fields;
+    return shape;
+}
+
+bool alertShown(const QString& message) {
+    return AlertDriver::alertWithMessage(message) != nullptr;
+}
+
+bool rootIs(const QMetaObject& type) {
+    const Window* window = Window::keyWindow();
+    return window && window->rootViewController() && window->rootViewController()->metaObject() == &type;
+}
+
+bool noticeLabelsFilled(const QWidget* within) {
+    for (const char* name : {"TitleLab", "TimeLab", "ContentLab"}) {
+        const auto* label = within ? within->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        if (label && !label->text().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+template <typename T> T* shown() {
+    if (!Window::keyWindow())
+        return nullptr;
+    for (T* widget : Window::keyWindow()->findChildren<T*>()) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// The purchase screen for one product, its template page loaded.
+void openPurchase(World& w) {
+    auto* screen = new CommodityBuyViewController;
+    screen->ProductID = QStringLiteral("20002");
+    w.push(screen);
+}
+
+// Buy: the page's order is read, the trade-password question goes out after the payment overlay's second.
+void tapBuy(World& w) {
+    auto* screen = w.the<CommodityBuyViewController>();
+    if (!screen || !QTest::qWaitFor([&] { return w.engine.finishedLoads > 0 && ScreenFixture::noRequestInFlight(); }))
+        return;
+    QTest::mouseClick(screen->BuyBtn, Qt::LeftButton, {}, QPoint(5, 5));
+    if (QTest::qWaitFor([] { return shown<PayLoading>() != nullptr; }))
+        w.pass(CommodityBuyViewController::kPayLoadingMs);
+}
+
+// No page is ever loaded from anywhere but the station.
+QStringList pagesOnTheStation(World& w) {
+    QStringList problems;
+    for (const QUrl& url : std::as_const(w.engine.loads)) {
+        if (url.host() != QLatin1String("127.0.0.1") || url.port() != int(w.station.port()) ||
+            url.scheme() != QLatin1String("http"))
+            problems.append(QStringLiteral("a page loaded from %1").arg(url.toString()));
+    }
+    return problems;
+}
+
+bool orderShown(World& w) {
+    auto* screen = w.the<OrderDetailsViewController>();
+    return screen && screen->OrderDetail.has_value();
+}
+
+QList<Target> targets() {
+    const QString kLogin = QStringLiteral("apiMobile.Customer.Login");
+    const QString kRegister = QStringLiteral("apiMobile.Customer.Register");
+    const QVariantMap kMessage{
+        {QStringLiteral("MessageID"), QStringLiteral("5001")},
+        {QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("新消息")}}}};
+    HostileStation::Shape directory = texts({QStringLiteral("PTName")});
+    directory.fixedFields.insert(QStringLiteral("Domain"), QStringLiteral("{host}"));
+    HostileStation::Shape lookup = texts({QStringLiteral("version")}, QStringLiteral("results"));
+    const QStringList productTexts{QStringLiteral("ProductName"), QStringLiteral("ProductType"),
+                                   QStringLiteral("Parvalue")};
+    HostileStation::Shape buyInfo =
+        texts(productTexts + QStringList{QStringLiteral("GameUrl")}, QStringLiteral("Product"));
+    HostileStation::Shape buyInfoElsewhere = texts(productTexts, QStringLiteral("Product"));
+    buyInfoElsewhere.fixedFields.insert(QStringLiteral("GameUrl"),
+                                        QStringLiteral("//127.0.0.2/openapi/GameBuy/GameTemplate.aspx"));
+    const QStringList orderTexts{QStringLiteral("ProductName"), QStringLiteral("ProductType"),
+                                 QStringLiteral("Parvalue"),    QStringLiteral("SaleOrderNO"),
+                                 QStringLiteral("SaleCount"),   QStringLiteral("PayMoney"),
+                                 QStringLiteral("SaleMoney"),   QStringLiteral("SaleDate"),
+                                 QStringLiteral("ProcessDate"), QStringLiteral("IsBuycontent")};
+    auto orderPart = [](const QString& member, const QStringList& fields, int isBuycontent) {
+        HostileStation::Shape shape = texts(fields, member);
+        shape.topFields.insert(QStringLiteral("OrderDetail"),
+                               QJsonArray{QJsonObject{{QStringLiteral("IsBuycontent"), isBuycontent},
+                                                      {QStringLiteral("SaleOrderNO"), QStringLiteral("SO1")}}});
+        return shape;
+    };
+    auto openOrder = [](World& w) {
+        auto* screen = new OrderDetailsViewController;
+        screen->OrderID = QStringLiteral("9001");
+        screen->Status = QStringLiteral("交易成功");
+        w.push(screen);
+    };
+    const QString kSubmit = QStringLiteral("apiMobile.Product.SubmitTemplateInfo");
+    const QString kTradePasswordInfo = QStringLiteral("apiMobile.Customer.IsTradePasswordInfo");
+    lookup.topFields.insert(QStringLiteral("resultCount"), 1);
+
+    auto fillRegistration = [](World& w) {
+        auto* screen = w.the<RegistrationViewController>();
+        screen->TextF_1->setText(QStringLiteral("13812345678"));
+        screen->TextF_2->setText(QStringLiteral("123456"));
+        screen->TextF_4->setText(QStringLiteral("secret12"));
+        ScreenDriver::tapButton(QStringLiteral("RegistrationBtn"));
+    };
+
+    QList<Target> list{
+        {QStringLiteral("login"),
+         {kLogin},
+         texts({QStringLiteral("PID"), QStringLiteral("SK"), QStringLiteral("UserMobile")}),
+         [](World& w) {
+             DataModel::shareDataSource()->logOut();
+             w.addStation();
+             w.root(new NavigationController(new LoginViewController));
+         },
+         [](World&) {
+             auto* login = ScreenDriver::find<LoginViewController>(QStringLiteral("LoginViewController"));
+             login->TextF_1->setText(QStringLiteral("demo"));
+             login->TextF_2->setText(QStringLiteral("demo123"));
+             ScreenDriver::tapButton(QStringLiteral("LoginBtn"));
+         },
+         [](World&) {
+             return DataModel::shareDataSource()->UserIsLogin || rootIs(RootViewController::staticMetaObject);
+         }},
+        {QStringLiteral("automatic login"),
+         {kLogin},
+         texts({QStringLiteral("PID"), QStringLiteral("SK"), QStringLiteral("UserMobile")}),
+         [](World& w) {
+             DataModel::shareDataSource()->logOut();
+             w.addStation();
+             w.f.services().settings().setValue(StoreKeys::kUserName, QStringLiteral("demo"));
+             w.f.services().secureStore().setValue(StoreKeys::kPassword, QStringLiteral("demo123"));
+             w.root(new WelcomeViewController);
+         },
+         [](World&) {},
+         [](World&) {
+             return DataModel::shareDataSource()->UserIsLogin || rootIs(RootViewController::staticMetaObject) ||
+                    rootIs(UnlockViewController::staticMetaObject);
+         }},
+        {QStringLiteral("store lookup"),
+         {HostileStation::kLookupMethod},
+         lookup,
+         [](World& w) { w.push(new WelcomeViewController); },
+         [](World& w) { w.the<WelcomeViewController>()->onCheckVersionStart({}, {}); },
+         [](World&) {
+             const QList<AlertView*> alerts = AlertView::visibleAlerts();
+             return std::any_of(alerts.cbegin(), alerts.cend(),
+                                [](AlertView* alert) { return alert->objectName() == QLatin1String("updateAlert"); });
+         },
+         Notice::LookupText},
+        {QStringLiteral("station directory"),
+         {QStringLiteral("apiMobile.Net.DomainName")},
+         directory,
+         [](World& w) { w.push(new AddStationViewController); },
+         [](World& w) {
+             (void)w.waitForAnswers();
+             auto* screen = w.the<AddStationViewController>();
+             screen->searchBar->setText(QStringLiteral("127.0.0.1"));
+             screen->searchBarSearchButtonClicked();
+         },
+         [](World& w) {
+             auto* screen = w.the<AddStationViewController>();
+             return screen && screen->numberOfRowsInSection(screen->tableView, 0) > 0;
+         }},
+        {QStringLiteral("station check"),
+         {QStringLiteral("apiMobile.Net.Check")},
+         {},
+         [](World& w) { w.push(new AddStationViewController); },
+         [](World& w) {
+             // The directory is asked first; its answer is plain.
+             (void)QTest::qWaitFor(
+                 [&w] {
+                     return w.station.hasArrived(QStringLiteral("apiMobile.Net.DomainName")) &&
+                            ScreenFixture::noRequestInFlight();
+                 },
+                 10000);
+             ScreenDriver::tapButton(QStringLiteral("testStationBtn"));
+             AlertDriver::tapAlertButton(QStringLiteral("添加主站"));
+         },
+         [](World&) { return StationList::hasCurrent(); },
+         Notice::StationCheckAlert},
+        {QStringLiteral("change password"),
+         {QStringLiteral("apiMobile.Customer.UpdatePassword")},
+         {},
+         [](World& w) { w.push(new ChangePasswordViewController); },
+         [](World& w) {
+             auto* screen = w.the<ChangePasswordViewController>();
+             screen->TextF_1->setText(QStringLiteral("old-pass"));
+             screen->TextF_2->setText(QStringLiteral("new-pass"));
+             ScreenDriver::tapButton(QStringLiteral("submitButton"));
+         },
+         [](World&) { return alertShown(QStringLiteral("密码修改成功")); }},
+        {QStringLiteral("trade password change"),
+         {QStringLiteral("apiMobile.Customer.TradePasswordSet")},
+         {},
+         [](World& w) {
+             auto* screen = new TradePasswordSetViewController;
+             screen->switchBool = true;
+             w.push(screen);
+         },
+         [](World& w) {
+             auto* screen = w.the<TradePasswordSetViewController>();
+             screen->View_1_TextF_1->setText(QStringLiteral("123456"));
+             screen->View_1_TextF_2->setText(QStringLiteral("654321"));
+             screen->View_1_BtnAction(screen->View_1_Btn);
+         },
+         [](World&) { return alertShown(QStringLiteral("交易密码修改成功")); }},
+        {QStringLiteral("trade password on"),
+         {QStringLiteral("apiMobile.Customer.TradePasswordOpen")},
+         {},
+         [](World& w) { w.push(new NewTradePasswordSetViewController); },
+         [](World& w) {
+             auto* screen = w.the<NewTradePasswordSetViewController>();
+             screen->View_2_TextF_1->setText(QStringLiteral("123456"));
+             screen->BtnAction(screen->View_2_Btn);
+         },
+         [](World&) { return alertShown(QStringLiteral("设置成功")); }},
+        {QStringLiteral("trade password off"),
+         {QStringLiteral("apiMobile.Customer.TradePasswordClose")},
+         {},
+         [](World& w) {
+             auto* screen = new NewTradePasswordSetViewController;
+             screen->IsTradePassword = true;
+             w.push(screen);
+         },
+         [](World& w) {
+             auto* screen = w.the<NewTradePasswordSetViewController>();
+             screen->View_1_TextF_1->setText(QStringLiteral("123456"));
+             screen->BtnAction(screen->View_1_Btn);
+         },
+         [](World&) { return alertShown(QStringLiteral("设置成功")); }},
+        {QStringLiteral("account security"),
+         {QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")},
+         texts({QStringLiteral("IsTradePassword")}),
+         [](World& w) { w.push(new AccountSecurityViewController); },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<AccountSecurityViewController>();
+             return screen && screen->IsTradePassword.has_value();
+         }},
+        {QStringLiteral("registration code"),
+         {QStringLiteral("apiMobile.Customer.SendSecurityCode1")},
+         {},
+         [](World& w) { w.push(new RegistrationViewController); },
+         [](World& w) {
+             w.the<RegistrationViewController>()->TextF_1->setText(QStringLiteral("13812345678"));
+             ScreenDriver::tapButton(QStringLiteral("Btn_1"));
+         },
+         [](World& w) {
+             auto* screen = w.the<RegistrationViewController>();
+             return screen && !screen->Btn_1->isEnabled();
+         }},
+        {QStringLiteral("registration code check"),
+         {QStringLiteral("apiMobile.Customer.CheckSecurityCode1")},
+         {},
+         [](World& w) { w.push(new RegistrationViewController); },
+         fillRegistration,
+         [](World&) { return alertShown(QStringLiteral("注册成功")); }},
+        {QStringLiteral("registration"),
+         {kRegister},
+         {},
+         [](World& w) { w.push(new RegistrationViewController); },
+         fillRegistration,
+         [](World&) { return alertShown(QStringLiteral("注册成功")); }},
+        {QStringLiteral("new registration"),
+         {kRegister},
+         {},
+         [](World& w) { w.push(new NewRegistrationViewController); },
+         [](World& w) {
+             auto* screen = w.the<NewRegistrationViewController>();
+             screen->TypeNum = QStringLiteral("1");
+             screen->Username = QStringLiteral("13812345678");
+             screen->Password = QStringLiteral("secret12");
+             ScreenDriver::tapButton(QStringLiteral("SubmitBtn"));
+         },
+         [](World&) { return alertShown(QStringLiteral("注册成功")); }},
+        {QStringLiteral("notice detail"),
+         {QStringLiteral("apiMobile.SystemData.GetSystemNewInfo")},
+         texts({QStringLiteral("NewsTitle"), QStringLiteral("PublishTime"), QStringLiteral("NewsContent")}),
+         [](World& w) {
+             auto* screen = new NoticeDetailsViewController;
+             screen->DType = 0;
+             screen->PID = QStringLiteral("1");
+             screen->NavTitleText = QStringLiteral("公告详情");
+             w.push(screen);
+         },
+         [](World&) {},
+         [](World& w) { return noticeLabelsFilled(w.screen); }},
+        {QStringLiteral("message detail"),
+         {QStringLiteral("apiMobile.Customer.SeeMessage")},
+         texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("MessageContent")},
+               QStringLiteral("Message")),
+         [](World& w) {
+             auto* screen = new NoticeDetailsViewController;
+             screen->DType = 1;
+             screen->PID = QStringLiteral("5001");
+             screen->NavTitleText = QStringLiteral("消息详情");
+             w.push(screen);
+         },
+         [](World&) {},
+         [](World& w) { return noticeLabelsFilled(w.screen); }},
+        {QStringLiteral("message from a notification"),
+         {QStringLiteral("apiMobile.Customer.SeeMessage"), QStringLiteral("apiMobile.Customer.ReadMessage")},
+         texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("MessageContent")},
+               QStringLiteral("Message")),
+         [](World& w) { w.root(new RootViewController); },
+         [kMessage](World& w) {
+             RootViewController::showMessageAlert(kMessage, [presenter = w.screen, kMessage](int buttonIndex) {
+                 if (buttonIndex == 1 && presenter)
+                     RootViewController::openMessage(presenter, kMessage);
+             });
+             AlertDriver::tapAlertButton(QStringLiteral("查看"));
+         },
+         [](World&) { return noticeLabelsFilled(Window::keyWindow()); }},
+        {QStringLiteral("my account"),
+         {QStringLiteral("apiMobile.Customer.Baseinfo"), QStringLiteral("apiMobile.Customer.Financeinfo"),
+          QStringLiteral("apiMobile.Customer.GetMessageUnreadCount")},
+         texts({QStringLiteral("CustomerName"), QStringLiteral("CustomerLevel"), QStringLiteral("Balance"),
+                QStringLiteral("MessageCount")}),
+         [](World& w) { w.push(new ForMeViewController); },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<ForMeViewController>();
+             auto read = [](const QLabel* label) {
+                 return label->text().remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed();
+             };
+             return screen && (!read(screen->NameLab).isEmpty() ||
+                               !read(screen->BalanceLab).remove(QStringLiteral("余额:")).trimmed().isEmpty());
+         }},
+        {QStringLiteral("buy information"),
+         {QStringLiteral("apiMobile.Product.GetProductBuyInfo")},
+         buyInfo,
+         openPurchase,
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CommodityBuyViewController>();
+             return screen && !screen->Lab_1->text().isEmpty();
+         },
+         Notice::NetworkAlert,
+         {},
+         pagesOnTheStation},
+        {QStringLiteral("buy information naming another host"),
+         {QStringLiteral("apiMobile.Product.GetProductBuyInfo")},
+         buyInfoElsewhere,
+         openPurchase,
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CommodityBuyViewController>();
+             return screen && !screen->Lab_1->text().isEmpty();
+         },
+         Notice::NetworkAlert,
+         {},
+         pagesOnTheStation},
+        {QStringLiteral("trade password asked before buying"),
+         {kTradePasswordInfo},
+         texts({QStringLiteral("IsTradePassword")}),
+         openPurchase,
+         tapBuy,
+         [](World&) { return shown<TransactionPwdAlv>() || shown<PayLoading>(); }},
+        {QStringLiteral("buy"),
+         {kSubmit},
+         texts({QStringLiteral("OrderStatus"), QStringLiteral("PID"), QStringLiteral("StatusMessage")}),
+         openPurchase,
+         [](World& w) {
+             tapBuy(w);
+             // The trade-password answer is plain (no trade password): the order follows after the overlay.
+             if (QTest::qWaitFor([&w] {
+                     return w.station.hasArrived(QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")) &&
+                            ScreenFixture::noRequestInFlight();
+                 }))
+                 w.pass(CommodityBuyViewController::kPayLoadingMs);
+         },
+         [](World&) {
+             const ProgressHUD* hud = Window::keyWindow()->findChild<ProgressHUD*>(QStringLiteral("successHUD"));
+             return (hud && hud->isShowing()) || shown<RechargeResultsViewController>();
+         },
+         Notice::NetworkAlert,
+         // After a success the result screen comes, with the station's texts.
+         [](World& w) {
+             w.pass(CommodityBuyViewController::kSuccessMs);
+             (void)ScreenDriver::waitForTransitions();
+         }},
+        {QStringLiteral("order detail"),
+         {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
+         texts(orderTexts, QStringLiteral("OrderDetail")),
+         openOrder,
+         [](World&) {},
+         orderShown},
+        {QStringLiteral("order recharge data"),
+         {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
+         orderPart(QStringLiteral("NameValue"), {QStringLiteral("Name"), QStringLiteral("Value")}, 1),
+         openOrder,
+         [](World&) {},
+         orderShown},
+        {QStringLiteral("order cards"),
+         {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
+         orderPart(QStringLiteral("DataCard"), {QStringLiteral("CardNo"), QStringLiteral("CardPassword")}, 2),
+         openOrder,
+         [](World&) {},
+         orderShown},
+    };
+    // The modes each of these must meet in every run: the texts that once froze or trapped a screen.
+    const QHash<QString, QStringList> everyRun{
+        {QStringLiteral("notice detail"), {QStringLiteral("texts hold 1 MB of CJK")}},
+        {QStringLiteral("message detail"), {QStringLiteral("texts hold a 1 MB word")}},
+        {QStringLiteral("change password"), {QStringLiteral("refusal with a 1 MB message")}},
+        {QStringLiteral("buy"), {QStringLiteral("texts hold 1 MB of CJK"), QStringLiteral("reset before the answer")}},
+        {QStringLiteral("order recharge data"), {QStringLiteral("texts hold a million line breaks")}},
+    };
+    // The purchase goes on only with a product and its page, and without a trade password.
+    HostileStation::Shape product = texts(productTexts, QStringLiteral("Product"));
+    product.fixedFields.insert(QStringLiteral("GameUrl"), QStringLiteral("GameBuy/GameTemplate.aspx"));
+    HostileStation::Shape noTradePassword;
+    noTradePassword.fixedFields.insert(QStringLiteral("IsTradePassword"), QStringLiteral("0"));
+    const QHash<QString, HostileStation::Shape> purchase{
+        {QStringLiteral("apiMobile.Product.GetProductBuyInfo"), product}, {kTradePasswordInfo, noTradePassword}};
+    for (Target& target : list) {
+        target.everyRun = everyRun.value(target.name);
+        if (target.name == QLatin1String("buy") || target.name == QLatin1String("trade password asked before buying"))
+            target.plain = purchase;
+        target.readsStatus = target.name != QLatin1String("store lookup");
+    }
+    return list;
+}
+
+const QList<Target>& allTargets() {
+    static const QList<Target> kTargets = targets();
+    return kTargets;
+}
+
+bool noticeShown(Notice notice) {
+    switch (notice) {
+    case Notice::NetworkAlert:
+        return alertShown(kNetworkAlert);
+    case Notice::StationCheckAlert:
+        return alertShown(QStringLiteral("该站点未开通手机服务"));
+    case Notice::LookupText:
+        return ScreenFixture::shownHudTexts().contains(QStringLiteral("网络请求失败,请检查网络!"));
+    }
+    return false;
+}
+
+// Every shown alert has its buttons fully in view, and the first of them closes it. Empty when all is well.
+QStringList checkAndCloseAlerts() {
+    QStringList problems;
+    for (int guard = 0; guard < 20 && !AlertView::visibleAlerts().isEmpty(); ++guard) {
+        AlertView* alert = AlertView::visibleAlerts().constLast();
+        const QWidget* area = Window::keyWindow() ? Window::keyWindow()->contentArea() : alert->parentWidget();
+        const QList<QPushButton*> buttons = alert->findChildren<QPushButton*>();
+        QPushButton* first = nullptr;
+        for (QPushButton* button : buttons) {
+            if (!button->objectName().startsWith(QLatin1String("alertButton")))
+                continue;
+            const QRect rect(button->mapTo(area, QPoint(0, 0)), button->size());
+            if (!button->isVisible() || !area->rect().contains(rect) ||
+                button->visibleRegion().boundingRect() != button->rect())
+                problems.append(QStringLiteral("alert button \"%1\" out of reach").arg(button->text()));
+            if (!first || button->objectName() == QLatin1String("alertButton0"))
+                first = button;
+        }
+        if (!first) {
+            problems.append(QStringLiteral("an alert without a button"));
+            break;
+        }
+        first->click();
+        if (AlertView::visibleAlerts().contains(alert)) {
+            problems.append(QStringLiteral("an alert does not close"));
+            break;
+        }
+        QTest::qWait(0);
+    }
+    return problems;
+}
+
+} // namespace
+
+class TestHostileStation : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> m_f;
+    std::unique_ptr<HostileStation> m_station;
+    std::unique_ptr<FakeWebEngine> m_engine;
+
+private Q_SLOTS:
+    void initTestCase() {
+        // Fonts and the first window load once per process: not a block of any row.
+        ScreenFixture warm;
+        warm.openWindow();
+        auto* label = new QLabel(QString(2000, QChar(0x4e2d)), warm.window());
+        label->setWordWrap(true);
+        label->show();
+        label->heightForWidth(290);
+        QTest::qWait(0);
+    }
+
+    void init() {
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
+        m_station = std::make_unique<HostileStation>();
+        m_engine = std::make_unique<FakeWebEngine>();
+        m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("97.00"));
+        m_engine->setFunction(
+            QStringLiteral("Confirmbuy"),
+            QStringLiteral("{\"Status\":{\"Code\":\"success\",\"Msg\":\"\"},\"Data\":{\"BuyNum\":\"1\"}}"));
+        DataModel::shareDataSource()->DomainName = m_station->host();
+        qputenv("CARDCLIENT_DIRECTORY_HOST", m_station->host().toUtf8());
+        qputenv("CARDCLIENT_STORE_LOOKUP_HOST", m_station->host().toUtf8());
+    }
+
+    void cleanup() {
+        while (!AlertView::visibleAlerts().isEmpty())
+            AlertView::visibleAlerts().constLast()->clickButtonAtIndex(0);
+        m_f.reset();
+        m_engine.reset();
+        m_station.reset();
+        qunsetenv("CARDCLIENT_DIRECTORY_HOST");
+        qunsetenv("CARDCLIENT_STORE_LOOKUP_HOST");
+        HttpClient::setTimeoutMs(0);
+    }
+
+    void hostile_data() {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("mode");
+        const QList<HostileStation::Mode>& modes = HostileStation::modes();
+        const bool all = qEnvironmentVariableIntValue("CARDCLIENT_HOSTILE_ALL") == 1;
+        for (qsizetype t = 0; t < allTargets().size(); ++t) {
+            const Target& target = allTargets().at(t);
+            const QStringList everyRun = QStringList{kAlwaysMode, kTransportModes.at(t % kTransportModes.size()),
+                                                     kAnswerModes.at(t % kAnswerModes.size())} +
+                                         target.everyRun;
+            for (const QString& name : everyRun) {
+                if (std::none_of(modes.cbegin(), modes.cend(), [&](const auto& mode) { return mode.name == name; }))
+                    qFatal("no hostile mode named %s", qPrintable(name));
+            }
+            for (qsizetype m = 0; m < modes.size(); ++m) {
+                if (!all && !everyRun.contains(modes.at(m).name))
+                    continue;
+                const QString row = allTargets().at(t).name + QStringLiteral(" / ") + modes.at(m).name;
+                QTest::newRow(qPrintable(row)) << int(t) << int(m);
+            }
+        }
+    }
+
+    void hostile() {
+        QFETCH(int, target);
+        QFETCH(int, mode);
+        const Target& t = allTargets().at(target);
+        const HostileStation::Mode& m = HostileStation::modes().at(mode);
+        if (m.slow)
+            HttpClient::setTimeoutMs(kShortTimeoutMs);
+        m_station->setMode(&m, t.shape, t.hostile, t.plain);
+
+        World world{*m_f, *m_station, *m_engine, t.hostile, {}};
+        Watchdog watchdog;
+        t.open(world);
+        t.act(world);
+        const bool answered = world.waitForAnswers();
+        if (t.after)
+            t.after(world);
+        QTest::qWait(0);
+        const qint64 longestBlock = watchdog.longestBlockMs();
+
+        QStringList problems;
+        if (!answered)
+            problems.append(QStringLiteral("the hostile request was never asked, or its answer never ended"));
+        if (longestBlock > kBlockBoundMs)
+            problems.append(QStringLiteral("the event loop stood still for %1 ms").arg(longestBlock));
+        if (m_station->strayConnections() > 0)
+            problems.append(QStringLiteral("%1 connection(s) to another address").arg(m_station->strayConnections()));
+        QSet<QByteArray> seen;
+        for (const HostileStation::Arrival& arrival : m_station->arrivals()) {
+            if (seen.contains(arrival.requestLine))
+                problems.append(QStringLiteral("%1 sent twice").arg(arrival.methodName));
+            seen.insert(arrival.requestLine);
+        }
+        const bool notSuccess = m.outcome == HostileStation::Outcome::Failure ||
+                                (m.outcome == HostileStation::Outcome::NotSuccess && t.readsStatus);
+        if (notSuccess && t.succeeded(world))
+            problems.append(QStringLiteral("shown as a success"));
+        if (m.outcome == HostileStation::Outcome::Failure && !noticeShown(t.notice))
+            problems.append(QStringLiteral("the failure was not told"));
+        if (t.check)
+            problems += t.check(world);
+        problems += checkAndCloseAlerts();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+};
+
+QTEST_MAIN(TestHostileStation)
+#include "TestHostileStation.moc"
