@@ -385,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(details->PID, Arg(opened));
         QCOMPARE(details->DType, 1);
         QCOMPARE(details->NavTitleText, QStringLiteral("消息详情"));
-        QVERIFY(details->DismissBtn);
+        QVERIFY(details->dismissButton);
         // Marked read once the detail is shown.
         QTRY_COMPARE(readMessageIds(*m_station), QStringList{opened});
         QVERIFY(m_station->requests().last().signatureValid);

@@ -6,10 +6,31 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+// The layout file's labels, inside the scrolling content.
+constexpr int kLabelX = 15;
+constexpr int kTitleTop = 15;
+
+// The size text needs in the label's font, wrapped at word boundaries within the label's width. A run without a
+// break that is wider still is cut at the label's edge, as the label draws it.
+QSize measured(const QLabel* label, const QString& text) {
+    const QFontMetrics metrics(label->font());
+    const QRect bounds(0, 0, label->width(), std::numeric_limits<int>::max() / 2);
+    const QSize size = metrics.boundingRect(bounds, Qt::TextWordWrap, text).size();
+    return QSize(qMin(size.width(), label->width()), size.height());
+}
+
+int bottomOf(const QWidget* widget) {
+    return widget->y() + widget->height();
+}
+} // namespace
 
 NoticeDetailsViewController::NoticeDetailsViewController(QWidget* parent) : BasicViewController(parent) {
     setObjectName(QStringLiteral("NoticeDetailsViewController"));
@@ -19,44 +40,24 @@ NoticeDetailsViewController::~NoticeDetailsViewController() = default;
 
 void NoticeDetailsViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
+    loadLayout();
     NavTitle->setText(NavTitleText);
 
     if (showDismissBtn) {
-        DismissBtn = Theme::barButton(QStringLiteral("DismissBtn"), QStringLiteral("取消"));
-        DismissBtn->setFixedSize(44, 44);
-        connect(DismissBtn, &QPushButton::clicked, this, &NoticeDetailsViewController::dismissAction);
-        navigationItem().leftItems = {DismissBtn};
+        dismissButton = Theme::barButton(QStringLiteral("DismissBtn"), QStringLiteral("取消"));
+        dismissButton->setFixedSize(44, 44);
+        connect(dismissButton, &QPushButton::clicked, this, &NoticeDetailsViewController::DismissBtn);
+        navigationItem().leftItems = {dismissButton};
         navigationItemChanged();
         showDismissBtn = false;
     }
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(15, 15, 15, 15);
-    TitleLab = Theme::label(content, QStringLiteral("TitleLab"));
-    TitleLab->setFont(Theme::font(Theme::kTitleSize, true));
-    TimeLab = Theme::label(content, QStringLiteral("TimeLab"), QString(), Theme::kNoteSize, Theme::noteGrey());
-    ContentLab = Theme::label(content, QStringLiteral("ContentLab"));
-    for (QLabel* label : {TitleLab, TimeLab, ContentLab}) {
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(label);
-    }
-    column->addStretch();
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scrollView"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
 
     DataModel* model = DataModel::shareDataSource();
     if (DType == 0) {
         Request::GetSystemNewInfoWithCustomerID(model->CustomerID, PID,
                                                 AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
+                                                    if (!Answer::hasFirstRecord(answer))
+                                                        return;
                                                     const QJsonObject record = Answer::firstRecord(answer);
                                                     showDetail(Answer::text(record, QStringLiteral("NewsTitle")),
                                                                Answer::text(record, QStringLiteral("PublishTime")),
@@ -65,6 +66,8 @@ void NoticeDetailsViewController::viewDidLoad() {
     } else {
         Request::SeeMessageWithCustomerID(
             model->CustomerID, PID, AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
+                if (!Answer::hasFirstRecord(answer, QStringLiteral("Message")))
+                    return;
                 const QJsonObject record = Answer::firstRecord(answer, QStringLiteral("Message"));
                 showDetail(Answer::text(record, QStringLiteral("MessageTitle")),
                            Answer::text(record, QStringLiteral("SendedTime")),
@@ -73,13 +76,68 @@ void NoticeDetailsViewController::viewDidLoad() {
     }
 }
 
-void NoticeDetailsViewController::showDetail(const QString& title, const QString& time, const QString& content) {
-    Theme::setStationText(TitleLab, title);
-    Theme::setStationText(TimeLab, time);
-    Theme::setStationText(ContentLab, content);
+// The layout file: the scroll view over the whole screen, and in it the title (bold), the time (small and grey)
+// and the body, one below the other across the screen's width.
+void NoticeDetailsViewController::loadLayout() {
+    scrollView = new QScrollArea(this);
+    scrollView->setObjectName(QStringLiteral("scrollView"));
+    scrollView->setFrameShape(QFrame::NoFrame);
+    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setWidgetResizable(false);
+    scrollView->setGeometry(rect());
+    scrollView->viewport()->setAutoFillBackground(false);
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("scrollContent"));
+    const int labelWidth = width() - 2 * kLabelX;
+    Lab_1 = Theme::label(m_content, QStringLiteral("Lab_1"), QString(), Theme::kTitleSize, Theme::textColor());
+    Lab_1->setFont(Theme::font(Theme::kTitleSize, true));
+    Lab_1->setGeometry(kLabelX, kTitleTop, labelWidth, 24);
+    Lab_2 = Theme::label(m_content, QStringLiteral("Lab_2"), QString(), Theme::kNoteSize, Theme::noteGrey());
+    Lab_2->setGeometry(kLabelX, kTitleTop + 24 + kSpacing, labelWidth, 18);
+    Lab_3 = Theme::label(m_content, QStringLiteral("Lab_3"), QString(), Theme::kBodySize, Theme::captionColor());
+    Lab_3->setGeometry(kLabelX, bottomOf(Lab_2) + kSpacing, labelWidth, 20);
+    for (QLabel* label : {Lab_1, Lab_3}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    m_content->resize(width(), bottomOf(Lab_3) + kSpacing);
+    scrollView->setWidget(m_content);
 }
 
-void NoticeDetailsViewController::dismissAction() {
+void NoticeDetailsViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    if (!scrollView)
+        return;
+    scrollView->setGeometry(rect());
+    if (m_content->width() != width())
+        layoutLabels();
+}
+
+void NoticeDetailsViewController::showDetail(const QString& title, const QString& time, const QString& content) {
+    Theme::setStationText(Lab_1, title);
+    Theme::setStationText(Lab_2, time);
+    Theme::setStationText(Lab_3, content);
+    // Sized by what is drawn (bounded), never by the whole of a station's text.
+    m_record = {Lab_1->text(), Lab_2->text(), Lab_3->text()};
+    layoutLabels();
+}
+
+// The labels span the screen's width less their margins; once a record has come, the title and the body take the
+// size their texts need, each label 10 points below the one above, and the content ends 10 points below the body.
+void NoticeDetailsViewController::layoutLabels() {
+    const int labelWidth = qMax(0, width() - 2 * kLabelX);
+    for (QLabel* label : {Lab_1, Lab_2, Lab_3})
+        label->resize(labelWidth, label->height());
+    if (m_record) {
+        Lab_1->setGeometry(QRect(Lab_1->pos(), measured(Lab_1, m_record->title)));
+        Lab_2->move(Lab_2->x(), bottomOf(Lab_1) + kSpacing);
+        Lab_3->setGeometry(QRect(QPoint(Lab_3->x(), bottomOf(Lab_2) + kSpacing), measured(Lab_3, m_record->content)));
+    }
+    m_content->resize(width(), bottomOf(Lab_3) + kSpacing);
+}
+
+void NoticeDetailsViewController::DismissBtn() {
     // The screen sits inside a presented navigation controller: dismiss the nearest presented screen.
     ViewController* presented = this;
     while (presented && !presented->presentingViewController())

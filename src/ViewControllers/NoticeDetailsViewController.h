@@ -3,14 +3,20 @@
 #include "BasicViewController.h"
 #include "Request/RequestCompletion.h"
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
-// The detail of a system notice (DType 0) or of a personal message (any other DType). The creator sets the four
-// properties before the screen is shown.
+// The detail of a system notice (DType 0) or of a personal message (any other DType): title, time and body, each
+// label as tall as its text, in a view that scrolls. The creator sets the four properties before the screen is shown.
 class NoticeDetailsViewController : public BasicViewController {
     Q_OBJECT
 public:
+    // Space between the labels, and below the last one.
+    static constexpr int kSpacing = 10;
+
     explicit NoticeDetailsViewController(QWidget* parent = nullptr);
     ~NoticeDetailsViewController() override;
 
@@ -20,15 +26,30 @@ public:
     // When set, the screen offers "取消", which dismisses the presented screen; the flag is then cleared.
     bool showDismissBtn = false;
 
-    QLabel* TitleLab = nullptr;
-    QLabel* TimeLab = nullptr;
-    QLabel* ContentLab = nullptr;
-    QPushButton* DismissBtn = nullptr;
+    QScrollArea* scrollView = nullptr;
+    QLabel* Lab_1 = nullptr; // title
+    QLabel* Lab_2 = nullptr; // time
+    QLabel* Lab_3 = nullptr; // body
+    QPushButton* dismissButton = nullptr;
+
+    // The "取消" button's action: the presented stack with this screen in it goes.
+    void DismissBtn();
 
 protected:
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 
 private:
-    void dismissAction();
+    void loadLayout();
     void showDetail(const QString& title, const QString& time, const QString& content);
+    void layoutLabels();
+
+    struct Record {
+        QString title;
+        QString time;
+        QString content;
+    };
+    // The record shown, once a successful answer has brought one.
+    std::optional<Record> m_record;
+    QWidget* m_content = nullptr;
 };

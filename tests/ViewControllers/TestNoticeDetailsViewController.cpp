@@ -1,17 +1,45 @@
 #include "ViewControllers/NoticeDetailsViewController.h"
 
 #include "DataModel/DataModel.h"
+#include "Tools/CustomLoading.h"
 #include "Ui/AlertView.h"
 #include "support/AlertDriver.h"
 #include "support/RecordingViewController.h"
 #include "support/ScreenFixture.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
+#include <limits>
 #include <memory>
+
+Q_DECLARE_METATYPE(FakeStation::Reply)
+
+namespace {
+FakeStation::Reply notice(const QString& title, const QString& time, const QString& content) {
+    const QJsonObject record{{QStringLiteral("NewsTitle"), title},
+                             {QStringLiteral("PublishTime"), time},
+                             {QStringLiteral("NewsContent"), content}};
+    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
+                                        {{QStringLiteral("Data"), QJsonArray{record}}});
+}
+
+// The height a text needs in the label's font, wrapped within width.
+int neededHeight(const QLabel* label, const QString& text, int width) {
+    return QFontMetrics(label->font())
+        .boundingRect(QRect(0, 0, width, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap, text)
+        .height();
+}
+
+int bottomOf(const QWidget* widget) {
+    return widget->y() + widget->height();
+}
+} // namespace
 
 class TestNoticeDetailsViewController : public QObject {
     Q_OBJECT
@@ -33,6 +61,17 @@ private:
         return details;
     }
 
+    // Pushed as the home tab and the message box open it.
+    NoticeDetailsViewController* push(int type = 0) {
+        if (!m_f->openWindow())
+            return nullptr;
+        auto* details = new NoticeDetailsViewController;
+        details->DType = type;
+        details->PID = QStringLiteral("301");
+        details->NavTitleText = QStringLiteral("公告详情");
+        return m_f->push(details);
+    }
+
 private Q_SLOTS:
     void init() {
         m_f = std::make_unique<ScreenFixture>();
@@ -52,6 +91,8 @@ private Q_SLOTS:
                                           << "Message" << QStringList({"MessageTitle", "SendedTime", "MessageContent"});
         QTest::newRow("other type") << 7 << "apiMobile.Customer.SeeMessage"
                                     << "Message" << QStringList({"MessageTitle", "SendedTime", "MessageContent"});
+        QTest::newRow("negative type") << -1 << "apiMobile.Customer.SeeMessage"
+                                       << "Message" << QStringList({"MessageTitle", "SendedTime", "MessageContent"});
     }
 
     void loadsByType() {
@@ -62,52 +103,135 @@ private Q_SLOTS:
         const QJsonObject record{{fields.at(0), QStringLiteral("系统升级 %1")},
                                  {fields.at(1), QStringLiteral("2015-06-11 18:00:00")},
                                  {fields.at(2), QStringLiteral("<b>暂停交易</b>")}};
-        m_f->station().enqueue(
-            FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{member, QJsonArray{record}}}));
-        NoticeDetailsViewController* details = present(type, false);
+        // The other kind's member beside it is not read.
+        const QString other = member == QLatin1String("Data") ? QStringLiteral("Message") : QStringLiteral("Data");
+        const QJsonObject decoy{{fields.at(0), QStringLiteral("错误的记录")}};
+        m_f->station().enqueue(FakeStation::Reply::envelope(
+            QStringLiteral("success"), QString(), {{member, QJsonArray{record}}, {other, QJsonArray{decoy}}}));
+        NoticeDetailsViewController* details = push(type);
+        QVERIFY(details);
         QCOMPARE(details->NavTitle->text(), QStringLiteral("公告详情"));
-        QTRY_COMPARE(details->ContentLab->text(), QStringLiteral("<b>暂停交易</b>"));
-        QCOMPARE(details->TitleLab->text(), QStringLiteral("系统升级 %1"));
-        QCOMPARE(details->TimeLab->text(), QStringLiteral("2015-06-11 18:00:00"));
-        QCOMPARE(details->ContentLab->textFormat(), Qt::PlainText);
+        QTRY_COMPARE(details->Lab_3->text(), QStringLiteral("<b>暂停交易</b>"));
+        QCOMPARE(details->Lab_1->text(), QStringLiteral("系统升级 %1"));
+        QCOMPARE(details->Lab_2->text(), QStringLiteral("2015-06-11 18:00:00"));
+        for (const QLabel* label : {details->Lab_1, details->Lab_2, details->Lab_3})
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(m_f->station().requests().size(), 1);
         const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.methodName, method);
         QCOMPARE(request.value(QStringLiteral("CustomerID")), Arg(QStringLiteral("12")));
         QCOMPARE(request.value(QStringLiteral("PID")), Arg(QStringLiteral("301")));
         QVERIFY(request.signatureValid);
-        QVERIFY(!details->DismissBtn);
+        // Pushed, it has the navigation bar's back control and no "取消".
+        QVERIFY(!details->dismissButton);
+        QVERIFY(details->navigationItem().leftItems.isEmpty());
+        QVERIFY(!CustomLoading::Loading());
     }
 
-    void refusedShowsTheStationMessage() {
-        m_f->station().enqueue(
-            FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("消息不存在或已删除")));
-        NoticeDetailsViewController* details = present(1, false);
-        QVERIFY(AlertDriver::waitForAlert(QStringLiteral("消息不存在或已删除")));
-        QCOMPARE(details->TitleLab->text(), QString());
+    // Each label as tall as its text, 10 points apart, and the content 10 points longer than the body.
+    void labelsFitTheirTexts_data() {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::addColumn<int>("titleRepeats");
+        QTest::addColumn<int>("bodyRepeats");
+        QTest::newRow("short texts") << QSize(320, 568) << 1 << 1;
+        QTest::newRow("three-line title, long body") << QSize(320, 568) << 3 << 60;
+        QTest::newRow("short phone") << QSize(320, 480) << 3 << 60;
     }
 
-    void emptyBodyShowsAnEmptyAlert() {
-        m_f->station().enqueue(FakeStation::Reply::raw(QByteArray()));
-        NoticeDetailsViewController* details = present(0, false);
+    void labelsFitTheirTexts() {
+        QFETCH(QSize, screenSize);
+        QFETCH(int, titleRepeats);
+        QFETCH(int, bodyRepeats);
+        const QString title = QStringLiteral("关于系统升级维护的公告").repeated(titleRepeats);
+        const QString body =
+            QStringLiteral("本站将于 6 月 13 日凌晨进行系统升级，期间暂停交易。").repeated(bodyRepeats);
+        m_f->station().enqueue(notice(title, QStringLiteral("2015-06-11 18:00:00"), body));
+        QVERIFY(m_f->openWindow(screenSize));
+        auto* details = new NoticeDetailsViewController;
+        details->PID = QStringLiteral("301");
+        m_f->push(details);
+        QTRY_COMPARE(details->Lab_1->text(), title);
+
+        const int width = details->width() - 30;
+        QCOMPARE(details->scrollView->geometry(), details->rect());
+        QCOMPARE(details->Lab_1->height(), neededHeight(details->Lab_1, title, width));
+        QVERIFY(details->Lab_1->width() <= width);
+        const int lineHeight = QFontMetrics(details->Lab_1->font()).lineSpacing();
+        QVERIFY(details->Lab_1->height() >= titleRepeats * lineHeight);
+        QCOMPARE(details->Lab_2->y(), bottomOf(details->Lab_1) + 10);
+        QCOMPARE(details->Lab_3->y(), bottomOf(details->Lab_2) + 10);
+        QCOMPARE(details->Lab_3->height(), neededHeight(details->Lab_3, body, width));
+        QCOMPARE(details->Lab_1->x(), details->Lab_3->x());
+        QWidget* content = details->scrollView->widget();
+        QCOMPARE(content->size(), QSize(details->width(), bottomOf(details->Lab_3) + 10));
+        QCOMPARE(ScreenFixture::layoutProblems({details->Lab_1, details->Lab_2, details->Lab_3}, content), QString());
+
+        // A body taller than the screen scrolls, down to 10 points below its last line.
+        QScrollBar* bar = details->scrollView->verticalScrollBar();
+        QCOMPARE(bar->maximum(), qMax(0, content->height() - details->scrollView->viewport()->height()));
+        QCOMPARE(bar->maximum() > 0, bodyRepeats > 1);
+    }
+
+    void nothingShownWithoutARecord_data() {
+        QTest::addColumn<FakeStation::Reply>("reply");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("fail"),
+                                                                 QStringLiteral("消息不存在或已删除"))
+                                 << "消息不存在或已删除";
+        QTest::newRow("empty body") << FakeStation::Reply::raw(QByteArray()) << "";
+        QTest::newRow("success without a record")
+            << FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{"Message", QJsonArray()}})
+            << "<none>";
+        QTest::newRow("transport failure")
+            << FakeStation::Reply::raw("oops", "text/html", 500) << ScreenFixture::kNetworkAlert;
+    }
+
+    void nothingShownWithoutARecord() {
+        QFETCH(FakeStation::Reply, reply);
+        QFETCH(QString, alert);
+        m_f->station().enqueue(reply);
+        NoticeDetailsViewController* details = push(1);
+        QVERIFY(details);
         QVERIFY(ScreenFixture::waitForRequests());
-        QCOMPARE(AlertDriver::visibleCount(), 1);
-        QCOMPARE(AlertDriver::topAlert()->message(), QString());
-        QCOMPARE(details->TitleLab->text(), QString());
+        if (alert == QLatin1String("<none>")) {
+            QCOMPARE(AlertDriver::visibleCount(), 0);
+        } else {
+            QVERIFY(AlertDriver::waitForAlert(alert));
+            QCOMPARE(AlertDriver::visibleCount(), 1);
+        }
+        // The screen stays, with what its layout gives.
+        QCOMPARE(m_f->navigation()->topViewController(), details);
+        for (const QLabel* label : {details->Lab_1, details->Lab_2, details->Lab_3})
+            QCOMPARE(label->text(), QString());
+        QCOMPARE(details->Lab_2->y(), bottomOf(details->Lab_1) + 10);
+        QCOMPARE(m_f->station().requests().size(), 1);
     }
 
     void dismissButton() {
         NoticeDetailsViewController* details = present(1, true);
+        QVERIFY(details);
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(details->DismissBtn);
-        QCOMPARE(details->DismissBtn->text(), QStringLiteral("取消"));
-        QCOMPARE(details->DismissBtn->size(), QSize(44, 44));
+        QVERIFY(details->dismissButton);
+        QCOMPARE(details->dismissButton->text(), QStringLiteral("取消"));
+        QCOMPARE(details->dismissButton->size(), QSize(44, 44));
         QVERIFY(!details->showDismissBtn);
-        QVERIFY(details->navigationItem().leftItems.contains(details->DismissBtn));
+        QVERIFY(details->navigationItem().leftItems.contains(details->dismissButton));
         ViewController* root = m_f->window()->rootViewController();
         QVERIFY(root->presentedViewController());
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().lastRequest().methodName, QStringLiteral("apiMobile.Customer.SeeMessage"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("DismissBtn")));
         QVERIFY(ScreenDriver::settle());
+        // The whole presented stack goes, the screen with it.
         QTRY_VERIFY(!root->presentedViewController());
+    }
+
+    void presentedWithoutTheFlagHasNoDismissButton() {
+        NoticeDetailsViewController* details = present(0, false);
+        QVERIFY(details);
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(!details->dismissButton);
+        QVERIFY(!ScreenDriver::findButton(QStringLiteral("取消")));
     }
 };
 
