@@ -430,6 +430,27 @@ void orderStatusIcon(QPainter& p, const QSize& size, int kind) {
     }
 }
 
+// A banner page while its picture loads (or when it cannot), 320 x 120: a quiet grey with the emblem and a word.
+void bannerLoading(QPainter& p, const QSize& size) {
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(0xe6, 0xea, 0xef));
+    p.setOpacity(0.35);
+    card(p, QPointF(size.width() * 0.3, size.height() / 2.0), 64, -10);
+    p.setOpacity(1);
+    p.setPen(kGrey);
+    p.setFont(font(15));
+    p.drawText(QRectF(size.width() * 0.42, 0, size.width() * 0.55, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("图片加载中…"));
+}
+
+// The home tab's phone top-up entry, 40 x 40: a phone with a coin on a blue disc.
+void phoneRechargeIcon(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(w / 2, w / 2), w / 2 - 0.5, w / 2 - 0.5);
+    phone(p, QPointF(w / 2, w / 2), w * 0.62);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -498,5 +519,7 @@ int main(int argc, char* argv[]) {
     for (int kind = 1; kind <= 4; ++kind)
         ok &= save(dir, QStringLiteral("MoneyDetailCellStatus_%1").arg(kind), QSize(32, 32),
                    [kind](QPainter& p, const QSize& s) { orderStatusIcon(p, s, kind); });
+    ok &= save(dir, QStringLiteral("bannerLoading"), QSize(320, 120), bannerLoading);
+    ok &= save(dir, QStringLiteral("PhoneRechargeIcon"), QSize(40, 40), phoneRechargeIcon);
     return ok ? 0 : 1;
 }

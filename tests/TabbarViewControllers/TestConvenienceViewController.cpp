@@ -1,0 +1,352 @@
+#include "TabbarViewControllers/ConvenienceViewController.h"
+
+#include "Platform/HttpClient.h"
+#include "Tools/Images.h"
+#include "Tools/Theme.h"
+#include "Ui/AlertView.h"
+#include "Ui/ImageView.h"
+#include "Ui/PagedBanner.h"
+#include "Ui/TabBarController.h"
+#include "Ui/TableView.h"
+#include "Ui/TableViewCell.h"
+#include "ViewControllers/NoticeDetailsViewController.h"
+#include "ViewControllers/PhoneRechargeViewController.h"
+#include "support/AlertDriver.h"
+#include "support/ScreenFixture.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(FakeStation::Reply)
+
+namespace {
+const QString kBadge = QStringLiteral("apiMobile.Customer.GetMessageUnreadCount");
+const QString kPictures = QStringLiteral("apiMobile.SystemData.GetAdLinkPictureUrl");
+const QString kNotices = QStringLiteral("apiMobile.SystemData.GetSystemNewsList");
+
+FakeStation::Reply records(const QJsonArray& data) {
+    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
+}
+
+QJsonObject noticeRecord(const QString& pid, const QString& time, const QString& title) {
+    return {{QStringLiteral("PID"), pid}, {QStringLiteral("PublishTime"), time}, {QStringLiteral("NewsTitle"), title}};
+}
+
+QJsonArray pictures(const QStringList& urls) {
+    QJsonArray data;
+    for (const QString& url : urls)
+        data.append(QJsonObject{{QStringLiteral("Url"), url}});
+    return data;
+}
+
+QImage picture(const QColor& colour) {
+    QImage image(64, 24, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+} // namespace
+
+class TestConvenienceViewController : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> m_f;
+    QHash<QString, FakeStation::Reply> m_answers;
+    TabBarController* m_tabs = nullptr;
+    NavigationController* m_home = nullptr;
+    ConvenienceViewController* m_screen = nullptr;
+
+    void answer(const QString& method, const FakeStation::Reply& reply) { m_answers.insert(method, reply); }
+
+    // The home tab as the main screen shows it: the first of two tabs, each a navigation stack.
+    bool open(const QSize& screenSize = QSize(320, 568)) {
+        m_tabs = new TabBarController;
+        m_screen = new ConvenienceViewController;
+        m_home = new NavigationController(m_screen);
+        auto* other = new ViewController;
+        other->setObjectName(QStringLiteral("otherTab"));
+        m_tabs->setViewControllers({m_home, new NavigationController(other)});
+        return m_f->openWindow(m_tabs, screenSize) && ScreenFixture::waitForRequests() && ScreenDriver::settle();
+    }
+
+    QStringList sentMethods() const {
+        QStringList methods;
+        for (const FakeStation::Received& request : m_f->station().requests())
+            methods.append(request.methodName);
+        return methods;
+    }
+
+    QList<ImageView*> bannerPages() const {
+        QList<ImageView*> pages;
+        for (int i = 0; i < m_screen->mainScorllView->numberOfPages(); ++i) {
+            if (auto* page = m_screen->mainScorllView->findChild<ImageView*>(QStringLiteral("bannerPage%1").arg(i)))
+                pages.append(page);
+        }
+        return pages;
+    }
+
+    bool tabBarShown() const { return m_tabs->tabBar()->isVisible(); }
+
+private Q_SLOTS:
+    void init() {
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
+        m_answers.clear();
+        answer(kBadge, records({QJsonObject{{QStringLiteral("MessageCount"), 3}}}));
+        answer(kPictures, records(pictures({QStringLiteral("http://img.example.com/1.png")})));
+        answer(kNotices, records({noticeRecord(QStringLiteral("301"), QStringLiteral("2015-06-11 18:00:00"),
+                                               QStringLiteral("关于系统升级维护的公告"))}));
+        m_f->station().setResponder([this](const FakeStation::Received& request) {
+            return m_answers.value(request.methodName, FakeStation::Reply::envelope());
+        });
+    }
+
+    void cleanup() { m_f.reset(); }
+
+    // Set-up in its order: the unread count, the banner's pictures, then the notices.
+    void setUpOrder_data() {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::addColumn<int>("screenHeight"); // H
+        QTest::newRow("tall phone") << QSize(320, 568) << 568;
+        QTest::newRow("short phone") << QSize(320, 480) << 480;
+    }
+
+    void setUpOrder() {
+        QFETCH(QSize, screenSize);
+        QFETCH(int, screenHeight);
+        // Answers held back, so the requests are all in flight together in the order they were sent.
+        m_f->station().setResponder([](const FakeStation::Received&) {
+            FakeStation::Reply held = FakeStation::Reply::envelope();
+            held.delayMs = 300;
+            return held;
+        });
+        m_tabs = new TabBarController;
+        m_screen = new ConvenienceViewController;
+        m_tabs->setViewControllers({new NavigationController(m_screen)});
+        QVERIFY(m_f->openWindow(m_tabs, screenSize));
+        QStringList inFlight;
+        for (QNetworkReply* reply : HttpClient::manager(HttpClient::Purpose::Station)->findChildren<QNetworkReply*>()) {
+            inFlight.append(QUrlQuery(reply->url()).queryItemValue(QStringLiteral("MethodName")));
+        }
+        QCOMPARE(inFlight, QStringList({kBadge, kPictures, kNotices}));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 3);
+        for (const FakeStation::Received& request : m_f->station().requests()) {
+            QCOMPARE(request.value(QStringLiteral("CustomerID")), Arg(ScreenFixture::kCustomerID));
+            QVERIFY(request.signatureValid);
+        }
+
+        QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("首 页"));
+        PagedBanner* banner = m_screen->mainScorllView;
+        QVERIFY(banner);
+        QCOMPARE(banner->geometry(), QRect(0, 0, 320, 120));
+        QCOMPARE(banner->autoScrollInterval(), 5000);
+        QCOMPARE(banner->palette().color(QPalette::Window), QColor(255, 255, 0));
+        QVERIFY(banner->autoFillBackground());
+        // The list reaches from its place in the layout down to the tab bar: H - 113 - y points.
+        const QRect table = m_screen->tableView->geometry();
+        QCOMPARE(table.x(), 0);
+        QCOMPARE(table.width(), 320);
+        QVERIFY(table.y() >= 120);
+        QCOMPARE(table.height(), screenHeight - 113 - table.y());
+        QCOMPARE(ScreenFixture::rectIn(m_screen->tableView, m_tabs).bottom() + 1,
+                 ScreenFixture::rectIn(m_tabs->tabBar(), m_tabs).top());
+        QVERIFY(m_screen->tableView->tableFooterView());
+        QCOMPARE(Theme::tagOf(m_screen->rechargeBtn), 10);
+        QCOMPARE(ScreenFixture::layoutProblems({banner, m_screen->rechargeBtn->parentWidget(), m_screen->tableView},
+                                               m_screen),
+                 QString());
+    }
+
+    void rowsAndBadge() {
+        answer(kNotices, records({noticeRecord(QStringLiteral("301"), QStringLiteral("2015-06-11 18:00:00"),
+                                               QStringLiteral("关于系统升级 %1 <b>维护</b>")),
+                                  noticeRecord(QStringLiteral("300"), QStringLiteral("2015-06-02"),
+                                               QStringLiteral("新增游戏点卡品类")),
+                                  QJsonObject{{QStringLiteral("PID"), 299}}, QJsonValue(7)}));
+        QVERIFY(open());
+        QCOMPARE(m_f->services().iconBadge().badgeNumber(), 3);
+        TableView* table = m_screen->tableView;
+        QCOMPARE(table->numberOfSections(), 1);
+        QCOMPARE(table->numberOfRowsInSection(0), 4);
+        const QStringList texts{"[2015-06-11 18:00:00] 关于系统升级 %1 <b>维护</b>", "[2015-06-02] 新增游戏点卡品类",
+                                "[] ", "[] "};
+        for (int row = 0; row < texts.size(); ++row) {
+            TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
+            QVERIFY(cell);
+            QCOMPARE(cell->reuseIdentifier(), QStringLiteral("identifier_cell"));
+            QCOMPARE(cell->style(), TableViewCell::Style::Default);
+            QCOMPARE(cell->textLabel()->text(), texts.at(row));
+            QCOMPARE(cell->textLabel()->textFormat(), Qt::PlainText);
+            QCOMPARE(cell->textLabel()->palette().color(QPalette::WindowText), QColor(60, 60, 60));
+            QCOMPARE(cell->textLabel()->font().pixelSize(), 13);
+            QCOMPARE(table->rectForRowAtIndexPath(IndexPath::forRow(row, 0)).height(), table->rowHeight());
+        }
+    }
+
+    void noticeOpensItsDetail() {
+        QVERIFY(open());
+        QVERIFY(tabBarShown());
+        const qsizetype sent = m_f->station().requests().size();
+        m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
+        QVERIFY(ScreenDriver::settle());
+        auto* detail = qobject_cast<NoticeDetailsViewController*>(m_home->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->PID, Arg(QStringLiteral("301")));
+        QCOMPARE(detail->NavTitleText, QStringLiteral("公告详情"));
+        QCOMPARE(detail->DType, 0);
+        QVERIFY(!detail->dismissButton);
+        QVERIFY(!m_screen->tableView->indexPathForSelectedRow());
+        // The detail shows without the tab bar; it is back on the way home.
+        QVERIFY(!tabBarShown());
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().lastRequest().methodName, QStringLiteral("apiMobile.SystemData.GetSystemNewInfo"));
+        m_home->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(tabBarShown());
+        // Coming back reloads nothing.
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), sent + 1);
+    }
+
+    void rechargeButtonOpensTopUp() {
+        QVERIFY(open());
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("rechargeBtn")));
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(qobject_cast<PhoneRechargeViewController*>(m_home->topViewController()));
+        QVERIFY(!tabBarShown());
+        // One tap, one screen, whatever else reaches the home tab meanwhile.
+        m_screen->BtnAction(ConvenienceViewController::kRechargeTag);
+        m_screen->BtnAction(11);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_home->viewControllers().size(), 2);
+        m_home->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(tabBarShown());
+        // A new top-up starts empty.
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("rechargeBtn")));
+        QVERIFY(ScreenDriver::settle());
+        auto* topUp = qobject_cast<PhoneRechargeViewController*>(m_home->topViewController());
+        QVERIFY(topUp && topUp->MoneyArr.isEmpty());
+    }
+
+    void switchingTabsReloadsNothing() {
+        QVERIFY(open());
+        QCOMPARE(sentMethods(), QStringList({kBadge, kPictures, kNotices}));
+        m_tabs->setSelectedIndex(1);
+        QVERIFY(ScreenDriver::settle());
+        m_tabs->setSelectedIndex(0);
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 3);
+    }
+
+    // Pictures from the web load over the placeholder; any other address keeps it and is never asked for.
+    void bannerPictures() {
+        const QStringList urls{"http://img.example.com/1.png",
+                               "https://img.example.com/2.png",
+                               "file:///etc/passwd",
+                               "ftp://img.example.com/4.png",
+                               "javascript:alert(1)",
+                               "/images/6.png",
+                               "",
+                               "http://img.example.com/missing.png"};
+        answer(kPictures, records(pictures(urls)));
+        FakeImageLoader& loader = m_f->services().imageLoader();
+        loader.setImage(QUrl(urls.at(0)), picture(Qt::red));
+        loader.setImage(QUrl(urls.at(1)), picture(Qt::green));
+        loader.hold = true;
+        QVERIFY(open());
+        PagedBanner* banner = m_screen->mainScorllView;
+        QCOMPARE(banner->numberOfPages(), urls.size());
+        const QList<ImageView*> pages = bannerPages();
+        QCOMPARE(pages.size(), urls.size());
+        const QImage placeholder = Images::named(QStringLiteral("bannerLoading")).toImage();
+        QVERIFY(!placeholder.isNull());
+        for (ImageView* page : pages) {
+            QCOMPARE(page->image().toImage(), placeholder);
+            QCOMPARE(page->size(), QSize(320, 120));
+        }
+        QCOMPARE(loader.requestedUrls, QList<QUrl>({QUrl(urls.at(0)), QUrl(urls.at(1)), QUrl(urls.at(7))}));
+        loader.release();
+        QTRY_COMPARE(pages.at(1)->image().toImage(), picture(Qt::green));
+        QCOMPARE(pages.at(0)->image().toImage(), picture(Qt::red));
+        // A picture that does not come keeps the placeholder.
+        QCOMPARE(pages.at(7)->image().toImage(), placeholder);
+        QVERIFY(banner->isAutoScrolling());
+
+        // A tap on a page opens nothing.
+        QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(160, 60));
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_home->viewControllers().size(), 1);
+    }
+
+    void bannerPageCount_data() {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("more than anyone flicks through") << 5000 << ConvenienceViewController::kMaxBannerPages;
+    }
+
+    void bannerPageCount() {
+        QFETCH(int, items);
+        QFETCH(int, pages);
+        QStringList urls;
+        for (int i = 0; i < items; ++i)
+            urls.append(QStringLiteral("http://img.example.com/%1.png").arg(i));
+        answer(kPictures, records(pictures(urls)));
+        QVERIFY(open());
+        QCOMPARE(m_screen->mainScorllView->numberOfPages(), pages);
+        QCOMPARE(bannerPages().size(), pages);
+        QCOMPARE(m_f->services().imageLoader().requestedUrls.size(), pages);
+        // No pages: nothing moves, and the yellow shows.
+        QCOMPARE(m_screen->mainScorllView->isAutoScrolling(), pages > 1);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<FakeStation::Reply>("pictureReply");
+        QTest::addColumn<FakeStation::Reply>("noticeReply");
+        QTest::addColumn<QStringList>("alerts");
+        const FakeStation::Reply ok = records(pictures({QStringLiteral("http://img.example.com/1.png")}));
+        const FakeStation::Reply notices = records({noticeRecord("301", "2015-06-11", "公告")});
+        const FakeStation::Reply broken = FakeStation::Reply::raw("oops", "text/html", 500);
+        QTest::newRow("pictures refused")
+            << FakeStation::Reply::envelope("fail", "广告位未开放") << notices << QStringList{"广告位未开放"};
+        QTest::newRow("notices refused") << ok << FakeStation::Reply::envelope("fail", "公告读取失败")
+                                         << QStringList{"公告读取失败"};
+        QTest::newRow("both refused") << FakeStation::Reply::envelope("fail", "广告位未开放")
+                                      << FakeStation::Reply::envelope("fail", "公告读取失败")
+                                      << QStringList({"广告位未开放", "公告读取失败"});
+        // Transport failures: the one network alert, at most once in three seconds.
+        QTest::newRow("both failed") << broken << broken << QStringList{ScreenFixture::kNetworkAlert};
+    }
+
+    void refusals() {
+        QFETCH(FakeStation::Reply, pictureReply);
+        QFETCH(FakeStation::Reply, noticeReply);
+        QFETCH(QStringList, alerts);
+        answer(kPictures, pictureReply);
+        answer(kNotices, noticeReply);
+        QVERIFY(open());
+        for (const QString& alert : alerts)
+            QVERIFY(AlertDriver::waitForAlert(alert));
+        QCOMPARE(AlertDriver::visibleCount(), alerts.size());
+        const bool picturesCame =
+            !alerts.contains(QStringLiteral("广告位未开放")) && !alerts.contains(ScreenFixture::kNetworkAlert);
+        const bool noticesCame =
+            !alerts.contains(QStringLiteral("公告读取失败")) && !alerts.contains(ScreenFixture::kNetworkAlert);
+        QCOMPARE(m_screen->mainScorllView->numberOfPages(), picturesCame ? 1 : 0);
+        QCOMPARE(m_screen->tableView->numberOfRowsInSection(0), noticesCame ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestConvenienceViewController)
+#include "TestConvenienceViewController.moc"
