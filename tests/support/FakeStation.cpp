@@ -210,7 +210,7 @@ bool FakeStation::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     if (const auto page = m_pages.constFind(received.path); page != m_pages.constEnd()) {
         if (m_recording)
             m_pageRequests.append(target);
-        respond(socket, Reply::raw(*page));
+        respond(socket, Reply::raw(page->first, page->second));
         return true;
     }
     if (received.path != kStationPath && received.path != kLookupPath)

@@ -76,9 +76,12 @@ public:
     void setResponder(Responder responder) { m_responder = std::move(responder); }
     void setDefaultReply(const Reply& reply) { m_defaultReply = reply; }
 
-    // A page served as "text/html" at path (e.g. "/openapi/GameBuy/GameTemplate.aspx"), whatever its query;
-    // pages are neither signed nor recorded among the requests.
-    void setPage(const QByteArray& path, const QByteArray& html) { m_pages.insert(path, html); }
+    // A page served at path (e.g. "/openapi/GameBuy/GameTemplate.aspx"), whatever its query, as "text/html" unless
+    // told otherwise (a picture); pages are neither signed nor recorded among the requests.
+    void setPage(const QByteArray& path, const QByteArray& body,
+                 const QByteArray& contentType = QByteArrayLiteral("text/html; charset=utf-8")) {
+        m_pages.insert(path, {body, contentType});
+    }
     // The request targets (path and query) of the pages served, in order.
     const QList<QByteArray>& pageRequests() const { return m_pageRequests; }
 
@@ -121,7 +124,7 @@ private:
     Responder m_responder;
     Reply m_defaultReply;
     QList<Received> m_requests;
-    QHash<QByteArray, QByteArray> m_pages;
+    QHash<QByteArray, QPair<QByteArray, QByteArray>> m_pages; // path -> body and content type
     QList<QByteArray> m_pageRequests;
     QHash<QTcpSocket*, Connection> m_connections;
     int m_answered = 0;

@@ -49,7 +49,38 @@ SampleData SampleData::initial() {
     demo.messages.append(SampleRecords::earlierMessages());
     data.customers.append(demo);
 
+    // A second customer who never set a trade password, so that purchases and top-ups go out without one.
+    SampleCustomer plain = demo;
+    plain.userName = QStringLiteral("demo2");
+    plain.pid = QStringLiteral("100862");
+    plain.mobile = QStringLiteral("13900139000");
+    plain.tradePassword.clear();
+    plain.tradePasswordOn = false;
+    plain.baseInfo.insert(QStringLiteral("PID"), plain.pid);
+    plain.baseInfo.insert(QStringLiteral("CustomerName"), QStringLiteral("李四"));
+    plain.baseInfo.insert(QStringLiteral("ContactName"), QStringLiteral("李四"));
+    plain.baseInfo.insert(QStringLiteral("Mobile"), plain.mobile);
+    plain.baseInfo.insert(QStringLiteral("Email"), QStringLiteral("demo2@example.com"));
+    plain.messages.clear();
+    data.customers.append(plain);
+
     data.notices = {
+        {QStringLiteral("303"),
+         QStringLiteral("关于调整手机话费充值面值及到账时间的重要通知，请各位代理商务必仔细阅读"),
+         QStringLiteral("2015-06-15 09:00:00"),
+         QStringLiteral(
+             "尊敬的各位代理商：\n\n"
+             "为了给您提供更稳定、更快捷的充值服务，本站自 2015 年 6 月 18 日起对手机话费充值业务作如下调整："
+             "一、移动、联通、电信三网统一提供 30 元、50 元、100 元、200 元、300 元和 500 元面值，"
+             "部分地区的号码暂不支持 300 元及以上面值，具体以充值页面查询到的面值为准；"
+             "二、正常情况下话费在提交后 10 分钟内到账，月初、月末及运营商系统维护期间可能延迟至 2 小时；"
+             "三、充值失败的订单，货款将在 24 小时内自动退回您的账户余额，无需另行申请。\n\n"
+             "如您在充值过程中遇到任何问题，请通过\"我的\"页面中的意见反馈联系我们，"
+             "客服人员将在工作时间内尽快为您处理。感谢您一直以来的支持与信任！")},
+        {QStringLiteral("302"), QStringLiteral("端午节假期客服安排"), QStringLiteral("2015-06-14 15:30:00"),
+         QStringLiteral("端午节假期（6 月 20 日至 6 月 22 日）期间，自动发货与话费充值照常进行，"
+                        "人工客服暂停服务，节后第一个工作日恢复。假期内提交的售后申请将在节后按提交顺序依次处理，"
+                        "由此给您带来的不便，敬请谅解。祝您节日快乐，阖家安康！")},
         {QStringLiteral("301"), QStringLiteral("关于系统升级维护的公告"), QStringLiteral("2015-06-11 18:00:00"),
          QStringLiteral("本站将于 6 月 13 日 02:00 至 04:00 进行系统升级，期间暂停交易。")},
         {QStringLiteral("300"), QStringLiteral("新增游戏点卡品类"), QStringLiteral("2015-06-02 10:30:00"),

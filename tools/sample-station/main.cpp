@@ -1,6 +1,7 @@
 // A station of our own on this machine for trying the client by hand: the station directory with two stations,
 // the station check, login as the sample customer and the operations of the screens built so far.
 //   sample-station [--port 8090]      (the second station listens on the next port)
+#include "BannerPictures.h"
 #include "BuyCatalog.h"
 #include "SampleData.h"
 #include "SampleStation.h"
@@ -36,6 +37,8 @@ void serve(FakeStation& server, SampleStation& station) {
     server.setRecording(false);
     for (const auto& [path, html] : BuyCatalog::pages())
         server.setPage(path, html);
+    for (const auto& [path, png] : BannerPictures::pictures())
+        server.setPage(path, png, QByteArrayLiteral("image/png"));
 }
 } // namespace
 
@@ -74,8 +77,10 @@ int main(int argc, char* argv[]) {
 
     qInfo("Sample station: directory and %s on %s, %s on %s", qPrintable(first.name()), qPrintable(first.domain()),
           qPrintable(second.name()), qPrintable(second.domain()));
-    const SampleCustomer& customer = data.customers.constFirst();
-    qInfo("Sample customer: %s / %s, trade password %s", qPrintable(customer.userName), qPrintable(customer.password),
-          qPrintable(customer.tradePassword));
+    for (const SampleCustomer& customer : std::as_const(data.customers)) {
+        qInfo("Sample customer: %s / %s, trade password %s", qPrintable(customer.userName),
+              qPrintable(customer.password),
+              qPrintable(customer.tradePasswordOn ? customer.tradePassword : QStringLiteral("(none)")));
+    }
     return QCoreApplication::exec();
 }
