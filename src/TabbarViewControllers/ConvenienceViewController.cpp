@@ -129,6 +129,9 @@ void ConvenienceViewController::viewDidLayoutSubviews() {
     if (auto* entry = findChild<QFrame*>(QStringLiteral("rechargeView"), Qt::FindDirectChildrenOnly)) {
         entry->setGeometry(0, kEntryTop, width(), kEntryHeight);
         rechargeBtn->setGeometry(0, 0, width(), kEntryHeight);
+        // The arrow keeps to the right edge, clear of the title.
+        if (auto* arrow = entry->findChild<QLabel*>(QStringLiteral("rechargeArrow")))
+            arrow->setGeometry(width() - 45, 0, 30, kEntryHeight);
     }
 }
 

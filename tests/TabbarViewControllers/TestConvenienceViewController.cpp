@@ -163,6 +163,13 @@ private Q_SLOTS:
         QCOMPARE(ScreenFixture::layoutProblems({banner, m_screen->rechargeBtn->parentWidget(), m_screen->tableView},
                                                m_screen),
                  QString());
+        // The entry's arrow keeps to its right edge, clear of its title.
+        const QWidget* entry = m_screen->rechargeBtn->parentWidget();
+        const auto* arrow = entry->findChild<QLabel*>(QStringLiteral("rechargeArrow"));
+        const auto* title = entry->findChild<QLabel*>(QStringLiteral("rechargeTitle"));
+        QVERIFY(arrow && title);
+        QCOMPARE(arrow->geometry().right(), entry->width() - 16);
+        QVERIFY(!arrow->geometry().intersects(title->geometry()));
     }
 
     void rowsAndBadge() {
