@@ -98,8 +98,9 @@ private Q_SLOTS:
                                                 {{QStringLiteral("Data"), QJsonArray{record}}});
         });
         RootViewController* main = showMainScreen();
-        // The home tab refreshes the icon badge when its view is built.
-        QTRY_COMPARE(methodNames(*m_station), QStringList{QStringLiteral("GetMessageUnreadCount")});
+        // The home tab refreshes the icon badge when its view is built, then asks for its banner and notices.
+        QTRY_COMPARE(methodNames(*m_station),
+                     QStringList({"GetMessageUnreadCount", "GetAdLinkPictureUrl", "GetSystemNewsList"}));
         QTRY_COMPARE(m_services->iconBadge().badgeNumber(), 3);
 
         // "我的" reloads the records each time it is shown.
