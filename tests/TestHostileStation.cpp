@@ -36,6 +36,7 @@
 #include "Platform/SettingsStore.h"
 #include "Platform/StoreKeys.h"
 #include "RootViewController.h"
+#include "TabbarViewControllers/ConvenienceViewController.h"
 #include "TabbarViewControllers/ForMeViewController.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
@@ -50,6 +51,8 @@
 #include "ViewControllers/NewTradePasswordSetViewController.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
 #include "ViewControllers/OrderDetailsViewController.h"
+#include "ViewControllers/PhoneRechargeEnterViewController.h"
+#include "ViewControllers/PhoneRechargeViewController.h"
 #include "ViewControllers/RechargeResultsViewController.h"
 #include "ViewControllers/RegistrationViewController.h"
 #include "ViewControllers/TradePasswordSetViewController.h"
@@ -220,7 +223,7 @@ bool rootIs(const QMetaObject& type) {
 }
 
 bool noticeLabelsFilled(const QWidget* within) {
-    for (const char* name : {"TitleLab", "TimeLab", "ContentLab"}) {
+    for (const char* name : {"Lab_1", "Lab_2", "Lab_3"}) {
         const auto* label = within ? within->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
         if (label && !label->text().isEmpty())
             return true;
@@ -239,6 +242,17 @@ template <typename T> T* shown() {
 }
 
 // The purchase screen for one product, its template page loaded.
+void openTopUp(World& w) {
+    auto* screen = new PhoneRechargeEnterViewController;
+    screen->PhoneNumber = QStringLiteral("13800138000");
+    screen->RechargeAmount = QStringLiteral("50");
+    w.push(screen);
+}
+
+void tapTopUp(World&) {
+    ScreenDriver::tapButton(QStringLiteral("submitBtn"));
+}
+
 void openPurchase(World& w) {
     auto* screen = new CommodityBuyViewController;
     screen->ProductID = QStringLiteral("20002");
@@ -593,6 +607,42 @@ QList<Target> targets() {
              w.pass(CommodityBuyViewController::kSuccessMs);
              (void)ScreenDriver::waitForTransitions();
          }},
+        {QStringLiteral("home tab"),
+         {QStringLiteral("apiMobile.SystemData.GetAdLinkPictureUrl"),
+          QStringLiteral("apiMobile.SystemData.GetSystemNewsList")},
+         texts({QStringLiteral("Url"), QStringLiteral("PID"), QStringLiteral("PublishTime"),
+                QStringLiteral("NewsTitle")}),
+         [](World& w) { w.push(new ConvenienceViewController); },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<ConvenienceViewController>();
+             return screen && !screen->DataSource.isEmpty();
+         }},
+        {QStringLiteral("phone lookup"),
+         {QStringLiteral("apiMobile.Product.MobileAttribution")},
+         texts({QStringLiteral("PName"), QStringLiteral("Parvalue")}),
+         [](World& w) { w.push(new PhoneRechargeViewController); },
+         [](World& w) {
+             QTest::keyClicks(w.the<PhoneRechargeViewController>()->TextF_1, QStringLiteral("13800138000"));
+         },
+         [](World& w) {
+             auto* screen = w.the<PhoneRechargeViewController>();
+             return screen && !screen->MoneyArr.isEmpty();
+         }},
+        {QStringLiteral("trade password asked before topping up"),
+         {kTradePasswordInfo},
+         texts({QStringLiteral("IsTradePassword")}),
+         openTopUp,
+         tapTopUp,
+         [](World&) { return shown<TransactionPwdAlv>() || shown<RechargeResultsViewController>(); }},
+        {QStringLiteral("top-up"),
+         {QStringLiteral("apiMobile.Product.MobileRecharge")},
+         texts({QStringLiteral("OrderStatus"), QStringLiteral("PID"), QStringLiteral("StatusMessage")}),
+         openTopUp,
+         tapTopUp,
+         [](World&) { return shown<RechargeResultsViewController>(); },
+         Notice::NetworkAlert,
+         [](World&) { (void)ScreenDriver::waitForTransitions(); }},
         {QStringLiteral("order detail"),
          {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
          texts(orderTexts, QStringLiteral("OrderDetail")),
@@ -631,6 +681,9 @@ QList<Target> targets() {
         target.everyRun = everyRun.value(target.name);
         if (target.name == QLatin1String("buy") || target.name == QLatin1String("trade password asked before buying"))
             target.plain = purchase;
+        // The top-up goes on without a trade password.
+        if (target.name == QLatin1String("top-up"))
+            target.plain = {{kTradePasswordInfo, noTradePassword}};
         target.readsStatus = target.name != QLatin1String("store lookup");
     }
     return list;
