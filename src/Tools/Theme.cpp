@@ -139,6 +139,14 @@ QColor patternLineError() {
     return QColor(222, 67, 73);
 }
 
+QColor priceRed() {
+    return QColor(0xe4, 0x39, 0x3c);
+}
+
+QColor detailBackground() {
+    return QColor(0xf2, 0xf6, 0xfa);
+}
+
 QFont font(int pixelSize, bool bold) {
     QFont font;
     font.setPixelSize(pixelSize);
@@ -163,6 +171,10 @@ void setStationText(QLabel* label, const QString& text) {
         return;
     label->setTextFormat(Qt::PlainText);
     label->setText(StationText::bounded(text));
+}
+
+QString shownText(const QString& text, int maxLength) {
+    return StationText::bounded(text, maxLength);
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

@@ -1,0 +1,5 @@
+#include "Ui/SelectableButton.h"
+
+SelectableButton::SelectableButton(QWidget* parent) : QPushButton(parent) {
+    setCheckable(true);
+}
