@@ -41,6 +41,11 @@ void TestImages::everyNamedImageExists_data() {
     // The show-password button's two states.
     QTest::newRow("ShowBtn_normal") << "ShowBtn_normal" << QSize(30, 30);
     QTest::newRow("ShowBtn_selected") << "ShowBtn_selected" << QSize(30, 30);
+    // A product's favourite star, its row's arrow and the notch under an open row.
+    QTest::newRow("CommodityViewStar_1") << "CommodityViewStar_1" << QSize(22, 22);
+    QTest::newRow("CommodityViewStar_2") << "CommodityViewStar_2" << QSize(22, 22);
+    QTest::newRow("CommodityViewCellArrow") << "CommodityViewCellArrow" << QSize(12, 12);
+    QTest::newRow("CommodityViewCellOpen") << "CommodityViewCellOpen" << QSize(16, 8);
 }
 
 void TestImages::everyNamedImageExists() {

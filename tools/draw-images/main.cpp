@@ -451,6 +451,43 @@ void phoneRechargeIcon(QPainter& p, const QSize& size) {
     phone(p, QPointF(w / 2, w / 2), w * 0.62);
 }
 
+// The favourite star of a product, 22 x 22: an outline while the product is not a favourite, filled once it is.
+// Its orange shows on the blue navigation bar and on the light detail row alike.
+void favouriteStar(QPainter& p, const QSize& size, bool filled) {
+    const QColor orange(0xf5, 0xa6, 0x23);
+    const double c = size.width() / 2.0;
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? c - 1.5 : (c - 1.5) * 0.45;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(c + radius * std::cos(angle), c + 1 + radius * std::sin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    p.setPen(QPen(orange, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(filled ? QBrush(orange) : QBrush(Qt::NoBrush));
+    p.drawPath(star);
+}
+
+// The arrow of a product row, 12 x 12, pointing right; the row turns it down while its detail row is open.
+void rowArrow(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    p.setPen(QPen(kGrey, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QList<QPointF>{{w * 0.35, w * 0.15}, {w * 0.7, w * 0.5}, {w * 0.35, w * 0.85}});
+}
+
+// The notch under an open product row, 16 x 8, in the detail row's colour: the detail hangs from its product.
+void openNotch(QPainter& p, const QSize& size) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf2, 0xf6, 0xfa));
+    p.drawPolygon(QList<QPointF>{
+        {0, double(size.height())}, {size.width() / 2.0, 0}, {double(size.width()), double(size.height())}});
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -521,5 +558,11 @@ int main(int argc, char* argv[]) {
                    [kind](QPainter& p, const QSize& s) { orderStatusIcon(p, s, kind); });
     ok &= save(dir, QStringLiteral("bannerLoading"), QSize(320, 120), bannerLoading);
     ok &= save(dir, QStringLiteral("PhoneRechargeIcon"), QSize(40, 40), phoneRechargeIcon);
+    ok &= save(dir, QStringLiteral("CommodityViewStar_1"), QSize(22, 22),
+               [](QPainter& p, const QSize& s) { favouriteStar(p, s, false); });
+    ok &= save(dir, QStringLiteral("CommodityViewStar_2"), QSize(22, 22),
+               [](QPainter& p, const QSize& s) { favouriteStar(p, s, true); });
+    ok &= save(dir, QStringLiteral("CommodityViewCellArrow"), QSize(12, 12), rowArrow);
+    ok &= save(dir, QStringLiteral("CommodityViewCellOpen"), QSize(16, 8), openNotch);
     return ok ? 0 : 1;
 }
