@@ -1,0 +1,67 @@
+#include "ViewControllers/CommodityListViewController.h"
+
+#include "Cells/ProductRowList.h"
+#include "DataModel/DataModel.h"
+#include "Request/Request.h"
+#include "Tools/PagedList.h"
+#include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TableView.h"
+#include "ViewControllers/CommodityBuyViewController.h"
+
+#include <QLabel>
+
+CommodityListViewController::CommodityListViewController(QWidget* parent) : BasicViewController(parent) {
+    setObjectName(QStringLiteral("CommodityListViewController"));
+    // Read when the screen is pushed, which comes before its view loads.
+    hidesBottomBarWhenPushed = true;
+}
+
+CommodityListViewController::~CommodityListViewController() = default;
+
+void CommodityListViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+    NavTitle->setText(NavTitleStr);
+    hidesBottomBarWhenPushed = true;
+
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    // Clear, without separators: the rows draw their own lines, and the empty view behind the table shows through.
+    tableView = new TableView(this, TableView::Style::Plain);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setBackgroundColor(Qt::transparent);
+    tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tooles::SetTableHiddenMoreLine(tableView);
+    viewDidLayoutSubviews();
+
+    pagedList = new PagedList(this);
+    DataSource = new ProductRowList(this, ProductRowList::kPIDKey, this);
+    DataSource->usePagedList(pagedList);
+    DataSource->attach(tableView);
+    pagedList->setFetch([this](const QString& pageIndex, RequestCompletion completion) {
+        Request::GetProductWithCustomerID(DataModel::shareDataSource()->CustomerID, CategoryID, pageIndex,
+                                          std::move(completion));
+    });
+    pagedList->setEmptyView([this](bool shown) { showNoDataView(shown, kEmptyText); });
+    pagedList->attach(tableView);
+    pagedList->reload();
+}
+
+void CommodityListViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    if (tableView)
+        tableView->setGeometry(0, 0, width(), qMin(height(), phoneHeight() - kBarsHeight));
+}
+
+void CommodityListViewController::CommodityViewCellBtnActionWithTag(int tag) {
+    const std::optional<QString> productID = DataSource->productIDAt(tag);
+    NavigationController* navigation = navigationController();
+    if (!productID || !navigation)
+        return;
+    auto* buy = new CommodityBuyViewController;
+    buy->ProductID = *productID;
+    navigation->pushViewController(buy, true);
+}

@@ -1,0 +1,173 @@
+#include "ViewControllers/CollectionGoodsViewController.h"
+
+#include "Cells/CommodityViewCell.h"
+#include "Cells/ProductDetailsCell.h"
+#include "Cells/ProductRowList.h"
+#include "Tools/CustomLoading.h"
+#include "Ui/ProgressHUD.h"
+#include "Ui/SelectableButton.h"
+#include "Ui/TableView.h"
+#include "ViewControllers/CommodityBuyViewController.h"
+#include "Views/NoDataView.h"
+#include "support/AlertDriver.h"
+#include "support/FakeWebEngine.h"
+#include "support/ScreenFixture.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(FakeStation::Reply)
+
+namespace {
+QJsonObject favourite(const QString& id, const QString& name) {
+    return {{QStringLiteral("ProductID"), id},
+            {QStringLiteral("ProductName"), name},
+            {QStringLiteral("SalePrice"), QStringLiteral("48.50")},
+            {QStringLiteral("Parvalue"), QStringLiteral("50")},
+            {QStringLiteral("btnBuy"), QStringLiteral("购买")}};
+}
+
+FakeStation::Reply favourites(const QJsonArray& data, int delayMs = 0) {
+    FakeStation::Reply reply =
+        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
+    reply.delayMs = delayMs;
+    return reply;
+}
+} // namespace
+
+// The favourite products: one load per opening, its empty text, rows that stay when their star is cleared, and buy.
+class TestCollectionGoodsViewController : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> m_f;
+    QHash<QString, FakeStation::Reply> m_answers;
+
+    CollectionGoodsViewController* open(const FakeStation::Reply& list, const QSize& screenSize = QSize(320, 568)) {
+        m_answers.insert(QStringLiteral("apiMobile.Product.Favorite"), list);
+        m_f->station().setResponder([this](const FakeStation::Received& request) {
+            return m_answers.value(request.methodName, FakeStation::Reply::envelope());
+        });
+        if (!m_f->openWindow(screenSize))
+            return nullptr;
+        return m_f->push(new CollectionGoodsViewController);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
+        m_answers.clear();
+    }
+    void cleanup() { m_f.reset(); }
+
+    void loadsOnceUnderTheOverlay() {
+        CollectionGoodsViewController* screen =
+            open(favourites({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
+                             favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))},
+                            300));
+        QVERIFY(screen);
+        QCOMPARE(screen->NavTitle->text(), QStringLiteral("收藏商品"));
+        QVERIFY(screen->hidesBottomBarWhenPushed);
+        QTRY_VERIFY(CustomLoading::Loading());
+        QVERIFY(ScreenFixture::waitForRequests());
+        QTRY_VERIFY(!CustomLoading::Loading());
+        QCOMPARE(screen->DataSource->count(), 2);
+        QCOMPARE(screen->DataSource->productKey(), ProductRowList::kProductIDKey);
+        QVERIFY(!screen->noDataView->isVisibleTo(screen));
+        auto* cell =
+            qobject_cast<CommodityViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(1, 0)));
+        QVERIFY(cell);
+        QCOMPARE(cell->TitleLab->text(), QStringLiteral("魔兽世界 30天"));
+
+        QCOMPARE(m_f->station().requests().size(), 1);
+        const FakeStation::Received sent = m_f->station().requests().value(0);
+        QCOMPARE(sent.methodName, QStringLiteral("apiMobile.Product.Favorite"));
+        QCOMPARE(sent.value(QStringLiteral("CustomerID")), Arg(ScreenFixture::kCustomerID));
+        QVERIFY(sent.signatureValid);
+        QCOMPARE(screen->tableView->geometry(), screen->rect());
+    }
+
+    void emptyViewRule_data() {
+        QTest::addColumn<FakeStation::Reply>("reply");
+        QTest::addColumn<bool>("emptyView");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("no favourites") << favourites({}) << true << QString();
+        QTest::newRow("no Data") << FakeStation::Reply::envelope() << true << QString();
+        QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("请先登录"))
+                                 << false << QStringLiteral("请先登录");
+        QTest::newRow("dropped") << FakeStation::Reply::raw("oops", "text/html", 500) << false
+                                 << ScreenFixture::kNetworkAlert;
+    }
+
+    void emptyViewRule() {
+        QFETCH(FakeStation::Reply, reply);
+        QFETCH(bool, emptyView);
+        QFETCH(QString, alert);
+        CollectionGoodsViewController* screen = open(reply, QSize(320, 480));
+        QVERIFY(screen);
+        QVERIFY(ScreenFixture::waitForRequests());
+        if (!alert.isEmpty())
+            QVERIFY(AlertDriver::waitForAlert(alert));
+        QTRY_COMPARE(screen->noDataView->isVisible(), emptyView);
+        if (emptyView) {
+            QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到符合条件的商品!"));
+            QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
+        }
+        QCOMPARE(screen->DataSource->count(), 0);
+        QCOMPARE(screen->tableView->geometry(), QRect(0, 0, 320, 416));
+    }
+
+    // A star cleared in a detail row leaves the product listed, its star empty; buying it still works.
+    void clearedStarKeepsTheRow() {
+        FakeWebEngine engine;
+        m_answers.insert(QStringLiteral("apiMobile.Product.GetProductInfo"),
+                         FakeStation::Reply::envelope(
+                             QStringLiteral("success"), QString(),
+                             {{QStringLiteral("Product"),
+                               QJsonArray{QJsonObject{{QStringLiteral("IsCollect"), QStringLiteral("true")}}}}}));
+        CollectionGoodsViewController* screen =
+            open(favourites({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
+                             favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))}));
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->DataSource->count(), 2);
+        screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
+        QVERIFY(ScreenDriver::settle());
+        auto* detail =
+            qobject_cast<ProductDetailsCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(1, 0)));
+        QVERIFY(detail);
+        QTRY_VERIFY(detail->CollectionBtn->isSelected());
+        QTest::mouseClick(detail->CollectionBtn, Qt::LeftButton);
+        QTRY_VERIFY(!detail->CollectionBtn->isSelected());
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("取消收藏")});
+        QCOMPARE(m_f->station().lastRequest().methodName, QStringLiteral("apiMobile.Product.DeleteFavorite"));
+        QCOMPARE(m_f->station().lastRequest().value(QStringLiteral("ProductID")), Arg(QStringLiteral("20001")));
+        QCOMPARE(screen->DataSource->count(), 3);
+
+        // The overlay's second is over.
+        for (ProgressHUD* hud : m_f->window()->findChildren<ProgressHUD*>(QStringLiteral("textHUD")))
+            hud->hide(false);
+        auto* row = qobject_cast<CommodityViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
+        QVERIFY(row);
+        QTest::mouseClick(row->BuyBtn, Qt::LeftButton);
+        QVERIFY(ScreenDriver::settle());
+        auto* buy = qobject_cast<CommodityBuyViewController*>(m_f->navigation()->topViewController());
+        QVERIFY(buy);
+        QCOMPARE(buy->ProductID, Arg(QStringLiteral("20002")));
+        m_f->navigation()->popViewController(false);
+        QVERIFY(ScreenDriver::settle());
+        // Back from the purchase: nothing reloads.
+        int favouriteLoads = 0;
+        for (const FakeStation::Received& request : m_f->station().requests())
+            favouriteLoads += request.methodName == QLatin1String("apiMobile.Product.Favorite");
+        QCOMPARE(favouriteLoads, 1);
+        QCOMPARE(screen->DataSource->count(), 3);
+    }
+};
+
+QTEST_MAIN(TestCollectionGoodsViewController)
+#include "TestCollectionGoodsViewController.moc"
