@@ -41,8 +41,7 @@ QList<QObject*> buildLayout(QObject* owner) {
     cell->TitleLab =
         Theme::label(cell, QStringLiteral("TitleLab"), QString(), Theme::kRowTitleSize, Theme::textColor());
     cell->Lab_1 = Theme::label(cell, QStringLiteral("Lab_1"), QString(), Theme::kSmallSize, Theme::priceRed());
-    auto* parvalueCaption = Theme::label(cell, QStringLiteral("parvalueCaption"), QStringLiteral("面值:"),
-                                         Theme::kNoteSize, Theme::noteGrey());
+    Theme::label(cell, QStringLiteral("parvalueCaption"), QStringLiteral("面值:"), Theme::kNoteSize, Theme::noteGrey());
     cell->Lab_3 = Theme::label(cell, QStringLiteral("Lab_3"), QString(), Theme::kNoteSize, Theme::noteGrey());
     cell->BuyBtn = Theme::filledButton(cell, QStringLiteral("BuyBtn"), QString(), Theme::brandBlue());
     cell->Lab_4 = Theme::label(cell->BuyBtn, QStringLiteral("Lab_4"), QString(), Theme::kSmallSize, Qt::white);
