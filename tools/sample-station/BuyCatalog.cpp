@@ -1,21 +1,19 @@
 #include "BuyCatalog.h"
 
+#include "CatalogueData.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 const QList<SampleBuyProduct>& BuyCatalog::products() {
-    using Delivery = SampleBuyProduct::Delivery;
-    static const QList<SampleBuyProduct> kProducts = {
-        {QStringLiteral("20001"), QStringLiteral("网易一卡通 50元"), QStringLiteral("游戏点卡"), QStringLiteral("50"),
-         48.5, QStringLiteral("CardBuy/CardTemplate.aspx"), Delivery::Cards},
-        {QStringLiteral("20002"), QStringLiteral("魔兽世界 30天时长直充"), QStringLiteral("游戏直充"),
-         QStringLiteral("75"), 72.0, QStringLiteral("GameBuy/GameTemplate.aspx"), Delivery::Recharge},
-        {QStringLiteral("20003"), QStringLiteral("QQ币 10个 直充"), QStringLiteral("游戏直充"), QStringLiteral("10"),
-         9.8, QStringLiteral("GameBuy/GameTemplateCustomer.aspx"), Delivery::Recharge},
-        {QStringLiteral("20004"), QStringLiteral("完美一卡通 100元"), QStringLiteral("游戏点卡"), QStringLiteral("100"),
-         96.0, QStringLiteral("CardBuy/CardTemplate.aspx"), Delivery::Cards},
-    };
+    // Every product of the catalogue can be bought.
+    static const QList<SampleBuyProduct> kProducts = [] {
+        QList<SampleBuyProduct> products;
+        for (const SampleProduct& product : CatalogueData::shared().products)
+            products.append(product.buy);
+        return products;
+    }();
     return kProducts;
 }
 
