@@ -45,7 +45,10 @@
 #include "ViewControllers/AccountSecurityViewController.h"
 #include "ViewControllers/AddStationViewController.h"
 #include "ViewControllers/ChangePasswordViewController.h"
+#include "ViewControllers/CollectionGoodsViewController.h"
 #include "ViewControllers/CommodityBuyViewController.h"
+#include "ViewControllers/CommodityDetailedViewController.h"
+#include "ViewControllers/CommodityListViewController.h"
 #include "ViewControllers/LoginViewController.h"
 #include "ViewControllers/NewRegistrationViewController.h"
 #include "ViewControllers/NewTradePasswordSetViewController.h"
@@ -57,9 +60,12 @@
 #include "ViewControllers/RegistrationViewController.h"
 #include "ViewControllers/TradePasswordSetViewController.h"
 #include "ViewControllers/UnlockViewController.h"
+#include "Cells/ProductDetailsCell.h"
+#include "Cells/ProductRowList.h"
 #include "Tools/PayLoading.h"
 #include "Tools/TransactionPwdAlv.h"
 #include "Ui/ProgressHUD.h"
+#include "Ui/SelectableButton.h"
 #include "WelcomeViewController.h"
 #include "support/AlertDriver.h"
 #include "support/FakeWebEngine.h"
@@ -329,6 +335,20 @@ QList<Target> targets() {
         screen->TextF_2->setText(QStringLiteral("123456"));
         screen->TextF_4->setText(QStringLiteral("secret12"));
         ScreenDriver::tapButton(QStringLiteral("RegistrationBtn"));
+    };
+
+    const QStringList productRowTexts{QStringLiteral("ProductName"), QStringLiteral("SalePrice"),
+                                      QStringLiteral("Parvalue"), QStringLiteral("btnBuy")};
+    auto openCategory = [](World& w) {
+        auto* screen = new CommodityListViewController;
+        screen->NavTitleStr = QStringLiteral("骏网一卡通");
+        screen->CategoryID = QStringLiteral("104");
+        w.push(screen);
+    };
+    auto openProduct = [](World& w) {
+        auto* screen = new CommodityDetailedViewController;
+        screen->ProductID = QStringLiteral("20001");
+        w.push(screen);
     };
 
     QList<Target> list{
@@ -661,6 +681,65 @@ QList<Target> targets() {
          openOrder,
          [](World&) {},
          orderShown},
+        {QStringLiteral("category products"),
+         {QStringLiteral("apiMobile.Product.GetProduct")},
+         texts(productRowTexts + QStringList{QStringLiteral("PID")}),
+         openCategory,
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CommodityListViewController>();
+             return screen && screen->DataSource->count() > 0;
+         }},
+        {QStringLiteral("product detail row"),
+         {QStringLiteral("apiMobile.Product.GetProductInfo")},
+         texts({QStringLiteral("Supplier"), QStringLiteral("StocksState"), QStringLiteral("Introduct")},
+               QStringLiteral("Product")),
+         openCategory,
+         [](World& w) {
+             // The list's page is plain: open the first row, whose detail row asks for the product.
+             auto* screen = w.the<CommodityListViewController>();
+             if (screen && QTest::qWaitFor([screen] { return screen->DataSource->count() > 0; }, 20000))
+                 screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
+         },
+         [](World& w) {
+             auto* screen = w.the<CommodityListViewController>();
+             auto* cell = screen ? qobject_cast<ProductDetailsCell*>(
+                                       screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(1, 0)))
+                                 : nullptr;
+             return cell && !cell->Lab_2->text().isEmpty();
+         }},
+        {QStringLiteral("favourite products"),
+         {QStringLiteral("apiMobile.Product.Favorite")},
+         texts(productRowTexts + QStringList{QStringLiteral("ProductID")}),
+         [](World& w) { w.push(new CollectionGoodsViewController); },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CollectionGoodsViewController>();
+             return screen && screen->DataSource->count() > 0;
+         }},
+        {QStringLiteral("product detail"),
+         {QStringLiteral("apiMobile.Product.GetProductInfo")},
+         texts(productTexts + QStringList{QStringLiteral("Introduct")}, QStringLiteral("Product")),
+         openProduct,
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CommodityDetailedViewController>();
+             return screen && !screen->Lab_1->text().isEmpty();
+         }},
+        {QStringLiteral("product star"),
+         {QStringLiteral("apiMobile.Product.AddFavorite")},
+         texts({QStringLiteral("ProductID")}),
+         openProduct,
+         [](World& w) {
+             // The product's answer is plain and not a favourite: the star adds it.
+             auto* screen = w.the<CommodityDetailedViewController>();
+             if (screen && QTest::qWaitFor([screen] { return !screen->Lab_1->text().isEmpty(); }, 20000))
+                 ScreenDriver::tapButton(QStringLiteral("StarBtn"));
+         },
+         [](World& w) {
+             auto* screen = w.the<CommodityDetailedViewController>();
+             return screen && screen->StarBtn->isSelected();
+         }},
     };
     // The modes each of these must meet in every run: the texts that once froze or trapped a screen.
     const QHash<QString, QStringList> everyRun{
@@ -677,6 +756,10 @@ QList<Target> targets() {
     noTradePassword.fixedFields.insert(QStringLiteral("IsTradePassword"), QStringLiteral("0"));
     const QHash<QString, HostileStation::Shape> purchase{
         {QStringLiteral("apiMobile.Product.GetProductBuyInfo"), product}, {kTradePasswordInfo, noTradePassword}};
+    HostileStation::Shape categoryPage = texts(productRowTexts);
+    categoryPage.fixedFields.insert(QStringLiteral("PID"), QStringLiteral("20001"));
+    HostileStation::Shape productInfo = texts(productTexts, QStringLiteral("Product"));
+    productInfo.fixedFields.insert(QStringLiteral("IsCollect"), QStringLiteral("false"));
     for (Target& target : list) {
         target.everyRun = everyRun.value(target.name);
         if (target.name == QLatin1String("buy") || target.name == QLatin1String("trade password asked before buying"))
@@ -685,6 +768,11 @@ QList<Target> targets() {
         if (target.name == QLatin1String("top-up"))
             target.plain = {{kTradePasswordInfo, noTradePassword}};
         target.readsStatus = target.name != QLatin1String("store lookup");
+        // A product row to open, and a product to star.
+        if (target.name == QLatin1String("product detail row"))
+            target.plain = {{QStringLiteral("apiMobile.Product.GetProduct"), categoryPage}};
+        if (target.name == QLatin1String("product star"))
+            target.plain = {{QStringLiteral("apiMobile.Product.GetProductInfo"), productInfo}};
     }
     return list;
 }

@@ -9,6 +9,7 @@
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/SelectableButton.h"
+#include "Ui/StationText.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -98,10 +99,10 @@ void ProductDetailsCell::SetProductInfoWithProductID(const QString& productID) {
 }
 
 void ProductDetailsCell::showProduct(const QJsonObject& product) {
-    Lab_2->setText(Theme::shownText(Answer::text(product, QStringLiteral("Supplier")), kValueShown));
-    Lab_3->setText(Theme::shownText(Answer::text(product, QStringLiteral("StocksState")), kValueShown));
+    Lab_2->setText(StationText::bounded(Answer::text(product, QStringLiteral("Supplier")), kValueShown));
+    Lab_3->setText(StationText::bounded(Answer::text(product, QStringLiteral("StocksState")), kValueShown));
 
-    Lab_4->setText(Theme::shownText(introductionText(product), kIntroductionShown));
+    Lab_4->setText(StationText::bounded(introductionText(product), kIntroductionShown));
     placeIntroduction();
 
     showCollect(Answer::text(product, QStringLiteral("IsCollect")) == QLatin1String("true"));

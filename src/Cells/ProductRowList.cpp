@@ -5,6 +5,7 @@
 #include "Request/Answer.h"
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
+#include "Ui/StationText.h"
 #include "Ui/TableView.h"
 
 #include <QJsonArray>
@@ -23,7 +24,7 @@ bool isProduct(const QJsonObject& record) {
 }
 
 QString rowText(const QJsonObject& record, const QString& key) {
-    return Theme::shownText(Answer::text(record, key), kRowTextShown);
+    return StationText::bounded(Answer::text(record, key), kRowTextShown);
 }
 
 QJsonObject detailRecord() {

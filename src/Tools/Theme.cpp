@@ -173,10 +173,6 @@ void setStationText(QLabel* label, const QString& text) {
     label->setText(StationText::bounded(text));
 }
 
-QString shownText(const QString& text, int maxLength) {
-    return StationText::bounded(text, maxLength);
-}
-
 void setTextColor(QWidget* widget, const QColor& color) {
     if (!widget)
         return;

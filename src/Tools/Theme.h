@@ -64,10 +64,6 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text = QStrin
 // freeze the screen that shows it.
 void setStationText(QLabel* label, const QString& text);
 void setTextColor(QWidget* widget, const QColor& color);
-// What a label draws of a station text: at most maxLength characters, the rest cut with "…" (the data itself stays
-// whole), so that no answer can make a screen lay out megabytes of text.
-constexpr int kShownTextLength = 4000;
-QString shownText(const QString& text, int maxLength = kShownTextLength);
 
 // The full-width blue button of a form ("登录", "确认修改").
 QPushButton* primaryButton(QWidget* parent, const QString& name, const QString& title);

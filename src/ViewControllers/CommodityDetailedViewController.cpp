@@ -9,6 +9,7 @@
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/SelectableButton.h"
+#include "Ui/StationText.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 
 #include <QFrame>
@@ -100,10 +101,10 @@ void CommodityDetailedViewController::loadLayout() {
 
 void CommodityDetailedViewController::showProduct(const QJsonObject& answer) {
     const QJsonObject product = Answer::firstRecord(answer, QStringLiteral("Product"));
-    Lab_1->setText(Theme::shownText(Answer::text(product, QStringLiteral("ProductName")), kValueShown));
-    Lab_2->setText(Theme::shownText(Answer::text(product, QStringLiteral("ProductType")), kValueShown));
-    Lab_3->setText(Theme::shownText(Answer::text(product, QStringLiteral("Parvalue")), kValueShown));
-    Lab_4->setText(Theme::shownText(Answer::text(product, QStringLiteral("Introduct"))));
+    Lab_1->setText(StationText::bounded(Answer::text(product, QStringLiteral("ProductName")), kValueShown));
+    Lab_2->setText(StationText::bounded(Answer::text(product, QStringLiteral("ProductType")), kValueShown));
+    Lab_3->setText(StationText::bounded(Answer::text(product, QStringLiteral("Parvalue")), kValueShown));
+    Lab_4->setText(StationText::bounded(Answer::text(product, QStringLiteral("Introduct"))));
     // Only a favourite changes the star: the user may have starred it while the answer was on its way.
     if (Answer::text(product, QStringLiteral("IsCollect")) == QLatin1String("true"))
         StarBtn->setSelected(true);

@@ -34,27 +34,6 @@ private Q_SLOTS:
                  Qt::PlainText);
     }
 
-    void shownTextIsBounded_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("maxLength");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("short") << QStringLiteral("网易一卡通") << 5 << QStringLiteral("网易一卡通");
-        QTest::newRow("cut") << QStringLiteral("网易一卡通50元") << 5 << QStringLiteral("网易一卡…");
-        // U+1F600 is two UTF-16 units: cut before it, not through it.
-        QTest::newRow("surrogate pair") << QStringLiteral("ab\U0001F600cd") << 4 << QStringLiteral("ab…");
-        QTest::newRow("empty") << QString() << 3 << QString();
-    }
-
-    void shownTextIsBounded() {
-        QFETCH(QString, text);
-        QFETCH(int, maxLength);
-        QFETCH(QString, shown);
-        QCOMPARE(Theme::shownText(text, maxLength), shown);
-        QVERIFY(Theme::shownText(text, maxLength).size() <= maxLength);
-        const QString huge(1 << 20, QChar(0x4e2d));
-        QCOMPARE(Theme::shownText(huge).size(), Theme::kShownTextLength);
-    }
-
     void oneBrandBlue() {
         QCOMPARE(Theme::brandBlue(), QColor(0x00, 0x7f, 0xd3));
         QWidget parent;
