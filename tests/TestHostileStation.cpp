@@ -50,10 +50,13 @@
 #include "ViewControllers/CommodityDetailedViewController.h"
 #include "ViewControllers/CommodityListViewController.h"
 #include "ViewControllers/LoginViewController.h"
+#include "ViewControllers/MessageViewController.h"
+#include "ViewControllers/MoneyDetailViewController.h"
 #include "ViewControllers/NewRegistrationViewController.h"
 #include "ViewControllers/NewTradePasswordSetViewController.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
 #include "ViewControllers/OrderDetailsViewController.h"
+#include "ViewControllers/OrderRecordViewController.h"
 #include "ViewControllers/PhoneRechargeEnterViewController.h"
 #include "ViewControllers/PhoneRechargeViewController.h"
 #include "ViewControllers/RechargeResultsViewController.h"
@@ -284,6 +287,23 @@ QStringList pagesOnTheStation(World& w) {
             problems.append(QStringLiteral("a page loaded from %1").arg(url.toString()));
     }
     return problems;
+}
+
+// A list screen shows rows.
+template <typename T> bool rowsShown(World& w) {
+    auto* screen = w.the<T>();
+    return screen && screen->numberOfRowsInSection(screen->tableView, 0) > 0;
+}
+
+// Once page 1 has been answered, another range is chosen in the range menu: page 1 of that range goes out.
+void chooseRange(World& w) {
+    auto* screen = w.the<OrderRecordViewController>();
+    if (!w.waitForAnswers() || !screen)
+        return;
+    screen->BtnAction(screen->RightButton);
+    screen->OrderView->tableView->tapRowAtIndexPath(IndexPath::forRow(2, 0));
+    w.pass(OrderRecordDateView::kChoiceDelayMs);
+    w.pass(OrderRecordViewController::kReloadDelayMs);
 }
 
 bool orderShown(World& w) {
@@ -740,6 +760,28 @@ QList<Target> targets() {
              auto* screen = w.the<CommodityDetailedViewController>();
              return screen && screen->StarBtn->isSelected();
          }},
+        {QStringLiteral("order records"),
+         {QStringLiteral("apiMobile.SaleOrder.OrderSearch")},
+         texts({QStringLiteral("ProductName"), QStringLiteral("Status"), QStringLiteral("ProductType"),
+                QStringLiteral("SaleDate")},
+               QStringLiteral("Record")),
+         [](World& w) { w.push(new OrderRecordViewController); },
+         chooseRange,
+         rowsShown<OrderRecordViewController>},
+        {QStringLiteral("fund movements"),
+         {QStringLiteral("apiMobile.SaleOrder.MoneyDetail")},
+         texts({QStringLiteral("BalanceTypeName"), QStringLiteral("HistoryDate"), QStringLiteral("Income"),
+                QStringLiteral("Expend")}),
+         [](World& w) { w.push(new MoneyDetailViewController); },
+         [](World&) {},
+         rowsShown<MoneyDetailViewController>},
+        {QStringLiteral("messages"),
+         {QStringLiteral("apiMobile.Customer.ReceiveBox")},
+         texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("Status")},
+               QStringLiteral("Message")),
+         [](World& w) { w.push(new MessageViewController); },
+         [](World&) {},
+         rowsShown<MessageViewController>},
     };
     // The modes each of these must meet in every run: the texts that once froze or trapped a screen.
     const QHash<QString, QStringList> everyRun{
