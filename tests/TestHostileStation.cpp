@@ -790,6 +790,7 @@ QList<Target> targets() {
         {QStringLiteral("change password"), {QStringLiteral("refusal with a 1 MB message")}},
         {QStringLiteral("buy"), {QStringLiteral("texts hold 1 MB of CJK"), QStringLiteral("reset before the answer")}},
         {QStringLiteral("order recharge data"), {QStringLiteral("texts hold a million line breaks")}},
+        {QStringLiteral("messages"), {QStringLiteral("texts hold 1 MB of CJK")}},
     };
     // The purchase goes on only with a product and its page, and without a trade password.
     HostileStation::Shape product = texts(productTexts, QStringLiteral("Product"));

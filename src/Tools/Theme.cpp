@@ -170,7 +170,7 @@ void setStationText(QLabel* label, const QString& text) {
     if (!label)
         return;
     label->setTextFormat(Qt::PlainText);
-    label->setText(StationText::bounded(text));
+    label->setText(label->wordWrap() ? StationText::bounded(text) : StationText::boundedLines(text));
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

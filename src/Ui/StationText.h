@@ -11,9 +11,14 @@ namespace StationText {
 // Long enough for a notice of a few thousand characters to show whole; short enough to lay out in a few
 // milliseconds even as a single word or one line break after another.
 constexpr qsizetype kMaxLength = 4000;
+// A line that is not wrapped shows only what fits the screen's width, but Qt draws every glyph of it (each new one
+// rasterised): far fewer than a notice's worth is more than a phone's width ever shows.
+constexpr qsizetype kMaxLineLength = 200;
 
 // The text itself up to maxLength characters, else its first characters and "…" (never half a surrogate pair).
 QString bounded(const QString& text, qsizetype maxLength = kMaxLength);
+// The bounded text with each of its lines also cut at maxLineLength (with "…"): for a label that does not wrap.
+QString boundedLines(const QString& text, qsizetype maxLength = kMaxLength, qsizetype maxLineLength = kMaxLineLength);
 // The bounded text between a first-strong isolate and its closing mark: whatever direction marks it holds end
 // with it.
 QString isolated(const QString& text, qsizetype maxLength = kMaxLength);

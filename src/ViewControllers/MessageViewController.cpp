@@ -6,6 +6,7 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/PagedList.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
@@ -76,11 +77,11 @@ TableViewCell* MessageViewController::cellForRowAtIndexPath(TableView* tableView
     if (!cell)
         cell = MessageTableViewCell::create();
     const QJsonObject message = DataSource->records().value(indexPath.row);
-    cell->Lab_1->setText(Answer::text(message, QStringLiteral("MessageTitle")));
+    Theme::setStationText(cell->Lab_1, Answer::text(message, QStringLiteral("MessageTitle")));
     // "date time": the first piece is the date, the last the time.
     const QStringList pieces = Answer::text(message, QStringLiteral("SendedTime")).split(u' ');
-    cell->Lab_2->setText(pieces.constFirst());
-    cell->Lab_3->setText(pieces.constLast());
+    Theme::setStationText(cell->Lab_2, pieces.constFirst());
+    Theme::setStationText(cell->Lab_3, pieces.constLast());
     cell->isReadView->setVisible(Answer::text(message, QStringLiteral("Status")) != kReadStatus);
     return cell;
 }

@@ -132,14 +132,14 @@ TableViewCell* MoneyDetailViewController::cellForRowAtIndexPath(TableView* table
         cell->selectionStyle = TableViewCell::SelectionStyle::None;
     }
     const QJsonObject item = DataSource->records().value(indexPath.row);
-    cell->Lab_1->setText(Answer::text(item, QStringLiteral("BalanceTypeName")));
-    cell->Lab_4->setText(Answer::text(item, QStringLiteral("HistoryDate")));
+    Theme::setStationText(cell->Lab_1, Answer::text(item, QStringLiteral("BalanceTypeName")));
+    Theme::setStationText(cell->Lab_4, Answer::text(item, QStringLiteral("HistoryDate")));
     const QString income = Answer::text(item, QStringLiteral("Income"));
     if (!income.isEmpty()) {
-        cell->Lab_2->setText(QStringLiteral("+%1").arg(income));
+        Theme::setStationText(cell->Lab_2, QStringLiteral("+%1").arg(income));
         Theme::setTextColor(cell->Lab_2, tooles::ColorWithHexString(QStringLiteral("5cbe5c")));
     } else {
-        cell->Lab_2->setText(QStringLiteral("-%1").arg(Answer::text(item, QStringLiteral("Expend"))));
+        Theme::setStationText(cell->Lab_2, QStringLiteral("-%1").arg(Answer::text(item, QStringLiteral("Expend"))));
         Theme::setTextColor(cell->Lab_2, tooles::ColorWithHexString(QStringLiteral("ff5f23")));
     }
     cell->Lab_3->hide();

@@ -224,8 +224,8 @@ TableViewCell* OrderRecordViewController::cellForRowAtIndexPath(TableView* table
         cell = MoneyDetailCell::create();
     const QJsonObject item = DataSource->records().value(indexPath.row);
     const QString status = Answer::text(item, QStringLiteral("Status"));
-    cell->Lab_1->setText(Answer::text(item, QStringLiteral("ProductName")));
-    cell->Lab_2->setText(status);
+    Theme::setStationText(cell->Lab_1, Answer::text(item, QStringLiteral("ProductName")));
+    Theme::setStationText(cell->Lab_2, status);
     // A status of none of the four kinds shows plainly, also in a cell that showed another order before.
     QColor colour = Theme::textColor();
     QPixmap icon;
@@ -238,8 +238,8 @@ TableViewCell* OrderRecordViewController::cellForRowAtIndexPath(TableView* table
     }
     Theme::setTextColor(cell->Lab_2, colour);
     cell->IconImage->setPixmap(icon);
-    cell->Lab_4->setText(Answer::text(item, QStringLiteral("SaleDate")));
-    cell->Lab_3->setText(Answer::text(item, QStringLiteral("ProductType")));
+    Theme::setStationText(cell->Lab_4, Answer::text(item, QStringLiteral("SaleDate")));
+    Theme::setStationText(cell->Lab_3, Answer::text(item, QStringLiteral("ProductType")));
     return cell;
 }
 

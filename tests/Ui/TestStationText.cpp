@@ -24,6 +24,20 @@ private Q_SLOTS:
         QCOMPARE(StationText::bounded(text, maxLength), drawn);
     }
 
+    void boundedLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("short lines stay whole") << QStringLiteral("ab\ncd\n") << QStringLiteral("ab\ncd\n");
+        QTest::newRow("each long line is cut") << QStringLiteral("abcdef\nxy") << QStringLiteral("abc…\nxy");
+        QTest::newRow("the whole is cut first") << QStringLiteral("ab\ncd\nefghij") << QStringLiteral("ab\ncd\nefg…");
+    }
+
+    void boundedLines() {
+        QFETCH(QString, text);
+        QFETCH(QString, drawn);
+        QCOMPARE(StationText::boundedLines(text, 10, 4), drawn);
+    }
+
     void isolatedEndsItsOwnDirectionMarks() {
         const QString isolated = StationText::isolated(QStringLiteral("\u202Eabc"));
         QCOMPARE(isolated, QStringLiteral("\u2068\u202Eabc\u2069"));
