@@ -1,6 +1,6 @@
 // What a hostile station's huge texts and answers cost the GUI thread, beside Qt's own floor in the same run:
 //   - laying out a 1 MB text (358,400 CJK characters) on the notice detail, in an alert and in a list cell, beside a
-//     bare word-wrapped QLabel holding only the part the client draws;
+//     bare QLabel (word-wrapped, or a single line for the cell) holding only the part the client draws;
 //   - the longest stand-still of the event loop while an answer just under the 8 MiB cap is received and read,
 //     beside parsing the same body on the GUI thread (what the client once did).
 // Run by hand (a Release build): build-rel/bench/BenchHostile
@@ -53,15 +53,15 @@ private:
     qint64 m_longest = 0;
 };
 
-// A bare word-wrapped label, laid out and drawn at the notice's width: Qt's own cost for a text.
-double bareLabelMs(const QString& text) {
+// A bare label, laid out and drawn at the notice's width: Qt's own cost for a text.
+double bareLabelMs(const QString& text, bool wrap = true) {
     QElapsedTimer timer;
     timer.start();
     QLabel label;
     label.setTextFormat(Qt::PlainText);
-    label.setWordWrap(true);
+    label.setWordWrap(wrap);
     label.setText(text);
-    label.resize(290, label.heightForWidth(290));
+    label.resize(290, wrap ? label.heightForWidth(290) : label.sizeHint().height());
     (void)label.minimumSizeHint();
     (void)label.grab(QRect(0, 0, 290, 600));
     return timer.nsecsElapsed() / 1e6;
@@ -75,6 +75,8 @@ void print(const char* what, double ours, double floor) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString huge = cjk(kHugeCjkLength);
+    // The first layout also loads the fonts: the floor is the second.
+    (void)bareLabelMs(StationText::bounded(huge));
     const double floor = bareLabelMs(StationText::bounded(huge));
     std::printf("1 MB text = %lld CJK characters; the client draws %lld of them\n", qlonglong(huge.size()),
                 qlonglong(StationText::kMaxLength));
@@ -122,7 +124,8 @@ int main(int argc, char** argv) {
         Theme::setStationText(cell.textLabel(), huge);
         cell.show();
         (void)cell.grab();
-        print("list cell with a 1 MB title", timer.nsecsElapsed() / 1e6, floor);
+        const double ours = timer.nsecsElapsed() / 1e6;
+        print("list cell with a 1 MB title", ours, bareLabelMs(StationText::boundedLines(huge), false));
     }
 
     // An answer just under the 8 MiB cap: the longest stand-still while it comes in and is read.
