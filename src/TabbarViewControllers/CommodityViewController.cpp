@@ -1,12 +1,94 @@
 #include "TabbarViewControllers/CommodityViewController.h"
 
+#include "Cells/ProductRowList.h"
+#include "DataModel/DataModel.h"
+#include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
+#include "Tools/Nib.h"
+#include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TabBarController.h"
+#include "Ui/TableView.h"
+#include "ViewControllers/CommodityBuyViewController.h"
+#include "ViewControllers/SearchViewController.h"
+#include "Views/NoDataView.h"
+
 #include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QString kNibName = QStringLiteral("CommodityViewController");
+
+// The layout file "CommodityViewController": a white list; the rows draw their own lines.
+QList<QObject*> buildLayout(QObject* owner) {
+    auto* table = new TableView(qobject_cast<QWidget*>(owner), TableView::Style::Plain);
+    table->setObjectName(QStringLiteral("tableView"));
+    table->setBackgroundColor(Qt::white);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    return {table};
+}
+
+const NibRegistration kNib(kNibName, buildLayout);
+} // namespace
 
 CommodityViewController::CommodityViewController(QWidget* parent) : BasicViewController(parent) {
     setObjectName(QStringLiteral("CommodityViewController"));
 }
 
+CommodityViewController::~CommodityViewController() = default;
+
 void CommodityViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
-    NavTitle->setText(QStringLiteral("推荐"));
+    NavTitle->setText(QStringLiteral("推荐商品"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    searchButton = SearchViewController::searchButton();
+    connect(searchButton, &QPushButton::clicked, this, [this] { BtnAction(SearchViewController::kSearchButtonTag); });
+    navigationItem().rightItems = {searchButton};
+    navigationItemChanged();
+
+    tableView = loadObjectFromNib<TableView>(kNibName, this);
+    if (!tableView)
+        tableView = new TableView(this);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tooles::SetTableHiddenMoreLine(tableView);
+    noDataView->raise();
+    viewDidLayoutSubviews();
+
+    DataSource = new ProductRowList(this, ProductRowList::kProductIDKey, this);
+    DataSource->attach(tableView);
+
+    Request::GetOffenBuyInfoWithCustomerID(DataModel::shareDataSource()->CustomerID,
+                                           AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
+                                               DataSource->appendProducts(answer);
+                                               showNoDataView(DataSource->count() == 0, kEmptyText);
+                                           }));
+}
+
+void CommodityViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    // Below the bars and above the tab bar of the phone's height.
+    if (tableView)
+        tableView->setGeometry(0, 0, width(),
+                               qMax(0, qMin(height(), phoneHeight() - kBarsHeight - TabBarController::kBarHeight)));
+}
+
+void CommodityViewController::BtnAction(int tag) {
+    if (tag == SearchViewController::kSearchButtonTag)
+        SearchViewController::presentFrom(this);
+}
+
+void CommodityViewController::CommodityViewCellBtnActionWithTag(int tag) {
+    const std::optional<QString> productID = DataSource->productIDAt(tag);
+    NavigationController* navigation = navigationController();
+    if (!productID || !navigation)
+        return;
+    auto* buy = new CommodityBuyViewController;
+    buy->ProductID = *productID;
+    // The purchase shows without the tab bar; back here the bar returns.
+    buy->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(buy, true);
 }

@@ -488,6 +488,15 @@ void openNotch(QPainter& p, const QSize& size) {
         {0, double(size.height())}, {size.width() / 2.0, 0}, {double(size.width()), double(size.height())}});
 }
 
+// The search button of the catalogue and recommended tabs, 22 x 22: a white magnifier on the blue navigation bar.
+void searchIcon(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    p.setPen(QPen(Qt::white, w * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(w * 0.42, w * 0.42), w * 0.28, w * 0.28);
+    p.drawLine(QPointF(w * 0.63, w * 0.63), QPointF(w * 0.88, w * 0.88));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -564,5 +573,6 @@ int main(int argc, char* argv[]) {
                [](QPainter& p, const QSize& s) { favouriteStar(p, s, true); });
     ok &= save(dir, QStringLiteral("CommodityViewCellArrow"), QSize(12, 12), rowArrow);
     ok &= save(dir, QStringLiteral("CommodityViewCellOpen"), QSize(16, 8), openNotch);
+    ok &= save(dir, QStringLiteral("SearchIcon"), QSize(22, 22), searchIcon);
     return ok ? 0 : 1;
 }

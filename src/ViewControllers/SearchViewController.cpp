@@ -1,0 +1,308 @@
+#include "ViewControllers/SearchViewController.h"
+
+#include "Cells/CategoryList.h"
+#include "Cells/ProductRowList.h"
+#include "DataModel/DataModel.h"
+#include "Request/Answer.h"
+#include "Request/Request.h"
+#include "Tools/AnswerHandler.h"
+#include "Tools/Images.h"
+#include "Tools/Nib.h"
+#include "Tools/PagedList.h"
+#include "Tools/Theme.h"
+#include "Tools/tooles.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TableView.h"
+#include "ViewControllers/CommodityBuyViewController.h"
+#include "ViewControllers/CommodityDetailedViewController.h"
+#include "ViewControllers/CommodityListViewController.h"
+#include "Views/NoDataView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+const QString kNibName = QStringLiteral("SearchViewController");
+constexpr int kModeBarHeight = 44;
+constexpr int kSearchBarWidth = 240;
+constexpr int kBarItemSize = 44;
+// The table: under the mode buttons, above nothing (the search hides no tab bar: it is presented).
+constexpr int kTableTop = kModeBarHeight;
+const QColor kCategorySeparator(215, 215, 215);
+
+bool isSelected(const QPushButton* button) {
+    return button && button->property("chosen").toBool();
+}
+
+void setSelected(QPushButton* button, bool selected) {
+    Theme::setTabChosen(button, selected);
+}
+
+// The layout file "SearchViewController": the two mode buttons side by side, categories chosen, and the result list
+// under them.
+QList<QObject*> buildLayout(QObject* owner) {
+    auto* screen = qobject_cast<SearchViewController*>(owner);
+    if (!screen)
+        return {};
+    screen->Btn_1 = Theme::tabButton(screen, QStringLiteral("Btn_1"), QStringLiteral("搜目录"));
+    Theme::setTag(screen->Btn_1, SearchViewController::kCategoryModeTag);
+    screen->Btn_2 = Theme::tabButton(screen, QStringLiteral("Btn_2"), QStringLiteral("搜商品"));
+    Theme::setTag(screen->Btn_2, SearchViewController::kProductModeTag);
+    setSelected(screen->Btn_1, true);
+    QObject::connect(screen->Btn_1, &QPushButton::clicked, screen,
+                     [screen] { screen->BtnAction(SearchViewController::kCategoryModeTag); });
+    QObject::connect(screen->Btn_2, &QPushButton::clicked, screen,
+                     [screen] { screen->BtnAction(SearchViewController::kProductModeTag); });
+    screen->tableView = new TableView(screen, TableView::Style::Plain);
+    screen->tableView->setObjectName(QStringLiteral("tableView"));
+    screen->tableView->setBackgroundColor(Qt::white);
+    return {screen->tableView};
+}
+
+const NibRegistration kNib(kNibName, buildLayout);
+
+// A screen pushed from a tab's root shows without the tab bar.
+void pushFromTab(QPointer<ViewController> presenter, ViewController* screen) {
+    NavigationController* navigation = presenter ? presenter->navigationController() : nullptr;
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    screen->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(screen, true);
+}
+} // namespace
+
+SearchViewController::SearchViewController(QWidget* parent) : BasicViewController(parent) {
+    setObjectName(QStringLiteral("SearchViewController"));
+}
+
+SearchViewController::~SearchViewController() = default;
+
+QPushButton* SearchViewController::searchButton() {
+    QPushButton* button = Theme::imageButton(nullptr, QStringLiteral("searchButton"));
+    button->setIcon(Images::named(QStringLiteral("SearchIcon")));
+    button->setIconSize(QSize(22, 22));
+    button->setFixedSize(kBarItemSize, kBarItemSize);
+    Theme::setTag(button, kSearchButtonTag);
+    return button;
+}
+
+SearchViewController* SearchViewController::presentFrom(ViewController* presenter) {
+    if (!presenter)
+        return nullptr;
+    auto* search = new SearchViewController;
+    const QPointer<ViewController> tab(presenter);
+    search->BuyAction = [tab](const QJsonObject& record) {
+        auto* buy = new CommodityBuyViewController;
+        buy->ProductID = Answer::text(record, QStringLiteral("PID"));
+        pushFromTab(tab, buy);
+    };
+    search->CatalogCellAction = [tab](const QJsonObject& record) {
+        auto* list = new CommodityListViewController;
+        list->NavTitleStr = Answer::text(record, CategoryList::kCategoryName);
+        list->CategoryID = Answer::text(record, CategoryList::kCategoryID);
+        pushFromTab(tab, list);
+    };
+    search->CommodityCellAction = [tab](const QJsonObject& record) {
+        auto* detail = new CommodityDetailedViewController;
+        detail->ProductID = Answer::text(record, QStringLiteral("PID"));
+        pushFromTab(tab, detail);
+    };
+    auto* navigation = new NavigationController(search);
+    navigation->setObjectName(QStringLiteral("searchNavigation"));
+    presenter->presentViewController(navigation, false);
+    return search;
+}
+
+void SearchViewController::viewDidLoad() {
+    BasicViewController::viewDidLoad();
+
+    searchBar = Theme::searchField(nullptr, QStringLiteral("searchBar"), QStringLiteral("请输入关键字"));
+    searchBar->setFixedSize(kSearchBarWidth, kBarItemSize);
+    connect(searchBar, &QLineEdit::returnPressed, this, &SearchViewController::searchBarSearchButtonClicked);
+    navigationItem().leftItems = {searchBar};
+
+    cancelButton = Theme::barButton(QStringLiteral("cancelButton"), QStringLiteral("取消"));
+    cancelButton->setFixedSize(kBarItemSize, kBarItemSize);
+    Theme::setTag(cancelButton, kCancelTag);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { BtnAction(kCancelTag); });
+    navigationItem().rightItems = {cancelButton};
+    navigationItemChanged();
+
+    loadObjectFromNib<TableView>(kNibName, this);
+    if (!tableView) {
+        // Without its layout file the screen still works, in category mode.
+        tableView = new TableView(this);
+        tableView->setObjectName(QStringLiteral("tableView"));
+    }
+    tooles::SetTableHiddenMoreLine(tableView);
+    noDataView->raise();
+
+    CatalogArr = new CategoryList(this, CategoryList::kCategoryName, this);
+    CatalogArr->setTapAction([this](const QJsonObject& record) { dismissThen(CatalogCellAction, record); });
+
+    pagedList = new PagedList(this);
+    // A search that finds nothing says so through the empty view, never in an alert.
+    pagedList->setShowsRefusal(false);
+    pagedList->setEmptyRule([](const PagedList::Outcome&) { return std::nullopt; });
+    pagedList->setFetch([this](const QString& pageIndex, RequestCompletion completion) {
+        // Page 1 takes the keyword now in the field; later pages belong to the keyword of the pages on show.
+        if (pageIndex == QLatin1String("1"))
+            m_productKeyword = searchBar->text();
+        m_pageNum = pageIndex.toLongLong();
+        Request::SearchProductWithCustomerID(DataModel::shareDataSource()->CustomerID, pageIndex, m_productKeyword,
+                                             std::move(completion));
+    });
+    CommodityArr = new ProductRowList(this, ProductRowList::kPIDKey, this);
+    CommodityArr->usePagedList(pagedList);
+    connect(pagedList, &PagedList::changed, this, &SearchViewController::updateNoDataView);
+
+    if (isCategoryMode()) {
+        CatalogArr->attach(tableView);
+        tableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
+        tableView->setSeparatorColor(kCategorySeparator);
+    } else {
+        CommodityArr->attach(tableView);
+        tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    }
+    viewDidLayoutSubviews();
+}
+
+void SearchViewController::viewWillAppear(bool animated) {
+    BasicViewController::viewWillAppear(animated);
+    if (searchBar)
+        searchBar->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchViewController::viewDidLayoutSubviews() {
+    BasicViewController::viewDidLayoutSubviews();
+    if (!tableView)
+        return;
+    const int w = width();
+    if (Btn_1 && Btn_2) {
+        Btn_1->setGeometry(0, 0, w / 2, kModeBarHeight);
+        Btn_2->setGeometry(w / 2, 0, w - w / 2, kModeBarHeight);
+    }
+    // The phone's height less the status bar, the navigation bar and the mode buttons.
+    const int tableHeight = phoneHeight() - kBarsHeight - kModeBarHeight;
+    tableView->setGeometry(0, kTableTop, w, qMax(0, qMin(height() - kTableTop, tableHeight)));
+}
+
+bool SearchViewController::isCategoryMode() const {
+    return isSelected(Btn_1);
+}
+
+void SearchViewController::BtnAction(int tag) {
+    switch (tag) {
+    case kCancelTag:
+        if (m_dismissing)
+            return;
+        m_dismissing = true;
+        dismissViewController(false);
+        return;
+    case kCategoryModeTag:
+    case kProductModeTag:
+        switchMode(tag);
+        return;
+    default:
+        return;
+    }
+}
+
+void SearchViewController::switchMode(int tag) {
+    QPushButton* sender = tag == kCategoryModeTag ? Btn_1 : Btn_2;
+    QPushButton* other = tag == kCategoryModeTag ? Btn_2 : Btn_1;
+    if (!sender || isSelected(sender))
+        return;
+    setSelected(sender, true);
+    setSelected(other, false);
+
+    // Whatever was under way belongs to the other mode: its answers are dropped with the lists.
+    m_categorySearches.supersede();
+    CatalogArr->clear();
+    pagedList->clear();
+    if (tag == kCategoryModeTag) {
+        pagedList->detach();
+        CatalogArr->attach(tableView);
+        tableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
+        tableView->setSeparatorColor(kCategorySeparator);
+    } else {
+        addHeaderAll();
+        addFooterAll();
+        CommodityArr->attach(tableView);
+        tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    }
+    updateNoDataView();
+    if (!searchBar->text().isEmpty())
+        search();
+}
+
+void SearchViewController::addHeaderAll() {
+    // The pull-down and pull-up come together: the paged list drives both.
+    if (pagedList->tableView() != tableView)
+        pagedList->attach(tableView);
+}
+
+void SearchViewController::addFooterAll() {
+    addHeaderAll();
+}
+
+void SearchViewController::searchBarSearchButtonClicked() {
+    isSearch = true;
+    searchBar->clearFocus();
+    m_categorySearches.supersede();
+    CatalogArr->clear();
+    pagedList->clear();
+    updateNoDataView();
+    search();
+}
+
+void SearchViewController::search() {
+    if (isCategoryMode())
+        searchCategories();
+    else
+        searchProducts();
+}
+
+void SearchViewController::searchCategories() {
+    Request::SearchCategoryWithCustomerID(
+        DataModel::shareDataSource()->CustomerID, searchBar->text(),
+        AnswerHandler(this).latestOnly(m_categorySearches).silentRefusal().onSuccess([this](const QJsonObject& answer) {
+            CatalogArr->appendRecords(CategoryList::records(answer));
+            updateNoDataView();
+        }));
+}
+
+void SearchViewController::searchProducts() {
+    // Page 1 of the text now in the field, in place of what the list held.
+    pagedList->reload();
+}
+
+void SearchViewController::updateNoDataView() {
+    const qsizetype count = isCategoryMode() ? CatalogArr->count() : CommodityArr->count();
+    showNoDataView(count == 0 && isSearch, kEmptyText);
+}
+
+void SearchViewController::CollectBtndidSelectRowAtIndex(QAbstractButton* sender) {
+    CatalogArr->toggleStar(sender);
+}
+
+void SearchViewController::CommodityViewCellBtnActionWithTag(int tag) {
+    const std::optional<QJsonObject> product = CommodityArr->productAt(tag);
+    if (product)
+        dismissThen(BuyAction, *product);
+}
+
+void SearchViewController::dismissThen(const RecordAction& action, const QJsonObject& record) {
+    if (m_dismissing)
+        return;
+    m_dismissing = true;
+    // The screen is gone when the completion runs: it carries its own copies.
+    dismissViewController(false, [action, record] {
+        if (action)
+            action(record);
+    });
+}
