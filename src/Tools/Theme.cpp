@@ -63,16 +63,17 @@ QIcon magnifierIcon() {
     return QIcon(pixmap);
 }
 
-// A search field that paints the grey bar it sits on, around the rounded box its style sheet draws.
+// A search field that paints the bar it sits on, around the rounded box its style sheet draws.
 class SearchField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+    QColor barColor = kSearchBarColor;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         {
             QPainter painter(this);
-            painter.fillRect(rect(), kSearchBarColor);
+            painter.fillRect(rect(), barColor);
         }
         QLineEdit::paintEvent(event);
     }
@@ -287,8 +288,10 @@ void stylePickerWheel(QAbstractItemView* wheel) {
                                   hex(QColor(0xf4, 0xf4, 0xf6)), hex(QColor(0xc8, 0xc7, 0xcc))));
 }
 
-QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder) {
+QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder, const QColor& barColor) {
     auto* field = new SearchField(parent);
+    if (barColor.isValid())
+        field->barColor = barColor;
     field->setObjectName(name);
     field->setPlaceholderText(placeholder);
     field->setClearButtonEnabled(true);

@@ -87,8 +87,10 @@ QPushButton* tabButton(QWidget* parent, const QString& name, const QString& titl
 void setTabChosen(QPushButton* tab, bool chosen);
 // The rows of a picker wheel: grey texts, the chosen one dark between two hairlines, as a phone draws it.
 void stylePickerWheel(QAbstractItemView* wheel);
-// A rounded search field with a magnifier, on a grey bar of its own height.
-QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder);
+// A rounded search field with a magnifier, on a grey bar of its own height (or of barColor: Qt::transparent for a
+// field in the navigation bar).
+QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder,
+                       const QColor& barColor = QColor());
 
 // A white form row with a thin grey line around it; with a caption at its left, captionWidth wide.
 QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry);

@@ -120,7 +120,9 @@ SearchViewController* SearchViewController::presentFrom(ViewController* presente
 void SearchViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
 
-    searchBar = Theme::searchField(nullptr, QStringLiteral("searchBar"), QStringLiteral("请输入关键字"));
+    // In the navigation bar: the bar's blue shows around the box.
+    searchBar =
+        Theme::searchField(nullptr, QStringLiteral("searchBar"), QStringLiteral("请输入关键字"), Qt::transparent);
     searchBar->setFixedSize(kSearchBarWidth, kBarItemSize);
     connect(searchBar, &QLineEdit::returnPressed, this, &SearchViewController::searchBarSearchButtonClicked);
     navigationItem().leftItems = {searchBar};

@@ -91,6 +91,19 @@ private Q_SLOTS:
         QCOMPARE(pixel(field, QPoint(160, 22)), QColor(Qt::white));
         // Rounded: the box's very corner is still the bar.
         QCOMPARE(pixel(field, QPoint(8, 8)), bar);
+
+        // In the navigation bar, the bar's own colour shows around the box.
+        QWidget navigationBar;
+        navigationBar.setAutoFillBackground(true);
+        QPalette blue = navigationBar.palette();
+        blue.setColor(QPalette::Window, Theme::brandBlue());
+        navigationBar.setPalette(blue);
+        QLineEdit* inBar =
+            Theme::searchField(&navigationBar, QStringLiteral("searchBar"), QString(), QColor(Qt::transparent));
+        navigationBar.resize(240, 44);
+        inBar->resize(240, 44);
+        QCOMPARE(pixel(&navigationBar, QPoint(2, 2)), Theme::brandBlue());
+        QCOMPARE(pixel(&navigationBar, QPoint(120, 22)), QColor(Qt::white));
     }
 
     void showPasswordButtonChecks() {
