@@ -53,6 +53,8 @@ CatalogueData::CatalogueData() {
         {QStringLiteral("303"), QStringLiteral("3"), QStringLiteral("中国电信充值卡")},
         {QStringLiteral("401"), QStringLiteral("4"), QStringLiteral("爱奇艺会员")},
         {QStringLiteral("402"), QStringLiteral("4"), QStringLiteral("优酷会员")},
+        // Names a keyword search must find as typed: with "&", "%" and blanks.
+        {QStringLiteral("403"), QStringLiteral("4"), QStringLiteral("腾讯视频 & 芒果TV")},
     };
 
     const QString gameCard = QStringLiteral("游戏点卡");
@@ -118,6 +120,11 @@ CatalogueData::CatalogueData() {
         card(QStringLiteral("21101"), QStringLiteral("402"), QStringLiteral("优酷会员 月卡"),
              QStringLiteral("视频会员"), 20, 0.95, QStringLiteral("优酷"), kPlenty,
              QStringLiteral("激活码即时发放，在优酷网页或客户端兑换。")),
+        card(QStringLiteral("23001"), QStringLiteral("403"), QStringLiteral("腾讯视频 VIP 月卡"),
+             QStringLiteral("视频会员"), 20, 0.95, QStringLiteral("腾讯视频"), kPlenty,
+             QStringLiteral("激活码即时发放，在腾讯视频客户端兑换。")),
+        card(QStringLiteral("23002"), QStringLiteral("403"), QStringLiteral("芒果TV 会员 月卡 95%折扣"),
+             QStringLiteral("视频会员"), 20, 0.95, QStringLiteral("芒果TV"), kLow, QString()),
     };
 
     // One category large enough for several pages: thirteen games with five card values each.
@@ -146,6 +153,8 @@ CatalogueData::CatalogueData() {
     favouriteProducts.insert(QStringLiteral("100861"),
                              {QStringLiteral("20001"), QStringLiteral("20002"), QStringLiteral("22003")});
     favouriteCategories.insert(QStringLiteral("100861"), {QStringLiteral("101")});
+    oftenBought.insert(QStringLiteral("100861"), {QStringLiteral("20001"), QStringLiteral("20003"),
+                                                  QStringLiteral("21071"), QStringLiteral("22013")});
 }
 
 const SampleCategory* CatalogueData::category(const QString& pid) const {

@@ -37,6 +37,9 @@ public:
     // By customer id, newest first: the favourite products, and the favourite categories (set from the catalogue).
     QHash<QString, QStringList> favouriteProducts;
     QHash<QString, QStringList> favouriteCategories;
+    // By customer id: what the customer bought often before the station's own orders (the recommended tab lists
+    // these after the products of the customer's orders).
+    QHash<QString, QStringList> oftenBought;
 
     const SampleCategory* category(const QString& pid) const;
     // The root categories for an empty parent id.
