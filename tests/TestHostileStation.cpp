@@ -36,6 +36,8 @@
 #include "Platform/SettingsStore.h"
 #include "Platform/StoreKeys.h"
 #include "RootViewController.h"
+#include "TabbarViewControllers/CatalogViewController.h"
+#include "TabbarViewControllers/CommodityViewController.h"
 #include "TabbarViewControllers/ConvenienceViewController.h"
 #include "TabbarViewControllers/ForMeViewController.h"
 #include "Ui/AlertView.h"
@@ -45,6 +47,7 @@
 #include "ViewControllers/AccountSecurityViewController.h"
 #include "ViewControllers/AddStationViewController.h"
 #include "ViewControllers/ChangePasswordViewController.h"
+#include "ViewControllers/CollectionDirectoryViewController.h"
 #include "ViewControllers/CollectionGoodsViewController.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 #include "ViewControllers/CommodityDetailedViewController.h"
@@ -61,8 +64,12 @@
 #include "ViewControllers/PhoneRechargeViewController.h"
 #include "ViewControllers/RechargeResultsViewController.h"
 #include "ViewControllers/RegistrationViewController.h"
+#include "ViewControllers/SearchViewController.h"
 #include "ViewControllers/TradePasswordSetViewController.h"
+#include "ViewControllers/TwoDirectoryViewController.h"
 #include "ViewControllers/UnlockViewController.h"
+#include "Cells/CatalogViewCell.h"
+#include "Cells/CategoryList.h"
 #include "Cells/ProductDetailsCell.h"
 #include "Cells/ProductRowList.h"
 #include "Tools/PayLoading.h"
@@ -250,6 +257,13 @@ template <typename T> T* shown() {
     return nullptr;
 }
 
+// The star of a category list's first row, or null.
+QAbstractButton* firstStar(TableView* table) {
+    auto* cell =
+        table ? qobject_cast<CatalogViewCell*>(table->cellForRowAtIndexPath(IndexPath::forRow(0, 0))) : nullptr;
+    return cell ? cell->CollectBtn : nullptr;
+}
+
 // The purchase screen for one product, its template page loaded.
 void openTopUp(World& w) {
     auto* screen = new PhoneRechargeEnterViewController;
@@ -357,6 +371,7 @@ QList<Target> targets() {
         ScreenDriver::tapButton(QStringLiteral("RegistrationBtn"));
     };
 
+    const QString kGetCategory = QStringLiteral("apiMobile.Product.GetCategory");
     const QStringList productRowTexts{QStringLiteral("ProductName"), QStringLiteral("SalePrice"),
                                       QStringLiteral("Parvalue"), QStringLiteral("btnBuy")};
     auto openCategory = [](World& w) {
@@ -782,6 +797,93 @@ QList<Target> targets() {
          [](World& w) { w.push(new MessageViewController); },
          [](World&) {},
          rowsShown<MessageViewController>},
+        {QStringLiteral("catalogue"),
+         {kGetCategory},
+         texts({QStringLiteral("CategoryName"), QStringLiteral("PID")}),
+         [](World& w) { w.push(new CatalogViewController); },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CatalogViewController>();
+             return screen && screen->DataSource->count() > 0;
+         }},
+        {QStringLiteral("sub-categories"),
+         {kGetCategory},
+         texts({QStringLiteral("CategoryName"), QStringLiteral("PID"), QStringLiteral("IsCollect")}),
+         [](World& w) {
+             auto* screen = new TwoDirectoryViewController;
+             screen->NavTitleStr = QStringLiteral("游戏点卡");
+             screen->CategoryID = QStringLiteral("1");
+             w.push(screen);
+         },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<TwoDirectoryViewController>();
+             return screen && screen->DataSource->count() > 0;
+         }},
+        {QStringLiteral("category star"),
+         {QStringLiteral("apiMobile.Product.CollectCategory")},
+         {},
+         [](World& w) {
+             auto* screen = new TwoDirectoryViewController;
+             screen->CategoryID = QStringLiteral("1");
+             w.push(screen);
+         },
+         [](World& w) {
+             auto* screen = w.the<TwoDirectoryViewController>();
+             if (!screen || !QTest::qWaitFor(
+                                [&] { return screen->DataSource->count() > 0 && ScreenFixture::noRequestInFlight(); }))
+                 return;
+             ScreenDriver::settle();
+             screen->CollectBtndidSelectRowAtIndex(firstStar(screen->tableView));
+         },
+         [](World& w) {
+             auto* screen = w.the<TwoDirectoryViewController>();
+             return screen && firstStar(screen->tableView) && firstStar(screen->tableView)->isChecked();
+         }},
+        {QStringLiteral("search categories"),
+         {QStringLiteral("apiMobile.Product.SearchCategory")},
+         texts({QStringLiteral("CategoryName"), QStringLiteral("PID"), QStringLiteral("IsCollect")}),
+         [](World& w) { w.push(new SearchViewController); },
+         [](World& w) {
+             auto* screen = w.the<SearchViewController>();
+             screen->searchBar->setText(QStringLiteral("一卡通 & 100%"));
+             screen->searchBarSearchButtonClicked();
+         },
+         [](World& w) {
+             auto* screen = w.the<SearchViewController>();
+             return screen && screen->CatalogArr->count() > 0;
+         }},
+        {QStringLiteral("search products"),
+         {QStringLiteral("apiMobile.Product.SearchProduct")},
+         texts(productRowTexts),
+         [](World& w) { w.push(new SearchViewController); },
+         [](World& w) {
+             auto* screen = w.the<SearchViewController>();
+             screen->searchBar->setText(QStringLiteral("一卡通"));
+             screen->BtnAction(SearchViewController::kProductModeTag);
+         },
+         [](World& w) {
+             auto* screen = w.the<SearchViewController>();
+             return screen && screen->CommodityArr->count() > 0;
+         }},
+        {QStringLiteral("recommended products"),
+         {QStringLiteral("apiMobile.Product.OffenBuy")},
+         texts(productRowTexts),
+         [](World& w) { w.push(new CommodityViewController); },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CommodityViewController>();
+             return screen && screen->DataSource->count() > 0;
+         }},
+        {QStringLiteral("favourite categories"),
+         {QStringLiteral("apiMobile.Product.GetCategoryCollection")},
+         texts({QStringLiteral("Name"), QStringLiteral("PID")}),
+         [](World& w) { w.push(new CollectionDirectoryViewController); },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<CollectionDirectoryViewController>();
+             return screen && screen->DataSource->count() > 0;
+         }},
     };
     // The modes each of these must meet in every run: the texts that once froze or trapped a screen.
     const QHash<QString, QStringList> everyRun{
@@ -799,6 +901,9 @@ QList<Target> targets() {
     noTradePassword.fixedFields.insert(QStringLiteral("IsTradePassword"), QStringLiteral("0"));
     const QHash<QString, HostileStation::Shape> purchase{
         {QStringLiteral("apiMobile.Product.GetProductBuyInfo"), product}, {kTradePasswordInfo, noTradePassword}};
+    HostileStation::Shape subCategory = texts({QStringLiteral("CategoryName")});
+    subCategory.fixedFields.insert(QStringLiteral("PID"), QStringLiteral("101"));
+    subCategory.fixedFields.insert(QStringLiteral("IsCollect"), QStringLiteral("false"));
     HostileStation::Shape categoryPage = texts(productRowTexts);
     categoryPage.fixedFields.insert(QStringLiteral("PID"), QStringLiteral("20001"));
     HostileStation::Shape productInfo = texts(productTexts, QStringLiteral("Product"));
@@ -816,6 +921,9 @@ QList<Target> targets() {
             target.plain = {{QStringLiteral("apiMobile.Product.GetProduct"), categoryPage}};
         if (target.name == QLatin1String("product star"))
             target.plain = {{QStringLiteral("apiMobile.Product.GetProductInfo"), productInfo}};
+        // A sub-category to star.
+        if (target.name == QLatin1String("category star"))
+            target.plain = {{kGetCategory, subCategory}};
     }
     return list;
 }
