@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVariant>
@@ -246,15 +247,26 @@ QIcon showPasswordIcon() {
     return icon;
 }
 
-QPushButton* filledButton(QWidget* parent, const QString& name, const QString& title, const QColor& fill) {
+QPushButton* filledButton(QWidget* parent, const QString& name, const QString& title, const QColor& fill, int pixelSize,
+                          int cornerRadius) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: 3px; "
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: none; border-radius: %3px; "
                                          "font-size: %2px; }"
                                          "QPushButton:disabled { background-color: #d8d8d8; }")
-                              .arg(hex(fill), QString::number(kSmallSize)));
+                              .arg(hex(fill), QString::number(pixelSize), QString::number(cornerRadius)));
     return button;
+}
+
+QPlainTextEdit* textView(QWidget* parent, const QString& name, int cornerRadius) {
+    auto* view = new QPlainTextEdit(parent);
+    view->setObjectName(name);
+    view->setFont(font(kBodySize));
+    view->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: white; color: %1; border: 1px solid %2; "
+                                       "border-radius: %3px; }")
+                            .arg(hex(textColor()), hex(borderGrey()), QString::number(cornerRadius)));
+    return view;
 }
 
 QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title) {

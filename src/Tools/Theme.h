@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QObject;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -81,7 +82,8 @@ QPushButton* showPasswordButton(QWidget* parent, const QString& name);
 QIcon showPasswordIcon();
 // A button that takes a colour of its own (the get-code button): filled, rounded, grey when disabled. Its title
 // colour stays the palette's ButtonText, so the screen can change it.
-QPushButton* filledButton(QWidget* parent, const QString& name, const QString& title, const QColor& fill);
+QPushButton* filledButton(QWidget* parent, const QString& name, const QString& title, const QColor& fill,
+                          int pixelSize = kSmallSize, int cornerRadius = 3);
 // One of two or more tabs side by side: chosen is blue with a white title, the others grey with a black one.
 QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title);
 void setTabChosen(QPushButton* tab, bool chosen);
@@ -91,6 +93,9 @@ void stylePickerWheel(QAbstractItemView* wheel);
 // field in the navigation bar).
 QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder,
                        const QColor& barColor = QColor());
+
+// A white multi-line entry with rounded corners (the feedback text).
+QPlainTextEdit* textView(QWidget* parent, const QString& name, int cornerRadius);
 
 // A white form row with a thin grey line around it; with a caption at its left, captionWidth wide.
 QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry);
