@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QTextStream>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -497,6 +498,116 @@ void searchIcon(QPainter& p, const QSize& size) {
     p.drawLine(QPointF(w * 0.63, w * 0.63), QPointF(w * 0.88, w * 0.88));
 }
 
+// Menu icons of the "我的" tab, 44 x 44 (shown at 22 x 22): a rounded coloured tile with a white sign.
+enum class MenuIcon { Funds, Security, Orders, Movements, Messages, Categories, Products };
+
+void menuIcon(QPainter& p, const QSize& size, MenuIcon kind) {
+    const double w = size.width();
+    static const QColor kTiles[] = {QColor(0xf5, 0xa6, 0x23), QColor(0x2e, 0xb8, 0x72), QColor(0x00, 0x7f, 0xd3),
+                                    QColor(0x8e, 0x5c, 0xd9), QColor(0xe8, 0x5a, 0x4f), QColor(0x1a, 0xa7, 0xc4),
+                                    QColor(0xf0, 0x7b, 0x3f)};
+    p.setPen(Qt::NoPen);
+    p.setBrush(kTiles[static_cast<int>(kind)]);
+    p.drawRoundedRect(QRectF(0, 0, w, w), w * 0.22, w * 0.22);
+    p.setPen(QPen(Qt::white, w * 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case MenuIcon::Funds:
+        // A wallet.
+        p.drawRoundedRect(QRectF(w * 0.2, w * 0.3, w * 0.6, w * 0.44), w * 0.06, w * 0.06);
+        p.drawLine(QPointF(w * 0.56, w * 0.52), QPointF(w * 0.8, w * 0.52));
+        break;
+    case MenuIcon::Security: {
+        // A padlock.
+        p.drawRoundedRect(QRectF(w * 0.27, w * 0.45, w * 0.46, w * 0.34), w * 0.05, w * 0.05);
+        p.drawArc(QRectF(w * 0.35, w * 0.2, w * 0.3, w * 0.5), 0, 180 * 16);
+        break;
+    }
+    case MenuIcon::Orders:
+        // A list.
+        for (int i = 0; i < 3; ++i) {
+            const double y = w * (0.32 + 0.18 * i);
+            p.drawPoint(QPointF(w * 0.28, y));
+            p.drawLine(QPointF(w * 0.4, y), QPointF(w * 0.74, y));
+        }
+        break;
+    case MenuIcon::Movements:
+        // Two arrows, in and out.
+        p.drawLine(QPointF(w * 0.25, w * 0.38), QPointF(w * 0.75, w * 0.38));
+        p.drawPolyline(QList<QPointF>{{w * 0.62, w * 0.26}, {w * 0.75, w * 0.38}, {w * 0.62, w * 0.5}});
+        p.drawLine(QPointF(w * 0.25, w * 0.64), QPointF(w * 0.75, w * 0.64));
+        p.drawPolyline(QList<QPointF>{{w * 0.38, w * 0.52}, {w * 0.25, w * 0.64}, {w * 0.38, w * 0.76}});
+        break;
+    case MenuIcon::Messages:
+        // An envelope.
+        p.drawRoundedRect(QRectF(w * 0.2, w * 0.3, w * 0.6, w * 0.42), w * 0.04, w * 0.04);
+        p.drawPolyline(QList<QPointF>{{w * 0.2, w * 0.32}, {w * 0.5, w * 0.55}, {w * 0.8, w * 0.32}});
+        break;
+    case MenuIcon::Categories:
+        // A folder with a star.
+        p.drawPolygon(QPolygonF(QList<QPointF>{{w * 0.2, w * 0.3},
+                                               {w * 0.42, w * 0.3},
+                                               {w * 0.48, w * 0.38},
+                                               {w * 0.8, w * 0.38},
+                                               {w * 0.8, w * 0.74},
+                                               {w * 0.2, w * 0.74}}));
+        p.drawLine(QPointF(w * 0.2, w * 0.46), QPointF(w * 0.8, w * 0.46));
+        break;
+    case MenuIcon::Products: {
+        // A star.
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {
+            const double radius = (i % 2 ? 0.14 : 0.3) * w;
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            const QPointF point(w * 0.5 + radius * std::cos(angle), w * 0.53 + radius * std::sin(angle));
+            if (i == 0)
+                star.moveTo(point);
+            else
+                star.lineTo(point);
+        }
+        star.closeSubpath();
+        p.drawPath(star);
+        break;
+    }
+    }
+}
+
+// The gear of the settings button, white for the blue navigation bar, 40 x 40 (shown at 20 x 20).
+void settingGear(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    const QPointF centre(w / 2, w / 2);
+    p.setPen(QPen(Qt::white, w * 0.12, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * M_PI / 4;
+        p.drawLine(centre + QPointF(std::cos(angle), std::sin(angle)) * w * 0.3,
+                   centre + QPointF(std::cos(angle), std::sin(angle)) * w * 0.42);
+    }
+    p.setPen(QPen(Qt::white, w * 0.1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, w * 0.25, w * 0.25);
+    p.drawEllipse(centre, w * 0.08, w * 0.08);
+}
+
+// The arrow at the right end of a menu row, 16 x 24 (shown at 8 x 12).
+void menuRowArrow(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    const double h = size.height();
+    p.setPen(QPen(kLightGrey, w * 0.18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QList<QPointF>{{w * 0.2, h * 0.12}, {w * 0.8, h * 0.5}, {w * 0.2, h * 0.88}});
+}
+
+// The application's icon on the about screen, 120 x 120 (shown at 60 x 60): a card on the brand blue.
+void appIcon(QPainter& p, const QSize& size) {
+    const double w = size.width();
+    QLinearGradient fill(0, 0, 0, w);
+    fill.setColorAt(0, kBlue);
+    fill.setColorAt(1, kDeepBlue);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0, 0, w, w), w * 0.22, w * 0.22);
+    card(p, QPointF(w * 0.5, w * 0.5), w * 0.62, -12);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -574,5 +685,14 @@ int main(int argc, char* argv[]) {
     ok &= save(dir, QStringLiteral("CommodityViewCellArrow"), QSize(12, 12), rowArrow);
     ok &= save(dir, QStringLiteral("CommodityViewCellOpen"), QSize(16, 8), openNotch);
     ok &= save(dir, QStringLiteral("SearchIcon"), QSize(22, 22), searchIcon);
+    const QList<std::pair<int, MenuIcon>> menuIcons{
+        {2, MenuIcon::Funds},    {3, MenuIcon::Security},   {4, MenuIcon::Orders},   {5, MenuIcon::Movements},
+        {7, MenuIcon::Messages}, {9, MenuIcon::Categories}, {10, MenuIcon::Products}};
+    for (const auto& [number, kind] : menuIcons)
+        ok &= save(dir, QStringLiteral("ForMeTableIcon_%1").arg(number), QSize(44, 44),
+                   [kind](QPainter& p, const QSize& s) { menuIcon(p, s, kind); });
+    ok &= save(dir, QStringLiteral("ForMeViewSetting"), QSize(40, 40), settingGear);
+    ok &= save(dir, QStringLiteral("ForMeArrow"), QSize(16, 24), menuRowArrow);
+    ok &= save(dir, QStringLiteral("AppIcon"), QSize(120, 120), appIcon);
     return ok ? 0 : 1;
 }
