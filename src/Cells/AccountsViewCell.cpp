@@ -1,0 +1,82 @@
+#include "Cells/AccountsViewCell.h"
+
+#include "Tools/Nib.h"
+#include "Tools/Theme.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int kHeight = 44;
+constexpr int kInset = 15;
+constexpr int kLabelWidth = 125;
+
+// The layout file "AccountsViewCell": the label on the left, the value right-aligned after it.
+QList<QObject*> buildLayout(QObject* owner) {
+    Q_UNUSED(owner)
+    auto* cell = new AccountsViewCell;
+    cell->Lab_1 = Theme::label(cell, QStringLiteral("Lab_1"), QString(), Theme::kRowTitleSize, Theme::captionColor());
+    cell->Lab_2 =
+        Theme::label(cell, QStringLiteral("Lab_2"), QString(), Theme::kBodySize, AccountsViewCell::defaultValueColor());
+    cell->Lab_2->setAlignment(AccountsViewCell::defaultValueAlignment());
+    return {cell};
+}
+
+const NibRegistration kNib(QStringLiteral("AccountsViewCell"), buildLayout);
+} // namespace
+
+AccountsViewCell::AccountsViewCell(QWidget* parent) : TableViewCell(kReuseIdentifier, parent) {
+    setObjectName(QStringLiteral("AccountsViewCell"));
+    resize(320, kHeight);
+}
+
+AccountsViewCell* AccountsViewCell::init() {
+    AccountsViewCell* cell = loadObjectFromNib<AccountsViewCell>(kReuseIdentifier, nullptr);
+    if (!cell)
+        cell = new AccountsViewCell;
+    cell->setBackgroundColor(Qt::white);
+    cell->layoutOutlets();
+    return cell;
+}
+
+QColor AccountsViewCell::defaultValueColor() {
+    return Theme::textColor();
+}
+
+Qt::Alignment AccountsViewCell::defaultValueAlignment() {
+    return Qt::AlignRight | Qt::AlignVCenter;
+}
+
+void AccountsViewCell::setValueFrame(const QRect& frame) {
+    m_valueFrame = frame;
+    layoutOutlets();
+}
+
+void AccountsViewCell::prepareForReuse() {
+    TableViewCell::prepareForReuse();
+    // A row may have coloured, moved or wrapped its value: a reused cell starts as the layout file has it.
+    m_valueFrame.reset();
+    if (Lab_2) {
+        Lab_2->clear();
+        Theme::setTextColor(Lab_2, defaultValueColor());
+        Lab_2->setAlignment(defaultValueAlignment());
+        Lab_2->setWordWrap(false);
+        Lab_2->setFont(Theme::font(Theme::kBodySize));
+    }
+    if (Lab_1)
+        Lab_1->clear();
+    layoutOutlets();
+}
+
+void AccountsViewCell::resizeEvent(QResizeEvent* event) {
+    TableViewCell::resizeEvent(event);
+    layoutOutlets();
+}
+
+void AccountsViewCell::layoutOutlets() {
+    if (Lab_1)
+        Lab_1->setGeometry(kInset, 0, kLabelWidth, height());
+    if (Lab_2) {
+        const int left = kInset + kLabelWidth;
+        Lab_2->setGeometry(m_valueFrame.value_or(QRect(left, 0, width() - kInset - left, height())));
+    }
+}

@@ -1,0 +1,270 @@
+#include "ViewControllers/MyAccountViewController.h"
+
+#include "Cells/AccountsViewCell.h"
+#include "DataModel/DataModel.h"
+#include "DataModel/StationList.h"
+#include "Platform/SettingsStore.h"
+#include "Ui/AlertView.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TableView.h"
+#include "Ui/Window.h"
+#include "ViewControllers/LoginViewController.h"
+#include "support/AlertDriver.h"
+#include "support/ScreenFixture.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kQuit = QStringLiteral("apiMobile.Customer.CustomerQuitLogin");
+const QString kConfirm = QStringLiteral("确定退出当前账号?");
+
+// Every field of a customer record, each value telling its field apart.
+QJsonObject fullRecord() {
+    return {
+        {QStringLiteral("PID"), QStringLiteral("10001")},
+        {QStringLiteral("CustomerName"), QStringLiteral("张三")},
+        {QStringLiteral("CustomerLevel"), QStringLiteral("金牌代理")},
+        {QStringLiteral("RegisterTime"), QStringLiteral("2014-03-18 10:26:41")},
+        {QStringLiteral("CompanyName"), QStringLiteral("示例科技")},
+        {QStringLiteral("ContactName"), QStringLiteral("张小三")},
+        {QStringLiteral("FullRegionName"), QStringLiteral("广东省 深圳市")},
+        {QStringLiteral("Mobile"), QStringLiteral("13800138000")},
+        {QStringLiteral("Email"), QStringLiteral("demo@example.com")},
+        {QStringLiteral("IdentityCard"), QStringLiteral("440305198801011234")},
+        {QStringLiteral("Phone"), QStringLiteral("0755-86001234")},
+        {QStringLiteral("QQ"), 10001},
+        {QStringLiteral("Address"), QStringLiteral("科技园 8 号")},
+    };
+}
+
+const QStringList kLabels{"客户编号", "用户名",   "客户级别",          "注册时间", "公司名", "真实姓名", "注册地区",
+                          "手机号码", "电子邮箱", "营业执照/身份证号", "联系电话", "联系QQ", "联系地址"};
+const QStringList kValues{"10001",         "张三",          "金牌代理",    "2014-03-18 10:26:41", "示例科技",
+                          "张小三",        "广东省 深圳市", "13800138000", "demo@example.com",    "4403051988****",
+                          "0755-86001234", "10001",         "科技园 8 号"};
+} // namespace
+
+// Account data: the thirteen rows with the masked identity number, and logout cancelled, refused, failed and done.
+class TestMyAccountViewController : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> m_f;
+    QPointer<MyAccountViewController> m_screen;
+
+    void open(const QSize& screenSize = QSize(320, 568)) {
+        QVERIFY(m_f->openWindow(screenSize));
+        m_screen = m_f->push(new MyAccountViewController);
+    }
+
+    AccountsViewCell* cell(int row) const {
+        return qobject_cast<AccountsViewCell*>(m_screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+    }
+    QString value(int row) const { return cell(row) ? cell(row)->Lab_2->text() : QStringLiteral("<no cell>"); }
+
+    // Taps the logout button and confirms with the given button.
+    void logOutWith(const QString& button) {
+        m_screen->tableView->scrollToRowAtIndexPath(IndexPath::forRow(12, 0), TableView::ScrollPosition::Bottom, false);
+        m_screen->tableView->setContentOffset(m_screen->tableView->contentHeight());
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("logoutButton")));
+        AlertView* alert = AlertDriver::waitForAlert(kConfirm);
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QString());
+        QCOMPARE(alert->buttonTitles(), QStringList({"取消", "确定"}));
+        QCOMPARE(alert->tag, MyAccountViewController::kLogoutTag);
+        QVERIFY(AlertDriver::tapAlertButton(button));
+    }
+
+    int quitRequests() const {
+        int count = 0;
+        for (const FakeStation::Received& request : m_f->station().requests())
+            count += request.methodName == kQuit ? 1 : 0;
+        return count;
+    }
+
+    // What the customer's login leaves behind, and what must survive a logout.
+    void storeLogin() {
+        StationList::add(
+            {{StationList::kName, QStringLiteral("示例卡站")}, {StationList::kDomain, m_f->station().host()}});
+        m_f->services().settings().setValue(QStringLiteral("username"), QStringLiteral("demo"));
+        m_f->services().settings().setValue(QStringLiteral("DeviceToken"), QStringLiteral("1,2"));
+        m_f->services().secureStore().setValue(QStringLiteral("password"), QStringLiteral("demo123"));
+        m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
+        DataModel::shareDataSource()->FinanceInfo = {{QStringLiteral("Balance"), QStringLiteral("1.00")}};
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn(ScreenFixture::kCustomerID, ScreenFixture::kSigningKey, QStringLiteral("13800138000"));
+        DataModel::shareDataSource()->UserInfo = fullRecord();
+    }
+
+    void cleanup() { m_f.reset(); }
+
+    void thirteenRowsOfTheRecord_data() {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::newRow("320x568") << QSize(320, 568);
+        QTest::newRow("320x480") << QSize(320, 480);
+    }
+
+    void thirteenRowsOfTheRecord() {
+        QFETCH(QSize, screenSize);
+        open(screenSize);
+        QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("账户资料"));
+        QCOMPARE(m_screen->tableView->height(), screenSize.height() - 64);
+        QCOMPARE(m_screen->tableView->style(), TableView::Style::Plain);
+        QCOMPARE(m_screen->tableView->numberOfRowsInSection(0), 13);
+        // Every row, scrolled into view in turn, shows its own label and value, also after scrolling back.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int row = 0; row < 13; ++row) {
+                const int r = pass == 0 ? row : 12 - row;
+                m_screen->tableView->scrollToRowAtIndexPath(IndexPath::forRow(r, 0), TableView::ScrollPosition::Middle,
+                                                            false);
+                QCOMPARE(cell(r)->Lab_1->text(), kLabels.at(r));
+                QCOMPARE(value(r), kValues.at(r));
+            }
+        }
+        QCOMPARE(cell(0)->selectionStyle, TableViewCell::SelectionStyle::None);
+        QCOMPARE(quitRequests(), 0);
+        QCOMPARE(m_f->station().requests().size(), 0);
+
+        QPushButton* logout = m_screen->logoutButton;
+        QCOMPARE(logout->text(), QStringLiteral("退出当前账号"));
+        QCOMPARE(logout->geometry(), QRect(10, 10, 300, 40));
+        QCOMPARE(m_screen->tableView->tableFooterView()->height(), 60);
+    }
+
+    void identityNumberIsMasked_data() {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("18") << "440305198801011234"
+                            << "4403051988****";
+        QTest::newRow("11") << "12345678901"
+                            << "1234567890****";
+        QTest::newRow("10") << "1234567890"
+                            << "1234567890";
+        QTest::newRow("short") << "123"
+                               << "123";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void identityNumberIsMasked() {
+        QFETCH(QString, identity);
+        QFETCH(QString, shown);
+        DataModel::shareDataSource()->UserInfo.insert(QStringLiteral("IdentityCard"), identity);
+        open();
+        m_screen->tableView->scrollToRowAtIndexPath(IndexPath::forRow(9, 0), TableView::ScrollPosition::Middle, false);
+        QCOMPARE(value(9), shown);
+    }
+
+    void missingFieldsShowEmpty() {
+        DataModel::shareDataSource()->UserInfo = {{QStringLiteral("CustomerName"), QStringLiteral("李四")}};
+        open(QSize(320, 480));
+        QCOMPARE(value(0), QString());
+        QCOMPARE(value(1), QStringLiteral("李四"));
+        m_screen->tableView->scrollToRowAtIndexPath(IndexPath::forRow(12, 0), TableView::ScrollPosition::Bottom, false);
+        for (int row = 6; row < 13; ++row) {
+            if (cell(row))
+                QCOMPARE(value(row), QString());
+        }
+    }
+
+    void cancelledLogoutSendsNothing() {
+        storeLogin();
+        open();
+        logOutWith(QStringLiteral("取消"));
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(quitRequests(), 0);
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
+        QVERIFY(DataModel::shareDataSource()->UserIsLogin);
+    }
+
+    void failedLogoutKeepsTheCustomerLoggedIn_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("no answer") << false;
+    }
+
+    void failedLogoutKeepsTheCustomerLoggedIn() {
+        QFETCH(bool, refused);
+        storeLogin();
+        m_f->station().setDefaultReply(
+            refused ? FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("退出失败，请稍后再试"))
+                    : FakeStation::Reply::dropped());
+        open();
+        logOutWith(QStringLiteral("确定"));
+        QVERIFY(
+            AlertDriver::waitForAlert(refused ? QStringLiteral("退出失败，请稍后再试") : ScreenFixture::kNetworkAlert));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(quitRequests() >= 1);
+
+        const DataModel* model = DataModel::shareDataSource();
+        QVERIFY(model->UserIsLogin);
+        QCOMPARE(model->CustomerID, std::optional<QString>(ScreenFixture::kCustomerID));
+        QCOMPARE(model->SKStr, std::optional<QString>(ScreenFixture::kSigningKey));
+        QCOMPARE(model->UserInfo, fullRecord());
+        QVERIFY(!model->FinanceInfo.isEmpty());
+        QCOMPARE(m_f->services().settings().value(QStringLiteral("username")).toString(), QStringLiteral("demo"));
+        QCOMPARE(m_f->services().secureStore().value(QStringLiteral("password")), QStringLiteral("demo123"));
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->window()->rootViewController(), m_f->navigation());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
+
+        // The customer can try again.
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QVERIFY(ScreenDriver::settle());
+        m_f->station().setDefaultReply(FakeStation::Reply::envelope());
+        logOutWith(QStringLiteral("确定"));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QTRY_VERIFY(!DataModel::shareDataSource()->UserIsLogin);
+    }
+
+    void logoutForgetsTheCustomerAndShowsTheLoginScreen() {
+        storeLogin();
+        open();
+        logOutWith(QStringLiteral("确定"));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(quitRequests(), 1);
+        const FakeStation::Received request = m_f->station().lastRequest();
+        QCOMPARE(request.value(QStringLiteral("CustomerID")), std::optional<QString>(ScreenFixture::kCustomerID));
+        QVERIFY(request.signatureValid);
+
+        QTRY_VERIFY(qobject_cast<NavigationController*>(m_f->window()->rootViewController()) &&
+                    m_f->window()->rootViewController() != m_f->navigation());
+        QVERIFY(ScreenDriver::settle());
+        auto* root = qobject_cast<NavigationController*>(m_f->window()->rootViewController());
+        QCOMPARE(root->viewControllers().size(), 1);
+        auto* login = qobject_cast<LoginViewController*>(root->topViewController());
+        QVERIFY(login);
+        QCOMPARE(login->SiteLab->text(), m_f->station().host());
+        QVERIFY(!m_screen);
+
+        // Nothing of the customer is left: neither the login nor the records fetched for them.
+        const DataModel* model = DataModel::shareDataSource();
+        QVERIFY(!model->UserIsLogin);
+        QVERIFY(!model->CustomerID);
+        QVERIFY(!model->SKStr);
+        QVERIFY(!model->UserMobile);
+        QVERIFY(model->UserInfo.isEmpty());
+        QVERIFY(model->FinanceInfo.isEmpty());
+        QCOMPARE(model->DomainName, std::optional<QString>(m_f->station().host()));
+        SettingsStore& settings = m_f->services().reopenSettings();
+        QVERIFY(!settings.contains(QStringLiteral("username")));
+        QVERIFY(settings.contains(QStringLiteral("DomainName")));
+        QCOMPARE(settings.value(QStringLiteral("DeviceToken")).toString(), QStringLiteral("1,2"));
+        QTRY_VERIFY(!m_f->services().secureStore().contains(QStringLiteral("password")));
+        QCOMPARE(m_f->services().secureStore().value(QStringLiteral("GesturePwd")), QStringLiteral("1235"));
+    }
+};
+
+QTEST_MAIN(TestMyAccountViewController)
+#include "TestMyAccountViewController.moc"
