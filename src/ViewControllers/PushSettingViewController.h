@@ -1,0 +1,68 @@
+#pragma once
+
+#include "BasicViewController.h"
+#include "Ui/TableViewDataSource.h"
+#include "Ui/TableViewDelegate.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class Switch;
+class TableView;
+
+// When the station may push to this customer: not at all, all day, or in one of three periods. The station holds
+// the choice; it is read on opening and every change is written at once. Only a client whose push channel is bound
+// ("DevicePush") may change it; elsewhere the state shows read-only with a hint to the system's settings.
+class PushSettingViewController : public BasicViewController, public TableViewDataSource, public TableViewDelegate {
+    Q_OBJECT
+public:
+    static inline const QStringList kPeriods{QStringLiteral("8:30-12:30"), QStringLiteral("14:30-17:30"),
+                                             QStringLiteral("19:30-22:30")};
+
+    explicit PushSettingViewController(QWidget* parent = nullptr);
+    ~PushSettingViewController() override;
+
+    TableView* tableView = nullptr;
+    // Sections of row titles.
+    QList<QStringList> DataSource;
+    ::Switch* Switch = nullptr;
+    // The check mark on the chosen row.
+    QLabel* Image = nullptr;
+    // The kind the station holds: "1" all day, "2" one period; absent until known.
+    std::optional<QString> typeNum;
+    QString TimeStr;
+
+    void switchAction(bool on);
+    // The switch row alone for kind 0, the period rows too for any other kind.
+    void setUpData(int kind);
+
+    int numberOfSectionsInTableView(TableView* tableView) override;
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForFooterInSection(TableView* tableView, int section) override;
+    QWidget* viewForFooterInSection(TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+    // True while a change is on its way to the station.
+    bool isUpdating() const { return m_updating; }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    static bool devicePushBound();
+    void requestState();
+    void choose(const QString& type, const QString& period);
+    TableViewCell* rowCell(int index);
+
+    // Whether the station last said push is on: where the switch goes back to when a change fails.
+    bool m_stationOn = false;
+    bool m_updating = false;
+    // One cell per row, configured afresh each time; the switch and the check mark live in them.
+    std::array<TableViewCell*, 5> m_cells{};
+};

@@ -1,0 +1,280 @@
+#include "ViewControllers/PushSettingViewController.h"
+
+#include "Platform/SettingsStore.h"
+#include "Ui/Switch.h"
+#include "Ui/TableView.h"
+#include "Ui/TableViewCell.h"
+#include "support/AlertDriver.h"
+#include "support/ScreenFixture.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kGet = QStringLiteral("apiMobile.Customer.GetBaiduPushTime");
+const QString kSet = QStringLiteral("apiMobile.Customer.SetBaiduPushTime");
+const QString kHint = QStringLiteral("    请在系统的“设置”－“通知”中进行修改");
+
+QByteArray stateBody(const QString& type, const QString& period) {
+    return QStringLiteral(R"({"Status":{"Code":"success","Msg":""},"Data":[{"Type":"%1"}],"Time":[{"Time":"%2"}]})")
+        .arg(type, period)
+        .toUtf8();
+}
+} // namespace
+
+// Push-time settings: the state read on opening (bound push channel or not), the switch and the period rows, what
+// each change sends, and a failed change that puts the switch back.
+class TestPushSettingViewController : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> m_f;
+    QPointer<PushSettingViewController> m_screen;
+    FakeStation::Reply m_stateReply;
+    FakeStation::Reply m_setReply;
+
+    void open(bool bound = true) {
+        if (bound)
+            m_f->services().settings().setValue(QStringLiteral("DevicePush"), true);
+        QVERIFY(m_f->openWindow());
+        m_screen = m_f->push(new PushSettingViewController);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(ScreenDriver::settle());
+        m_f->station().clearRequests();
+    }
+
+    TableViewCell* cell(int section, int row) const {
+        return m_screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(row, section));
+    }
+    // The period row carrying the check mark (0 is "全天"), or -1.
+    int checkedRow() const {
+        if (m_screen->tableView->numberOfSections() < 2)
+            return m_screen->Image->isVisible() ? 99 : -1;
+        int checked = -1;
+        for (int row = 0; row < 4; ++row) {
+            TableViewCell* c = cell(1, row);
+            if (c && c->isAncestorOf(m_screen->Image) && m_screen->Image->isVisible()) {
+                if (checked != -1)
+                    return 99; // two check marks
+                checked = row;
+            }
+        }
+        return checked;
+    }
+    void tapSwitch() {
+        QVERIFY(m_screen->Switch->isEnabled());
+        m_screen->Switch->click();
+    }
+    FakeStation::Received lastSet() const {
+        for (qsizetype i = m_f->station().requests().size() - 1; i >= 0; --i) {
+            if (m_f->station().requests().at(i).methodName == kSet)
+                return m_f->station().requests().at(i);
+        }
+        return {};
+    }
+    void expectSet(const QString& type, const QString& period) {
+        const FakeStation::Received request = lastSet();
+        QCOMPARE(request.value(QStringLiteral("CustomerID")), std::optional<QString>(ScreenFixture::kCustomerID));
+        QCOMPARE(request.value(QStringLiteral("Type")), std::optional<QString>(type));
+        QCOMPARE(request.value(QStringLiteral("TimePeriod")), std::optional<QString>(period));
+        QVERIFY(request.signatureValid);
+    }
+    int sectionCount() const { return m_screen->tableView->numberOfSections(); }
+
+private Q_SLOTS:
+    void init() {
+        m_f = std::make_unique<ScreenFixture>();
+        m_f->logIn();
+        m_stateReply = FakeStation::Reply::raw(stateBody(QStringLiteral("2"), QStringLiteral("14:30-17:30")));
+        m_setReply = FakeStation::Reply::envelope();
+        m_f->station().setResponder([this](const FakeStation::Received& request) {
+            return request.methodName == kGet ? m_stateReply : m_setReply;
+        });
+    }
+
+    void cleanup() { m_f.reset(); }
+
+    void stateOnOpening_data() {
+        QTest::addColumn<bool>("bound");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("off") << true << stateBody("0", "") << false << true << 1 << -1 << "";
+        QTest::newRow("all day") << true << stateBody("1", "") << true << true << 2 << 0 << "";
+        QTest::newRow("first period") << true << stateBody("2", "8:30-12:30") << true << true << 2 << 1 << "";
+        QTest::newRow("second period") << true << stateBody("2", "14:30-17:30") << true << true << 2 << 2 << "";
+        QTest::newRow("third period") << true << stateBody("2", "19:30-22:30") << true << true << 2 << 3 << "";
+        QTest::newRow("unknown period") << true << stateBody("2", "9:00-10:00") << true << true << 2 << -1 << "";
+        QTest::newRow("period without a time")
+            << true << QByteArray(R"({"Status":{"Code":"success","Msg":""},"Data":[{"Type":2}]})") << true << true << 2
+            << -1 << "";
+        QTest::newRow("other kind") << true << stateBody("3", "") << true << true << 2 << -1 << "";
+        QTest::newRow("not bound, on") << false << stateBody("1", "") << true << false << 1 << -1 << "";
+        QTest::newRow("not bound, off") << false << stateBody("0", "") << false << false << 1 << -1 << "";
+        QTest::newRow("refused") << true << QByteArray(R"({"Status":{"Code":"fail","Msg":"推送设置读取失败"}})")
+                                 << false << false << 1 << -1 << "推送设置读取失败";
+        QTest::newRow("no record") << true << QByteArray(R"({"Status":{"Code":"success","Msg":""},"Data":[]})") << false
+                                   << false << 1 << -1 << "";
+    }
+
+    void stateOnOpening() {
+        QFETCH(bool, bound);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, on);
+        QFETCH(bool, enabled);
+        QFETCH(int, sections);
+        QFETCH(int, checked);
+        QFETCH(QString, alert);
+        m_stateReply = FakeStation::Reply::raw(body);
+        m_f->station().setResponder([this](const FakeStation::Received& request) {
+            return request.methodName == kGet ? m_stateReply : m_setReply;
+        });
+        if (bound)
+            m_f->services().settings().setValue(QStringLiteral("DevicePush"), true);
+        QVERIFY(m_f->openWindow());
+        m_screen = m_f->push(new PushSettingViewController);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(ScreenDriver::settle());
+
+        QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("推送设置"));
+        QCOMPARE(m_f->station().requests().size(), 1);
+        const FakeStation::Received request = m_f->station().lastRequest();
+        QCOMPARE(request.methodName, kGet);
+        QCOMPARE(request.value(QStringLiteral("CustomerID")), std::optional<QString>(ScreenFixture::kCustomerID));
+        QVERIFY(request.signatureValid);
+
+        QCOMPARE(m_screen->Switch->isOn(), on);
+        QCOMPARE(m_screen->Switch->isEnabled(), enabled);
+        QCOMPARE(sectionCount(), sections);
+        QCOMPARE(cell(0, 0)->textLabel()->text(), QStringLiteral("启用推送"));
+        QCOMPARE(cell(0, 0)->accessoryView(), m_screen->Switch);
+        QCOMPARE(checkedRow(), checked);
+        if (sections == 2) {
+            const QStringList titles{"全天", "8:30-12:30", "14:30-17:30", "19:30-22:30"};
+            for (int row = 0; row < 4; ++row)
+                QCOMPARE(cell(1, row)->textLabel()->text(), titles.at(row));
+        }
+        // The hint under the switch row shows exactly while the push channel is not bound.
+        auto* hint = m_screen->tableView->findChild<QLabel*>(QStringLiteral("hintLabel"));
+        QCOMPARE(hint != nullptr && hint->isVisible(), !bound);
+        if (hint)
+            QCOMPARE(hint->text(), kHint);
+        QCOMPARE(m_screen->heightForFooterInSection(m_screen->tableView, 0), bound ? 10 : 30);
+        QCOMPARE(AlertDriver::visibleCount(), alert.isEmpty() ? 0 : 1);
+        if (!alert.isEmpty())
+            QVERIFY(AlertDriver::alertWithMessage(alert));
+    }
+
+    void switchingSendsTheKindAndFollowsTheStation() {
+        open();
+        QCOMPARE(checkedRow(), 2);
+        tapSwitch();
+        QVERIFY(ScreenFixture::waitForRequests());
+        expectSet(QStringLiteral("0"), QString());
+        QTRY_COMPARE(sectionCount(), 1);
+        QVERIFY(!m_screen->Switch->isOn());
+        // The earlier choice is kept, but switching on again starts from "全天".
+        QCOMPARE(m_screen->TimeStr, QStringLiteral("14:30-17:30"));
+        tapSwitch();
+        QVERIFY(ScreenFixture::waitForRequests());
+        expectSet(QStringLiteral("1"), QString());
+        QTRY_COMPARE(sectionCount(), 2);
+        QVERIFY(m_screen->Switch->isOn());
+        QCOMPARE(checkedRow(), 0);
+        QCOMPARE(m_f->station().requests().size(), 2);
+    }
+
+    void failedSwitchGoesBackToTheStationsState_data() {
+        QTest::addColumn<bool>("startOn");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("switch-off refused") << true << true;
+        QTest::newRow("switch-off lost") << true << false;
+        QTest::newRow("switch-on refused") << false << true;
+        QTest::newRow("switch-on lost") << false << false;
+    }
+
+    void failedSwitchGoesBackToTheStationsState() {
+        QFETCH(bool, startOn);
+        QFETCH(bool, refused);
+        m_stateReply = FakeStation::Reply::raw(stateBody(startOn ? "2" : "0", "14:30-17:30"));
+        open();
+        m_setReply = refused ? FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("设置失败"))
+                             : FakeStation::Reply::dropped();
+        m_setReply.delayMs = 200;
+        tapSwitch();
+        // While the station has not answered, the switch takes no further taps.
+        QCOMPARE(m_screen->Switch->isOn(), !startOn);
+        QVERIFY(!m_screen->Switch->isEnabled());
+        QVERIFY(m_screen->isUpdating());
+        m_screen->Switch->click();
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(m_f->station().requests().size() >= 1);
+        for (const FakeStation::Received& request : m_f->station().requests())
+            QCOMPARE(request.value(QStringLiteral("Type")), std::optional<QString>(startOn ? "0" : "1"));
+
+        QVERIFY(AlertDriver::waitForAlert(refused ? QStringLiteral("设置失败") : ScreenFixture::kNetworkAlert));
+        QTRY_COMPARE(m_screen->Switch->isOn(), startOn);
+        QVERIFY(m_screen->Switch->isEnabled());
+        QVERIFY(!m_screen->isUpdating());
+        QCOMPARE(sectionCount(), startOn ? 2 : 1);
+        QCOMPARE(checkedRow(), startOn ? 2 : -1);
+    }
+
+    void periodRowsSendTheirChoice_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("all day") << 0 << "1"
+                                 << "";
+        QTest::newRow("morning") << 1 << "2"
+                                 << "8:30-12:30";
+        QTest::newRow("afternoon, already chosen") << 2 << "2"
+                                                   << "14:30-17:30";
+        QTest::newRow("evening") << 3 << "2"
+                                 << "19:30-22:30";
+    }
+
+    void periodRowsSendTheirChoice() {
+        QFETCH(int, row);
+        QFETCH(QString, type);
+        QFETCH(QString, period);
+        open();
+
+        // A refusal moves nothing.
+        m_setReply = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("时段已满"));
+        m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(row, 1));
+        QVERIFY(ScreenFixture::waitForRequests());
+        expectSet(type, period);
+        QVERIFY(AlertDriver::waitForAlert(QStringLiteral("时段已满")));
+        QCOMPARE(checkedRow(), 2);
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+
+        m_setReply = FakeStation::Reply::envelope();
+        m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(row, 1));
+        QVERIFY(ScreenFixture::waitForRequests());
+        expectSet(type, period);
+        QTRY_COMPARE(checkedRow(), row);
+        QCOMPARE(m_screen->typeNum, std::optional<QString>(type));
+        QCOMPARE(m_screen->TimeStr, period);
+        QCOMPARE(m_f->station().requests().size(), 2);
+        QVERIFY(m_screen->Switch->isOn());
+    }
+
+    void switchRowTapSendsNothing() {
+        open();
+        m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestPushSettingViewController)
+#include "TestPushSettingViewController.moc"
