@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTRY_COMPARE(DataModel::shareDataSource()->FinanceInfo.value(QStringLiteral("Balance")).toString(),
                      QStringLiteral("3126.50"));
         auto* forMe = main->findChild<ForMeViewController*>();
-        QTRY_COMPARE(forMe->messageCount().toString(), QStringLiteral("3"));
+        QTRY_COMPARE(forMe->NumberStr, QStringLiteral("3"));
 
         m_station->clearRequests();
         main->setSelectedIndex(0);
