@@ -13,6 +13,8 @@ SampleData SampleData::initial() {
     // Purchases ask for it until it is switched off on the account-security screen.
     demo.tradePassword = QStringLiteral("666666");
     demo.tradePasswordOn = true;
+    demo.pushType = QStringLiteral("2");
+    demo.pushPeriod = QStringLiteral("19:30-22:30");
     demo.baseInfo = {
         {QStringLiteral("PID"), demo.pid},
         {QStringLiteral("CustomerName"), QStringLiteral("张三")},

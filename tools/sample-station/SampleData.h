@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -27,6 +28,11 @@ struct SampleCustomer {
     // The trade password: empty until the customer first sets one; purchases ask for it only while it is on.
     QString tradePassword;
     bool tradePasswordOn = false;
+    // When the station may push: "0" never, "1" all day, "2" within pushPeriod ("19:30-22:30").
+    QString pushType = QStringLiteral("1");
+    QString pushPeriod;
+    // The feedback sent, as title and text.
+    QList<QPair<QString, QString>> feedback;
 };
 
 struct SampleNotice {

@@ -62,6 +62,10 @@ QString SampleStation::startSession(const QString& pid) {
     return key;
 }
 
+void SampleStation::endSession(const QString& pid) {
+    m_keys.remove(pid);
+}
+
 SampleCustomer* SampleStation::customerOf(const StationRequest& request) {
     const QString pid = request.value(QStringLiteral("CustomerID"));
     return m_keys.contains(pid) ? m_data->customerByPid(pid) : nullptr;

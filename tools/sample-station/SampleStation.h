@@ -50,6 +50,8 @@ public:
 
     // Logs a customer in: a new signing key, which replaces the one of an earlier login.
     QString startSession(const QString& pid);
+    // Logs the customer out: their key signs nothing more.
+    void endSession(const QString& pid);
     // The customer of a signed request (its CustomerID, when that customer is logged in here).
     SampleCustomer* customerOf(const StationRequest& request);
 
