@@ -18,6 +18,8 @@ QList<QObject*> buildLayout(QObject* owner) {
     cell->Lab_2 =
         Theme::label(cell, QStringLiteral("Lab_2"), QString(), Theme::kBodySize, AccountsViewCell::defaultValueColor());
     cell->Lab_2->setAlignment(AccountsViewCell::defaultValueAlignment());
+    // A long value (an address) takes a second line rather than losing its start.
+    cell->Lab_2->setWordWrap(true);
     return {cell};
 }
 
@@ -59,7 +61,7 @@ void AccountsViewCell::prepareForReuse() {
         Lab_2->clear();
         Theme::setTextColor(Lab_2, defaultValueColor());
         Lab_2->setAlignment(defaultValueAlignment());
-        Lab_2->setWordWrap(false);
+        Lab_2->setWordWrap(true);
         Lab_2->setFont(Theme::font(Theme::kBodySize));
     }
     if (Lab_1)

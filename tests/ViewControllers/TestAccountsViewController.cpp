@@ -102,7 +102,7 @@ private Q_SLOTS:
                  leftAligned ? Qt::AlignLeft : AccountsViewCell::defaultValueAlignment() & Qt::AlignHorizontal_Mask);
         // The other rows keep the layout file's value area.
         QVERIFY(cell(0)->Lab_2->geometry() != value->geometry());
-        QVERIFY(!cell(0)->Lab_2->wordWrap());
+        QCOMPARE(cell(0)->Lab_2->font().pixelSize(), 14);
     }
 };
 
