@@ -39,9 +39,11 @@
 #include "TabbarViewControllers/CatalogViewController.h"
 #include "TabbarViewControllers/CommodityViewController.h"
 #include "TabbarViewControllers/ConvenienceViewController.h"
+#include "Cells/ForMeViewCell.h"
 #include "TabbarViewControllers/ForMeViewController.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
+#include "Ui/Switch.h"
 #include "Ui/TableView.h"
 #include "Ui/Window.h"
 #include "ViewControllers/AccountSecurityViewController.h"
@@ -49,6 +51,9 @@
 #include "ViewControllers/ChangePasswordViewController.h"
 #include "ViewControllers/CollectionDirectoryViewController.h"
 #include "ViewControllers/CollectionGoodsViewController.h"
+#include "ViewControllers/FeedbackViewController.h"
+#include "ViewControllers/MyAccountViewController.h"
+#include "ViewControllers/PushSettingViewController.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 #include "ViewControllers/CommodityDetailedViewController.h"
 #include "ViewControllers/CommodityListViewController.h"
@@ -87,6 +92,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -332,6 +338,11 @@ QList<Target> targets() {
         {QStringLiteral("MessageID"), QStringLiteral("5001")},
         {QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("新消息")}}}};
     HostileStation::Shape directory = texts({QStringLiteral("PTName")});
+    HostileStation::Shape pushTimes = texts({QStringLiteral("Type")});
+    pushTimes.topFields.insert(QStringLiteral("Time"),
+                               QJsonArray{QJsonObject{{QStringLiteral("Time"), QStringLiteral("8:30-12:30")}}});
+    HostileStation::Shape pushTimesAllDay;
+    pushTimesAllDay.fixedFields.insert(QStringLiteral("Type"), QStringLiteral("1"));
     directory.fixedFields.insert(QStringLiteral("Domain"), QStringLiteral("{host}"));
     HostileStation::Shape lookup = texts({QStringLiteral("version")}, QStringLiteral("results"));
     const QStringList productTexts{QStringLiteral("ProductName"), QStringLiteral("ProductType"),
@@ -604,11 +615,90 @@ QList<Target> targets() {
          [](World& w) {
              auto* screen = w.the<ForMeViewController>();
              auto read = [](const QLabel* label) {
-                 return label->text().remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed();
+                 return label ? label->text().remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed() : QString();
              };
-             return screen && (!read(screen->NameLab).isEmpty() ||
-                               !read(screen->BalanceLab).remove(QStringLiteral("余额:")).trimmed().isEmpty());
+             auto* balanceRow =
+                 screen
+                     ? qobject_cast<ForMeViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(0, 0)))
+                     : nullptr;
+             return screen && (!read(screen->Lab_1).isEmpty() ||
+                               (balanceRow && !read(balanceRow->Lab_1).remove(QStringLiteral("元可用")).isEmpty()));
          }},
+        {QStringLiteral("logout"),
+         {QStringLiteral("apiMobile.Customer.CustomerQuitLogin")},
+         {},
+         [](World& w) { w.push(new MyAccountViewController); },
+         [](World& w) {
+             w.the<MyAccountViewController>()->BtnAction(MyAccountViewController::kLogoutTag);
+             AlertDriver::tapAlertButton(QStringLiteral("确定"));
+         },
+         [](World&) { return !DataModel::shareDataSource()->UserIsLogin; }},
+        {QStringLiteral("push times"),
+         {QStringLiteral("apiMobile.Customer.GetBaiduPushTime")},
+         pushTimes,
+         [](World& w) {
+             w.f.services().settings().setValue(StoreKeys::kDevicePush, true);
+             w.push(new PushSettingViewController);
+         },
+         [](World&) {},
+         [](World& w) {
+             auto* screen = w.the<PushSettingViewController>();
+             return screen && screen->Switch->isEnabled();
+         }},
+        {QStringLiteral("push period change"),
+         {QStringLiteral("apiMobile.Customer.SetBaiduPushTime")},
+         {},
+         [](World& w) {
+             w.f.services().settings().setValue(StoreKeys::kDevicePush, true);
+             w.push(new PushSettingViewController);
+         },
+         [](World& w) {
+             (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); }, 10000);
+             w.the<PushSettingViewController>()->tableView->tapRowAtIndexPath(IndexPath::forRow(1, 1));
+         },
+         [](World& w) {
+             auto* screen = w.the<PushSettingViewController>();
+             return screen && screen->TimeStr == PushSettingViewController::kPeriods.first();
+         },
+         Notice::NetworkAlert,
+         {},
+         {},
+         {{QStringLiteral("apiMobile.Customer.GetBaiduPushTime"), pushTimesAllDay}}},
+        {QStringLiteral("push switch-off"),
+         {QStringLiteral("apiMobile.Customer.SetBaiduPushTime")},
+         {},
+         [](World& w) {
+             w.f.services().settings().setValue(StoreKeys::kDevicePush, true);
+             w.push(new PushSettingViewController);
+         },
+         [](World& w) {
+             (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); }, 10000);
+             w.the<PushSettingViewController>()->Switch->click();
+         },
+         [](World& w) {
+             auto* screen = w.the<PushSettingViewController>();
+             return screen && screen->tableView->numberOfSections() == 1;
+         },
+         Notice::NetworkAlert,
+         {},
+         [](World& w) {
+             // Refused or lost, the switch shows the station's state again and takes taps.
+             auto* screen = w.the<PushSettingViewController>();
+             if (!screen || screen->tableView->numberOfSections() == 1 ||
+                 (screen->Switch->isOn() && screen->Switch->isEnabled()))
+                 return QStringList();
+             return QStringList{QStringLiteral("the push switch stayed off although the station still has push on")};
+         },
+         {{QStringLiteral("apiMobile.Customer.GetBaiduPushTime"), pushTimesAllDay}}},
+        {QStringLiteral("feedback"),
+         {QStringLiteral("apiMobile.Net.Feedback")},
+         {},
+         [](World& w) { w.push(new FeedbackViewController); },
+         [](World& w) {
+             w.the<FeedbackViewController>()->TextView->setPlainText(QStringLiteral("意见"));
+             ScreenDriver::tapButton(QStringLiteral("sendButton"));
+         },
+         [](World&) { return alertShown(QStringLiteral("意见反馈成功!")); }},
         {QStringLiteral("buy information"),
          {QStringLiteral("apiMobile.Product.GetProductBuyInfo")},
          buyInfo,

@@ -35,7 +35,7 @@ QList<QObject*> buildLayout(QObject* owner) {
     cell->jiantouimage = new QLabel(cell);
     cell->jiantouimage->setObjectName(QStringLiteral("jiantouimage"));
     cell->jiantouimage->setScaledContents(true);
-    cell->jiantouimage->setPixmap(Images::named(QStringLiteral("jiantou_1")));
+    cell->jiantouimage->setPixmap(Images::named(QStringLiteral("ForMeArrow")));
     cell->jiantouimage->setGeometry(kArrowFrame);
 
     cell->activityIndicatorView = new QProgressBar(cell);

@@ -9,10 +9,14 @@
 #include "Tools/Theme.h"
 #include "Ui/BadgeView.h"
 #include "Ui/NavigationController.h"
+#include "Ui/StationText.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/AccountSecurityViewController.h"
 #include "ViewControllers/AccountsViewController.h"
+#include "ViewControllers/MessageViewController.h"
+#include "ViewControllers/MoneyDetailViewController.h"
 #include "ViewControllers/MyAccountViewController.h"
+#include "ViewControllers/OrderRecordViewController.h"
 #include "ViewControllers/SettingViewController.h"
 
 #include <QLabel>
@@ -130,7 +134,7 @@ void ForMeViewController::buildHeader() {
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     arrow->setObjectName(QStringLiteral("headerArrow"));
     arrow->setScaledContents(true);
-    arrow->setPixmap(Images::named(QStringLiteral("jiantou_1")));
+    arrow->setPixmap(Images::named(QStringLiteral("ForMeArrow")));
     arrow->resize(kHeaderArrowSize);
 }
 
@@ -155,8 +159,8 @@ void ForMeViewController::viewWillAppear(bool animated) {
     Request::GetUserInfoWithCustomerID(customerID, AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
         QJsonObject& record = DataModel::shareDataSource()->UserInfo;
         record = Answer::firstRecord(answer);
-        Lab_1->setText(Answer::text(record, QStringLiteral("CustomerName")));
-        Lab_2->setText(Answer::text(record, QStringLiteral("CustomerLevel")));
+        Theme::setStationText(Lab_1, Answer::text(record, QStringLiteral("CustomerName")));
+        Theme::setStationText(Lab_2, Answer::text(record, QStringLiteral("CustomerLevel")));
     }));
     Request::GetFinanceinfoWithCustomerID(customerID, AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
         DataModel::shareDataSource()->FinanceInfo = Answer::firstRecord(answer);
@@ -204,7 +208,9 @@ TableViewCell* ForMeViewController::cellForRowAtIndexPath(TableView* tableView, 
     if (row == Row::Funds) {
         const QJsonObject& funds = DataModel::shareDataSource()->FinanceInfo;
         if (isSet(funds))
-            cell->Lab_1->setText(QStringLiteral("%1元可用").arg(Answer::text(funds, QStringLiteral("Balance"))));
+            // The amount is isolated from our words after it.
+            cell->Lab_1->setText(
+                QStringLiteral("%1元可用").arg(StationText::isolated(Answer::text(funds, QStringLiteral("Balance")))));
         else
             cell->activityIndicatorView->show();
     }
@@ -240,11 +246,14 @@ ViewController* ForMeViewController::screenForRow(const IndexPath& indexPath) co
         return new AccountsViewController;
     case Row::Security:
         return new AccountSecurityViewController;
+    case Row::Orders:
+        return new OrderRecordViewController;
+    case Row::FundMovements:
+        return new MoneyDetailViewController;
+    case Row::Messages:
+        return new MessageViewController;
     case Row::FavouriteCategories:
     case Row::FavouriteProducts:
-    case Row::Orders:
-    case Row::FundMovements:
-    case Row::Messages:
     case Row::None:
         break;
     }

@@ -91,7 +91,7 @@ TableViewCell* AccountsViewController::cellForRowAtIndexPath(TableView* tableVie
         cell->Lab_2->setWordWrap(true);
         cell->Lab_2->setFont(Theme::font(kCreditFontSize));
     }
-    cell->Lab_2->setText(value);
+    Theme::setStationText(cell->Lab_2, value);
     if (indexPath.row == kCreditRow && value.size() > kCreditAlignedUpTo)
         cell->Lab_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return cell;

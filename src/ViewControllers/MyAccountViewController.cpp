@@ -114,7 +114,7 @@ TableViewCell* MyAccountViewController::cellForRowAtIndexPath(TableView* tableVi
     cell->Lab_1->setText(DataSource.value(indexPath.row));
     const QString value =
         Answer::text(DataModel::shareDataSource()->UserInfo, QString::fromLatin1(kRows[size_t(indexPath.row)].field));
-    cell->Lab_2->setText(indexPath.row == kIdentityRow ? maskedIdentity(value) : value);
+    Theme::setStationText(cell->Lab_2, indexPath.row == kIdentityRow ? maskedIdentity(value) : value);
     return cell;
 }
 

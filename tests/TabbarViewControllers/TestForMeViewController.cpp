@@ -6,6 +6,7 @@
 #include "Ui/AlertView.h"
 #include "Ui/BadgeView.h"
 #include "Ui/NavigationController.h"
+#include "Ui/StationText.h"
 #include "Ui/TabBarController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/AccountSecurityViewController.h"
@@ -31,6 +32,8 @@ namespace {
 const QString kBaseinfo = QStringLiteral("apiMobile.Customer.Baseinfo");
 const QString kFinanceinfo = QStringLiteral("apiMobile.Customer.Financeinfo");
 const QString kUnread = QStringLiteral("apiMobile.Customer.GetMessageUnreadCount");
+// The station's amount stands isolated from the words after it.
+const QString kBalanceText = StationText::isolated(QStringLiteral("12.50")) + QStringLiteral("元可用");
 
 QJsonObject customer(const QString& name = QStringLiteral("张三"), const QString& level = QStringLiteral("金牌代理")) {
     return {{QStringLiteral("PID"), QStringLiteral("10001")},
@@ -184,7 +187,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(m_screen->Lab_1->text(), QStringLiteral("张三"));
         QCOMPARE(m_screen->Lab_2->text(), QStringLiteral("金牌代理"));
-        QTRY_COMPARE(cell(0, 0)->Lab_1->text(), QStringLiteral("12.50元可用"));
+        QTRY_COMPARE(cell(0, 0)->Lab_1->text(), kBalanceText);
         QVERIFY(!cell(0, 0)->activityIndicatorView->isVisible());
         QCOMPARE(DataModel::shareDataSource()->UserInfo, customer());
         QCOMPARE(DataModel::shareDataSource()->FinanceInfo, funds());
@@ -276,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("资金读取失败")));
         QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("张三"));
         QCOMPARE(DataModel::shareDataSource()->UserInfo, customer());
-        QCOMPARE(cell(0, 0)->Lab_1->text(), QStringLiteral("12.50元可用"));
+        QCOMPARE(cell(0, 0)->Lab_1->text(), kBalanceText);
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
         QTRY_COMPARE(AlertDriver::visibleCount(), 1);
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
@@ -297,6 +300,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("screen"); // class name; empty: nothing opens yet
         QTest::newRow("funds") << 0 << 0 << "账户资金" << QByteArray("AccountsViewController");
         QTest::newRow("security") << 0 << 1 << "账户安全" << QByteArray("AccountSecurityViewController");
+        QTest::newRow("orders") << 2 << 0 << "订单记录" << QByteArray("OrderRecordViewController");
+        QTest::newRow("fund movements") << 2 << 1 << "资金明细" << QByteArray("MoneyDetailViewController");
+        QTest::newRow("messages") << 3 << 0 << "公告消息" << QByteArray("MessageViewController");
         QTest::newRow("settings") << -1 << -1 << "  设置" << QByteArray("SettingViewController");
     }
 
@@ -315,6 +321,11 @@ private Q_SLOTS:
             QCOMPARE(cell(section, row)->Title->text(), title);
             tapRow(section, row);
             QVERIFY(!m_screen->tableView->indexPathForSelectedRow());
+        }
+        QVERIFY(ScreenFixture::waitForRequests());
+        if (screen.isEmpty()) {
+            QCOMPARE(top(), m_screen.data());
+            return;
         }
         QCOMPARE(m_nav->viewControllers().size(), 2);
         QCOMPARE(QByteArray(top()->metaObject()->className()), screen);
@@ -337,7 +348,7 @@ private Q_SLOTS:
                 const IndexPath path = *m_screen->tableView->indexPathForCell(row);
                 const bool funds = path.section == 0 && path.row == 0;
                 const bool messages = path.section == 3 && path.row == 0;
-                QCOMPARE(row->Lab_1->text(), funds ? QStringLiteral("12.50元可用") : QString());
+                QCOMPARE(row->Lab_1->text(), funds ? kBalanceText : QString());
                 QCOMPARE(row->findChildren<BadgeView*>().size(), messages ? 1 : 0);
                 QVERIFY(!row->activityIndicatorView->isVisible());
             }

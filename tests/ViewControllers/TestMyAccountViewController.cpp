@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(
             AlertDriver::waitForAlert(refused ? QStringLiteral("退出失败，请稍后再试") : ScreenFixture::kNetworkAlert));
         QVERIFY(ScreenFixture::waitForRequests());
-        QVERIFY(quitRequests() >= 1);
+        QCOMPARE(quitRequests(), 1);
 
         const DataModel* model = DataModel::shareDataSource();
         QVERIFY(model->UserIsLogin);

@@ -215,9 +215,8 @@ private Q_SLOTS:
         QVERIFY(m_screen->isUpdating());
         m_screen->Switch->click();
         QVERIFY(ScreenFixture::waitForRequests());
-        QVERIFY(m_f->station().requests().size() >= 1);
-        for (const FakeStation::Received& request : m_f->station().requests())
-            QCOMPARE(request.value(QStringLiteral("Type")), std::optional<QString>(startOn ? "0" : "1"));
+        QCOMPARE(m_f->station().requests().size(), 1);
+        expectSet(startOn ? QStringLiteral("0") : QStringLiteral("1"), QString());
 
         QVERIFY(AlertDriver::waitForAlert(refused ? QStringLiteral("设置失败") : ScreenFixture::kNetworkAlert));
         QTRY_COMPARE(m_screen->Switch->isOn(), startOn);
