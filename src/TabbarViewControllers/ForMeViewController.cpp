@@ -13,6 +13,7 @@
 #include "Ui/TableView.h"
 #include "ViewControllers/AccountSecurityViewController.h"
 #include "ViewControllers/AccountsViewController.h"
+#include "ViewControllers/CollectionGoodsViewController.h"
 #include "ViewControllers/MessageViewController.h"
 #include "ViewControllers/MoneyDetailViewController.h"
 #include "ViewControllers/MyAccountViewController.h"
@@ -252,8 +253,9 @@ ViewController* ForMeViewController::screenForRow(const IndexPath& indexPath) co
         return new MoneyDetailViewController;
     case Row::Messages:
         return new MessageViewController;
-    case Row::FavouriteCategories:
     case Row::FavouriteProducts:
+        return new CollectionGoodsViewController;
+    case Row::FavouriteCategories:
     case Row::None:
         break;
     }
