@@ -13,6 +13,7 @@
 #include "Ui/TableView.h"
 #include "ViewControllers/AccountSecurityViewController.h"
 #include "ViewControllers/AccountsViewController.h"
+#include "ViewControllers/CollectionDirectoryViewController.h"
 #include "ViewControllers/CollectionGoodsViewController.h"
 #include "ViewControllers/MessageViewController.h"
 #include "ViewControllers/MoneyDetailViewController.h"
@@ -256,6 +257,7 @@ ViewController* ForMeViewController::screenForRow(const IndexPath& indexPath) co
     case Row::FavouriteProducts:
         return new CollectionGoodsViewController;
     case Row::FavouriteCategories:
+        return new CollectionDirectoryViewController;
     case Row::None:
         break;
     }

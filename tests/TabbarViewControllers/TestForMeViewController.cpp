@@ -301,7 +301,8 @@ private Q_SLOTS:
         QTest::newRow("funds") << 0 << 0 << "账户资金" << QByteArray("AccountsViewController");
         QTest::newRow("security") << 0 << 1 << "账户安全" << QByteArray("AccountSecurityViewController");
         QTest::newRow("favourite products") << 1 << 1 << "收藏商品" << QByteArray("CollectionGoodsViewController");
-        QTest::newRow("favourite categories, not yet") << 1 << 0 << "收藏目录" << QByteArray();
+        QTest::newRow("favourite categories")
+            << 1 << 0 << "收藏目录" << QByteArray("CollectionDirectoryViewController");
         QTest::newRow("orders") << 2 << 0 << "订单记录" << QByteArray("OrderRecordViewController");
         QTest::newRow("fund movements") << 2 << 1 << "资金明细" << QByteArray("MoneyDetailViewController");
         QTest::newRow("messages") << 3 << 0 << "公告消息" << QByteArray("MessageViewController");
