@@ -5,26 +5,24 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
+#include "Ui/WrappedLabel.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-
-#include <limits>
 
 namespace {
 // The layout file's labels, inside the scrolling content.
 constexpr int kLabelX = 15;
 constexpr int kTitleTop = 15;
 
-// The size text needs in the label's font, wrapped at word boundaries within the label's width. A run without a
-// break that is wider still is cut at the label's edge, as the label draws it.
-QSize measured(const QLabel* label, const QString& text) {
-    const QFontMetrics metrics(label->font());
-    const QRect bounds(0, 0, label->width(), std::numeric_limits<int>::max() / 2);
-    const QSize size = metrics.boundingRect(bounds, Qt::TextWordWrap, text).size();
-    return QSize(qMin(size.width(), label->width()), size.height());
+// A wrapped label at the label width and the screen's style: laid out once per width, drawn by the lines in view.
+WrappedLabel* wrappedLabel(QWidget* parent, const QString& name, int pixelSize, const QColor& color, bool bold) {
+    auto* label = new WrappedLabel(parent);
+    label->setObjectName(name);
+    label->setFont(Theme::font(pixelSize, bold));
+    Theme::setTextColor(label, color);
+    return label;
 }
 
 int bottomOf(const QWidget* widget) {
@@ -90,17 +88,12 @@ void NoticeDetailsViewController::loadLayout() {
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("scrollContent"));
     const int labelWidth = width() - 2 * kLabelX;
-    Lab_1 = Theme::label(m_content, QStringLiteral("Lab_1"), QString(), Theme::kTitleSize, Theme::textColor());
-    Lab_1->setFont(Theme::font(Theme::kTitleSize, true));
+    Lab_1 = m_title = wrappedLabel(m_content, QStringLiteral("Lab_1"), Theme::kTitleSize, Theme::textColor(), true);
     Lab_1->setGeometry(kLabelX, kTitleTop, labelWidth, 24);
     Lab_2 = Theme::label(m_content, QStringLiteral("Lab_2"), QString(), Theme::kNoteSize, Theme::noteGrey());
     Lab_2->setGeometry(kLabelX, kTitleTop + 24 + kSpacing, labelWidth, 18);
-    Lab_3 = Theme::label(m_content, QStringLiteral("Lab_3"), QString(), Theme::kBodySize, Theme::captionColor());
+    Lab_3 = m_body = wrappedLabel(m_content, QStringLiteral("Lab_3"), Theme::kBodySize, Theme::captionColor(), false);
     Lab_3->setGeometry(kLabelX, bottomOf(Lab_2) + kSpacing, labelWidth, 20);
-    for (QLabel* label : {Lab_1, Lab_3}) {
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
     m_content->resize(width(), bottomOf(Lab_3) + kSpacing);
     scrollView->setWidget(m_content);
 }
@@ -130,9 +123,9 @@ void NoticeDetailsViewController::layoutLabels() {
     for (QLabel* label : {Lab_1, Lab_2, Lab_3})
         label->resize(labelWidth, label->height());
     if (m_record) {
-        Lab_1->setGeometry(QRect(Lab_1->pos(), measured(Lab_1, m_record->title)));
+        Lab_1->setGeometry(QRect(Lab_1->pos(), m_title->sizeForWidth(labelWidth)));
         Lab_2->move(Lab_2->x(), bottomOf(Lab_1) + kSpacing);
-        Lab_3->setGeometry(QRect(QPoint(Lab_3->x(), bottomOf(Lab_2) + kSpacing), measured(Lab_3, m_record->content)));
+        Lab_3->setGeometry(QRect(QPoint(Lab_3->x(), bottomOf(Lab_2) + kSpacing), m_body->sizeForWidth(labelWidth)));
     }
     m_content->resize(width(), bottomOf(Lab_3) + kSpacing);
 }

@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class WrappedLabel;
 
 // The detail of a system notice (DType 0) or of a personal message (any other DType): title, time and body, each
 // label as tall as its text, in a view that scrolls. The creator sets the four properties before the screen is shown.
@@ -52,4 +53,7 @@ private:
     // The record shown, once a successful answer has brought one.
     std::optional<Record> m_record;
     QWidget* m_content = nullptr;
+    // Lab_1 and Lab_3: wrapped, laid out once per width.
+    WrappedLabel* m_title = nullptr;
+    WrappedLabel* m_body = nullptr;
 };

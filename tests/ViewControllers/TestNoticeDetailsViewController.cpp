@@ -172,6 +172,27 @@ private Q_SLOTS:
         QCOMPARE(bar->maximum() > 0, bodyRepeats > 1);
     }
 
+    // The labels are laid out once per width: a new width lays them out again, narrower is taller.
+    void relaidWhenTheWidthChanges() {
+        const QString title = QStringLiteral("关于系统升级维护的公告").repeated(3);
+        const QString body = QStringLiteral("本站将于 6 月 13 日凌晨进行系统升级，期间暂停交易。\n").repeated(40);
+        m_f->station().enqueue(notice(title, QStringLiteral("2015-06-11 18:00:00"), body));
+        NoticeDetailsViewController* details = push();
+        QVERIFY(details);
+        QTRY_COMPARE(details->Lab_3->text(), body);
+        const int wideHeight = details->Lab_3->height();
+        for (const int screenWidth : {details->width() - 120, details->width() + 60}) {
+            details->resize(screenWidth, details->height());
+            const int width = screenWidth - 30;
+            QVERIFY(details->Lab_3->width() <= width);
+            QCOMPARE(details->Lab_1->height(), neededHeight(details->Lab_1, title, width));
+            QCOMPARE(details->Lab_3->height(), neededHeight(details->Lab_3, body, width));
+            QCOMPARE(details->Lab_3->y(), bottomOf(details->Lab_2) + 10);
+            QCOMPARE(details->scrollView->widget()->height(), bottomOf(details->Lab_3) + 10);
+            QCOMPARE(details->Lab_3->height() > wideHeight, screenWidth < 320);
+        }
+    }
+
     void nothingShownWithoutARecord_data() {
         QTest::addColumn<FakeStation::Reply>("reply");
         QTest::addColumn<QString>("alert");
