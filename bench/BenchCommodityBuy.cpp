@@ -16,6 +16,8 @@
 #include "support/TestServices.h"
 #include "SampleStationProcess.h"
 
+#include "ProcessFigures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,14 +32,6 @@ const char* kPortEnv = "BENCH_COMMODITY_BUY_PORT";
 // A product of the sample station with a game-account template page.
 const QString kProductID = QStringLiteral("20002");
 constexpr int kWaitMs = 60000;
-
-qint64 residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
-    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
-}
 
 // Logs the sample customer in, as the login screen would.
 bool logIn(const QString& station) {

@@ -17,6 +17,8 @@
 #include "support/FakeStation.h"
 #include "support/TestServices.h"
 
+#include "ProcessFigures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,14 +49,6 @@ constexpr QSize kScreen(320, 568);
 constexpr int kSteps = 600;
 constexpr int kStep = 7;
 const QString kKey = QStringLiteral("bench-key");
-
-qint64 residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
-    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
-}
 
 // Bytes the heap holds in use.
 qint64 heapBytes() {

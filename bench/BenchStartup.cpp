@@ -17,6 +17,9 @@
 #include "Ui/Window.h"
 #include "support/TestServices.h"
 
+#include "ProcessFigures.h"
+#include "SampleStationProcess.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,20 +41,6 @@
 namespace {
 const char* kStartEnv = "BENCH_STARTUP_SPAWNED_NS";
 const char* kSettingsEnv = "BENCH_STARTUP_SETTINGS";
-
-qint64 monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-qint64 residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
-    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
-}
 
 // The web engine runs a helper process and threads of its own once it has been started.
 QStringList webEngineTraces() {
@@ -158,17 +147,6 @@ int runClient(int argc, char* argv[]) {
     return status;
 }
 
-quint16 freePortPair() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        QTcpServer first;
-        QTcpServer second;
-        if (first.listen(QHostAddress::LocalHost, 0) && first.serverPort() < 65535 &&
-            second.listen(QHostAddress::LocalHost, first.serverPort() + 1))
-            return first.serverPort();
-    }
-    return 0;
-}
-
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
@@ -218,34 +196,13 @@ int runBenchmark(int argc, char* argv[]) {
                     qPrintable(barePath));
         return 1;
     }
-    QString stationPath = qEnvironmentVariable("CARDCLIENT_SAMPLE_STATION");
-    if (stationPath.isEmpty())
-        stationPath =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/sample-station/sample-station");
-    const quint16 port = freePortPair();
-    if (!QFile::exists(stationPath) || port == 0) {
-        std::printf("error: sample station not found at %s (build the sample-station target)\n",
-                    qPrintable(stationPath));
+    // Measured clients must not pay for the station's start: it accepts connections before the first run.
+    SampleStationProcess station;
+    if (!station.start()) {
+        std::printf("error: %s\n", qPrintable(station.error()));
         return 1;
     }
-    QProcess station;
-    station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    station.start(stationPath, {QStringLiteral("--port"), QString::number(port)});
-    // Measured clients must not pay for the station's start: wait until it accepts connections.
-    QElapsedTimer waited;
-    waited.start();
-    bool up = false;
-    while (!up && waited.elapsed() < 10000) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        up = probe.waitForConnected(200);
-        if (!up)
-            QThread::msleep(50);
-    }
-    if (!up) {
-        std::printf("error: the sample station did not start\n");
-        return 1;
-    }
+    const quint16 port = station.port();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QTemporaryDir configDir;
@@ -280,8 +237,7 @@ int runBenchmark(int argc, char* argv[]) {
         ratios[QStringLiteral("first_rss")].append(figure(c, "first_rss_kib") / figure(b, "rss_kib"));
         ratios[QStringLiteral("main_rss")].append(figure(c, "rss_kib") / figure(b, "rss_kib"));
     }
-    station.terminate();
-    station.waitForFinished(5000);
+    station.stop();
     const auto at = [](const QHash<QString, QList<double>>& figures, const char* name) {
         return median(figures.value(QString::fromLatin1(name)));
     };

@@ -1,6 +1,8 @@
 // The floor BenchStartup measures the client against: a plain Qt Widgets program that starts, shows a window of the
 // phone's size, paints it once and quits. It prints the time from its start (handed in by the benchmark, as for the
 // client) to its first paint and its resident memory at that point.
+#include "../ProcessFigures.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -12,20 +14,6 @@
 #include <ctime>
 
 namespace {
-qint64 monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-qint64 residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
-    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
-}
-
 class Surface : public QWidget {
 public:
     qint64 spawnedNs = 0;
