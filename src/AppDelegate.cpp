@@ -9,6 +9,7 @@
 #include "Platform/SettingsStore.h"
 #include "Platform/StoreKeys.h"
 #include "RootViewController.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
@@ -74,10 +75,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     else
         m_window->setRootViewController(new WelcomeViewController);
 
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_window->setPalette(palette);
-    m_window->setAutoFillBackground(true);
+    Theme::setBackground(m_window, Qt::white);
     m_window->show();
     m_window->activateWindow();
     return true;

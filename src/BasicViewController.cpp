@@ -49,10 +49,7 @@ void BasicViewController::viewDidLoad() {
     NavTitle->hide();
     navigationItem().titleView = NavTitle;
 
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Theme::screenBackground());
-    setPalette(background);
+    Theme::setBackground(this, Theme::screenBackground());
 
     noDataView = new NoDataView(this);
     noDataView->hide();

@@ -23,10 +23,7 @@ constexpr QSize kNotchSize(16, 8);
 QWidget* line(QWidget* parent, const QString& name) {
     auto* view = new QWidget(parent);
     view->setObjectName(name);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Theme::borderGrey());
-    view->setPalette(palette);
+    Theme::setBackground(view, Theme::borderGrey());
     return view;
 }
 

@@ -57,10 +57,7 @@ void ConvenienceViewController::viewDidLoad() {
     mainScorllView = new PagedBanner(this, kBannerIntervalMs);
     mainScorllView->setObjectName(QStringLiteral("mainScorllView"));
     mainScorllView->setGeometry(0, 0, width(), kBannerHeight);
-    mainScorllView->setAutoFillBackground(true);
-    QPalette yellow = mainScorllView->palette();
-    yellow.setColor(QPalette::Window, QColor(255, 255, 0));
-    mainScorllView->setPalette(yellow);
+    Theme::setBackground(mainScorllView, QColor(255, 255, 0));
     mainScorllView->show();
 
     DataModel* model = DataModel::shareDataSource();
@@ -82,10 +79,7 @@ void ConvenienceViewController::loadLayout() {
     auto* entry = new QFrame(this);
     entry->setObjectName(QStringLiteral("rechargeView"));
     entry->setGeometry(0, kEntryTop, width(), kEntryHeight);
-    entry->setAutoFillBackground(true);
-    QPalette white = entry->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    entry->setPalette(white);
+    Theme::setBackground(entry, Qt::white);
     auto* icon = new QLabel(entry);
     icon->setObjectName(QStringLiteral("rechargeIcon"));
     icon->setPixmap(Images::named(QStringLiteral("PhoneRechargeIcon")));

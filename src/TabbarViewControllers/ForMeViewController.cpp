@@ -115,10 +115,7 @@ void ForMeViewController::buildHeader() {
 
     auto* band = new QWidget(tableViewHeadView);
     band->setObjectName(QStringLiteral("headerBand"));
-    band->setAutoFillBackground(true);
-    QPalette palette = band->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    band->setPalette(palette);
+    Theme::setBackground(band, Qt::white);
 
     // The whole band answers a tap.
     auto* tapArea = Theme::imageButton(tableViewHeadView, QStringLiteral("View_1"));

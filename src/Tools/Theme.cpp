@@ -149,6 +149,15 @@ QColor detailBackground() {
     return QColor(0xf2, 0xf6, 0xfa);
 }
 
+void setBackground(QWidget* widget, const QColor& color) {
+    if (!widget)
+        return;
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
 QFont font(int pixelSize, bool bold) {
     QFont font;
     font.setPixelSize(pixelSize);

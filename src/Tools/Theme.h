@@ -48,6 +48,9 @@ QColor patternLineError(); // the path of a wrong pattern
 QColor priceRed();         // a product's sale price
 QColor detailBackground(); // an open product's detail row, and the notch that joins it to its row
 
+// Fills the widget's background with that colour (Qt::white for the white screens and bands).
+void setBackground(QWidget* widget, const QColor& color);
+
 // Pixel sizes of the fonts in use.
 constexpr int kNoteSize = 12;
 constexpr int kSmallSize = 13;

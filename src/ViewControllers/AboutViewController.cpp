@@ -32,10 +32,7 @@ void AboutViewController::viewDidLoad() {
     IconImage->setObjectName(QStringLiteral("IconImage"));
     IconImage->setScaledContents(true);
     IconImage->setPixmap(Images::named(QStringLiteral("AppIcon")));
-    IconImage->setAutoFillBackground(true);
-    QPalette palette = IconImage->palette();
-    palette.setColor(QPalette::Window, Qt::red);
-    IconImage->setPalette(palette);
+    Theme::setBackground(IconImage, Qt::red);
 
     VersionLab =
         Theme::label(this, QStringLiteral("VersionLab"), QStringLiteral("版本号 %1").arg(AppConfig::bundleVersion()),

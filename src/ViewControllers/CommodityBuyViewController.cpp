@@ -37,10 +37,7 @@ constexpr int kBarHeight = 64;
 QLabel* separator(QWidget* parent, const QString& name) {
     auto* line = new QLabel(parent);
     line->setObjectName(name);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Theme::borderGrey());
-    line->setPalette(palette);
+    Theme::setBackground(line, Theme::borderGrey());
     return line;
 }
 
@@ -154,10 +151,7 @@ void CommodityBuyViewController::loadLayout() {
 
     buyView = new QWidget(this);
     buyView->setObjectName(QStringLiteral("buyView"));
-    buyView->setAutoFillBackground(true);
-    QPalette white = buyView->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    buyView->setPalette(white);
+    Theme::setBackground(buyView, Qt::white);
     QLabel* totalCaption = Theme::label(buyView, QStringLiteral("totalCaption"), QStringLiteral("总价:"),
                                         Theme::kBodySize, Theme::captionColor());
     totalCaption->setGeometry(15, 22, 40, 20);

@@ -4,6 +4,7 @@
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
 #include "Tools/PagedList.h"
+#include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
@@ -24,10 +25,7 @@ void CommodityListViewController::viewDidLoad() {
     NavTitle->setText(NavTitleStr);
     hidesBottomBarWhenPushed = true;
 
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    Theme::setBackground(this, Qt::white);
 
     // Clear, without separators: the rows draw their own lines, and the empty view behind the table shows through.
     tableView = new TableView(this, TableView::Style::Plain);

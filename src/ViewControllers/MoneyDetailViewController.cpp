@@ -39,9 +39,7 @@ MoneyDetailViewController::~MoneyDetailViewController() = default;
 void MoneyDetailViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("资金明细"));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    Theme::setBackground(this, Qt::white);
 
     loadLayout();
     tooles::SetTableHiddenMoreLine(tableView);

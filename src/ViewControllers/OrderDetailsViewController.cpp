@@ -86,10 +86,7 @@ void OrderDetailsViewController::viewDidLoad() {
 void OrderDetailsViewController::loadLayout() {
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("statusHeader"));
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    header->setPalette(palette);
+    Theme::setBackground(header, Qt::white);
     header->setGeometry(0, 0, width(), kHeaderHeight);
 
     StatusImage = new QLabel(header);
@@ -240,10 +237,7 @@ QWidget* OrderDetailsViewController::viewForHeaderInSection(TableView* tableView
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
     view->resize(tableView->width(), kSectionHeaderHeight);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Theme::screenBackground());
-    view->setPalette(palette);
+    Theme::setBackground(view, Theme::screenBackground());
     auto* image = new QLabel(view);
     image->setObjectName(QStringLiteral("sectionIcon"));
     image->setGeometry(10, 7, 16, 16);

@@ -54,10 +54,7 @@ void PhoneRechargeEnterViewController::loadLayout() {
     auto* line = new QFrame(BGView);
     line->setObjectName(QStringLiteral("rowLine"));
     line->setGeometry(kCaptionX, kRowHeight, 300 - kCaptionX, 1);
-    line->setAutoFillBackground(true);
-    QPalette grey = line->palette();
-    grey.setColor(QPalette::Window, Theme::borderGrey());
-    line->setPalette(grey);
+    Theme::setBackground(line, Theme::borderGrey());
 
     Lab_2 = Theme::label(BGView, QStringLiteral("Lab_2"), QStringLiteral("充值面额:"), Theme::kBodySize,
                          Theme::captionColor());
