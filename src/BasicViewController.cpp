@@ -5,8 +5,11 @@
 #include "Platform/Services.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/Nib.h"
 #include "Tools/Theme.h"
+#include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
+#include "Ui/TableView.h"
 #include "Ui/Window.h"
 #include "Views/NoDataView.h"
 
@@ -74,6 +77,17 @@ void BasicViewController::showNoDataView(bool shown, const QString& title, int i
         noDataView->raise();
     }
     noDataView->setVisible(shown);
+}
+
+TableView* BasicViewController::loadTableFromNib(const QString& nibName) {
+    auto* table = loadObjectFromNib<TableView>(nibName, this);
+    if (!table)
+        table = new TableView(this);
+    table->setObjectName(QStringLiteral("tableView"));
+    tooles::SetTableHiddenMoreLine(table);
+    if (noDataView)
+        noDataView->raise();
+    return table;
 }
 
 bool BasicViewController::isShortScreen() const {

@@ -8,6 +8,7 @@
 
 class QLabel;
 class NoDataView;
+class TableView;
 
 // The base of every screen: bar colours, the white title label, the grey background, the hidden empty-result view
 // and a tap anywhere that puts the keyboard away. Subclasses call BasicViewController::viewDidLoad() first.
@@ -46,6 +47,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The list of the screen's layout file (a plain list when the file holds none), named "tableView", drawing
+    // nothing below its last row, with the empty-result view above it.
+    TableView* loadTableFromNib(const QString& nibName);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

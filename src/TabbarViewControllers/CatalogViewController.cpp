@@ -6,16 +6,11 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Nib.h"
-#include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
-#include "Ui/TabBarController.h"
 #include "Ui/TableView.h"
-#include "ViewControllers/SearchViewController.h"
 #include "ViewControllers/TwoDirectoryViewController.h"
-#include "Views/NoDataView.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 const QString kNibName = QStringLiteral("CatalogViewController");
@@ -32,32 +27,15 @@ QList<QObject*> buildLayout(QObject* owner) {
 const NibRegistration kNib(kNibName, buildLayout);
 } // namespace
 
-CatalogViewController::CatalogViewController(QWidget* parent) : BasicViewController(parent) {
+CatalogViewController::CatalogViewController(QWidget* parent) : SearchTabViewController(kNibName, parent) {
     setObjectName(QStringLiteral("CatalogViewController"));
 }
 
 CatalogViewController::~CatalogViewController() = default;
 
 void CatalogViewController::viewDidLoad() {
-    BasicViewController::viewDidLoad();
+    SearchTabViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("目 录"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-
-    searchButton = SearchViewController::searchButton();
-    connect(searchButton, &QPushButton::clicked, this, [this] { BtnAction(SearchViewController::kSearchButtonTag); });
-    navigationItem().rightItems = {searchButton};
-    navigationItemChanged();
-
-    tableView = loadObjectFromNib<TableView>(kNibName, this);
-    if (!tableView)
-        tableView = new TableView(this);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tooles::SetTableHiddenMoreLine(tableView);
-    noDataView->raise();
-    viewDidLayoutSubviews();
 
     DataSource = new CategoryList(this, CategoryList::kCategoryName);
     DataSource->setTapAction([this](const QJsonObject& record) { openCategory(record); });
@@ -69,19 +47,6 @@ void CatalogViewController::viewDidLoad() {
                                            DataSource->setRecords(CategoryList::records(answer));
                                            showNoDataView(DataSource->count() == 0, kEmptyText);
                                        }));
-}
-
-void CatalogViewController::viewDidLayoutSubviews() {
-    BasicViewController::viewDidLayoutSubviews();
-    // Below the bars and above the tab bar of the phone's height.
-    if (tableView)
-        tableView->setGeometry(0, 0, width(),
-                               qMax(0, qMin(height(), phoneHeight() - kBarsHeight - TabBarController::kBarHeight)));
-}
-
-void CatalogViewController::BtnAction(int tag) {
-    if (tag == SearchViewController::kSearchButtonTag)
-        SearchViewController::presentFrom(this);
 }
 
 void CatalogViewController::openCategory(const QJsonObject& record) {

@@ -5,16 +5,11 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Nib.h"
-#include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
-#include "Ui/TabBarController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
-#include "ViewControllers/SearchViewController.h"
-#include "Views/NoDataView.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 const QString kNibName = QStringLiteral("CommodityViewController");
@@ -31,32 +26,15 @@ QList<QObject*> buildLayout(QObject* owner) {
 const NibRegistration kNib(kNibName, buildLayout);
 } // namespace
 
-CommodityViewController::CommodityViewController(QWidget* parent) : BasicViewController(parent) {
+CommodityViewController::CommodityViewController(QWidget* parent) : SearchTabViewController(kNibName, parent) {
     setObjectName(QStringLiteral("CommodityViewController"));
 }
 
 CommodityViewController::~CommodityViewController() = default;
 
 void CommodityViewController::viewDidLoad() {
-    BasicViewController::viewDidLoad();
+    SearchTabViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("推荐商品"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-
-    searchButton = SearchViewController::searchButton();
-    connect(searchButton, &QPushButton::clicked, this, [this] { BtnAction(SearchViewController::kSearchButtonTag); });
-    navigationItem().rightItems = {searchButton};
-    navigationItemChanged();
-
-    tableView = loadObjectFromNib<TableView>(kNibName, this);
-    if (!tableView)
-        tableView = new TableView(this);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tooles::SetTableHiddenMoreLine(tableView);
-    noDataView->raise();
-    viewDidLayoutSubviews();
 
     DataSource = new ProductRowList(this, ProductRowList::kProductIDKey, this);
     DataSource->attach(tableView);
@@ -66,19 +44,6 @@ void CommodityViewController::viewDidLoad() {
                                                DataSource->appendProducts(answer);
                                                showNoDataView(DataSource->count() == 0, kEmptyText);
                                            }));
-}
-
-void CommodityViewController::viewDidLayoutSubviews() {
-    BasicViewController::viewDidLayoutSubviews();
-    // Below the bars and above the tab bar of the phone's height.
-    if (tableView)
-        tableView->setGeometry(0, 0, width(),
-                               qMax(0, qMin(height(), phoneHeight() - kBarsHeight - TabBarController::kBarHeight)));
-}
-
-void CommodityViewController::BtnAction(int tag) {
-    if (tag == SearchViewController::kSearchButtonTag)
-        SearchViewController::presentFrom(this);
 }
 
 void CommodityViewController::CommodityViewCellBtnActionWithTag(int tag) {

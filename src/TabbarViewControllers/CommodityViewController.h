@@ -1,18 +1,16 @@
 #pragma once
 
-#include "BasicViewController.h"
 #include "Cells/CommodityViewCelldelegate.h"
+#include "TabbarViewControllers/SearchTabViewController.h"
 
 #include <QString>
 
 class ProductRowList;
-class QPushButton;
-class TableView;
 
 // The "推荐" tab's root screen ("推荐商品"): the products the customer buys often, loaded once, as product rows with
 // their detail rows; a buy button opens the purchase screen. The search button in the navigation bar presents the
-// search, whose results open here.
-class CommodityViewController : public BasicViewController, public CommodityViewCelldelegate {
+// search, whose results open here (SearchTabViewController: tableView, searchButton, BtnAction).
+class CommodityViewController : public SearchTabViewController, public CommodityViewCelldelegate {
     Q_OBJECT
 public:
     static inline const QString kEmptyText = QStringLiteral("抱歉,没有找到符合条件的商品!");
@@ -20,15 +18,10 @@ public:
     explicit CommodityViewController(QWidget* parent = nullptr);
     ~CommodityViewController() override;
 
-    TableView* tableView = nullptr;
     ProductRowList* DataSource = nullptr; // the rows (product id under "ProductID")
-    QPushButton* searchButton = nullptr;
 
-    // Tag 10: the search; any other tag does nothing.
-    void BtnAction(int tag);
     void CommodityViewCellBtnActionWithTag(int tag) override;
 
 protected:
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 };

@@ -6,7 +6,6 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Nib.h"
-#include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
@@ -41,12 +40,7 @@ void CollectionDirectoryViewController::viewDidLoad() {
     NavTitle->setText(QStringLiteral("收藏目录"));
     hidesBottomBarWhenPushed = true;
 
-    tableView = loadObjectFromNib<TableView>(kNibName, this);
-    if (!tableView)
-        tableView = new TableView(this);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tooles::SetTableHiddenMoreLine(tableView);
-    noDataView->raise();
+    tableView = loadTableFromNib(kNibName);
     viewDidLayoutSubviews();
 
     DataSource = new CategoryList(this, CategoryList::kName);

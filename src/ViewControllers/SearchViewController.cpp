@@ -10,7 +10,6 @@
 #include "Tools/Nib.h"
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
-#include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
@@ -134,14 +133,8 @@ void SearchViewController::viewDidLoad() {
     navigationItem().rightItems = {cancelButton};
     navigationItemChanged();
 
-    loadObjectFromNib<TableView>(kNibName, this);
-    if (!tableView) {
-        // Without its layout file the screen still works, in category mode.
-        tableView = new TableView(this);
-        tableView->setObjectName(QStringLiteral("tableView"));
-    }
-    tooles::SetTableHiddenMoreLine(tableView);
-    noDataView->raise();
+    // The layout file sets the mode buttons and the list; without it the screen still works, in category mode.
+    tableView = loadTableFromNib(kNibName);
 
     CatalogArr = new CategoryList(this, CategoryList::kCategoryName, this);
     CatalogArr->setTapAction([this](const QJsonObject& record) { dismissThen(CatalogCellAction, record); });
