@@ -1,5 +1,6 @@
 #include "ViewControllers/AccountsViewController.h"
 
+#include "Cells/AccountRowTable.h"
 #include "Cells/AccountsViewCell.h"
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
@@ -45,24 +46,9 @@ void AccountsViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("账户资金"));
 
-    tableView = new TableView(this, TableView::Style::Grouped);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setGeometry(rect());
-    tableView->setBackgroundColor(Qt::transparent);
-    tableView->setDataSource(this);
-    tableView->setDelegate(this);
-    tooles::SetTableHiddenMoreLine(tableView);
-
-    DataSource.clear();
-    for (const Row& row : kRows)
-        DataSource.append(QString::fromUtf16(row.label));
+    tableView = AccountRowTable::addTable(this, TableView::Style::Grouped, this, this);
+    DataSource = AccountRowTable::labels(kRows);
     tableView->reloadData();
-}
-
-void AccountsViewController::viewDidLayoutSubviews() {
-    BasicViewController::viewDidLayoutSubviews();
-    if (tableView)
-        tableView->setGeometry(rect());
 }
 
 int AccountsViewController::numberOfRowsInSection(TableView* tableView, int section) {
@@ -72,27 +58,18 @@ int AccountsViewController::numberOfRowsInSection(TableView* tableView, int sect
 }
 
 TableViewCell* AccountsViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    auto* cell = qobject_cast<AccountsViewCell*>(
-        tableView->dequeueReusableCellWithIdentifier(AccountsViewCell::kReuseIdentifier));
-    if (!cell) {
-        cell = AccountsViewCell::init();
-        cell->selectionStyle = TableViewCell::SelectionStyle::None;
-    }
-    if (!cell->Lab_1 || !cell->Lab_2 || indexPath.row < 0 || indexPath.row >= int(kRows.size()))
-        return cell;
-
-    const Row& row = kRows[size_t(indexPath.row)];
-    cell->Lab_1->setText(DataSource.value(indexPath.row));
-    const QString value = Answer::text(DataModel::shareDataSource()->FinanceInfo, QString::fromLatin1(row.field));
-    if (*row.color)
-        Theme::setTextColor(cell->Lab_2, tooles::ColorWithHexString(QString::fromLatin1(row.color)));
-    if (indexPath.row == kCreditRow) {
-        cell->setValueFrame(kCreditFrame);
-        cell->Lab_2->setWordWrap(true);
-        cell->Lab_2->setFont(Theme::font(kCreditFontSize));
-    }
-    Theme::setStationText(cell->Lab_2, value);
-    if (indexPath.row == kCreditRow && value.size() > kCreditAlignedUpTo)
-        cell->Lab_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return cell;
+    return AccountRowTable::cellForRow(tableView, indexPath, DataSource, [](AccountsViewCell* cell, int index) {
+        const Row& row = kRows[size_t(index)];
+        const QString value = Answer::text(DataModel::shareDataSource()->FinanceInfo, QString::fromLatin1(row.field));
+        if (*row.color)
+            Theme::setTextColor(cell->Lab_2, tooles::ColorWithHexString(QString::fromLatin1(row.color)));
+        if (index == kCreditRow) {
+            cell->setValueFrame(kCreditFrame);
+            cell->Lab_2->setWordWrap(true);
+            cell->Lab_2->setFont(Theme::font(kCreditFontSize));
+        }
+        Theme::setStationText(cell->Lab_2, value);
+        if (index == kCreditRow && value.size() > kCreditAlignedUpTo)
+            cell->Lab_2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    });
 }

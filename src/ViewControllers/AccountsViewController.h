@@ -25,5 +25,4 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 };

@@ -1,5 +1,6 @@
 #include "ViewControllers/MyAccountViewController.h"
 
+#include "Cells/AccountRowTable.h"
 #include "Cells/AccountsViewCell.h"
 #include "DataModel/DataModel.h"
 #include "Platform/SecureStore.h"
@@ -11,7 +12,6 @@
 #include "RootRouter.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
-#include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/LoginViewController.h"
@@ -64,13 +64,7 @@ void MyAccountViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("账户资料"));
 
-    tableView = new TableView(this, TableView::Style::Plain);
-    tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setGeometry(rect());
-    tableView->setBackgroundColor(Qt::transparent);
-    tableView->setDataSource(this);
-    tableView->setDelegate(this);
-    tooles::SetTableHiddenMoreLine(tableView);
+    tableView = AccountRowTable::addTable(this, TableView::Style::Plain, this, this);
 
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("logoutFooter"));
@@ -83,16 +77,8 @@ void MyAccountViewController::viewDidLoad() {
     connect(logoutButton, &QPushButton::clicked, this, [this] { BtnAction(Theme::tagOf(logoutButton)); });
     tableView->setTableFooterView(footer);
 
-    DataSource.clear();
-    for (const Row& row : kRows)
-        DataSource.append(QString::fromUtf16(row.label));
+    DataSource = AccountRowTable::labels(kRows);
     tableView->reloadData();
-}
-
-void MyAccountViewController::viewDidLayoutSubviews() {
-    BasicViewController::viewDidLayoutSubviews();
-    if (tableView)
-        tableView->setGeometry(rect());
 }
 
 int MyAccountViewController::numberOfRowsInSection(TableView* tableView, int section) {
@@ -102,20 +88,11 @@ int MyAccountViewController::numberOfRowsInSection(TableView* tableView, int sec
 }
 
 TableViewCell* MyAccountViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    auto* cell = qobject_cast<AccountsViewCell*>(
-        tableView->dequeueReusableCellWithIdentifier(AccountsViewCell::kReuseIdentifier));
-    if (!cell) {
-        cell = AccountsViewCell::init();
-        cell->selectionStyle = TableViewCell::SelectionStyle::None;
-    }
-    if (!cell->Lab_1 || !cell->Lab_2 || indexPath.row < 0 || indexPath.row >= int(kRows.size()))
-        return cell;
-
-    cell->Lab_1->setText(DataSource.value(indexPath.row));
-    const QString value =
-        Answer::text(DataModel::shareDataSource()->UserInfo, QString::fromLatin1(kRows[size_t(indexPath.row)].field));
-    Theme::setStationText(cell->Lab_2, indexPath.row == kIdentityRow ? maskedIdentity(value) : value);
-    return cell;
+    return AccountRowTable::cellForRow(tableView, indexPath, DataSource, [](AccountsViewCell* cell, int row) {
+        const QString value =
+            Answer::text(DataModel::shareDataSource()->UserInfo, QString::fromLatin1(kRows[size_t(row)].field));
+        Theme::setStationText(cell->Lab_2, row == kIdentityRow ? maskedIdentity(value) : value);
+    });
 }
 
 QString MyAccountViewController::maskedIdentity(const QString& identityCard) {

@@ -40,7 +40,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
 
 private:
     void logOut();
