@@ -57,10 +57,7 @@ MessageTableViewCell::MessageTableViewCell(QWidget* parent) : TableViewCell(kReu
 }
 
 MessageTableViewCell* MessageTableViewCell::create() {
-    auto* cell = loadObjectFromNib<MessageTableViewCell>(kNibName, nullptr);
-    // The layout is this file's own, so it is always there; a cell without its outlets is never handed out.
-    if (!cell)
-        cell = static_cast<MessageTableViewCell*>(buildLayout(nullptr).constFirst());
+    auto* cell = loadOwnNib<MessageTableViewCell>(kNibName, buildLayout);
     if (auto* dot = dynamic_cast<Dot*>(cell->isReadView))
         dot->cornerRadius = 4.0;
     cell->setBackgroundColor(Qt::white);

@@ -39,10 +39,7 @@ MoneyDetailCell::MoneyDetailCell(QWidget* parent) : TableViewCell(kReuseIdentifi
 }
 
 MoneyDetailCell* MoneyDetailCell::create() {
-    MoneyDetailCell* cell = loadObjectFromNib<MoneyDetailCell>(kNibName, nullptr);
-    // The layout is this file's own, so it is always there; a cell without its outlets is never handed out.
-    if (!cell)
-        cell = static_cast<MoneyDetailCell*>(buildLayout(nullptr).constFirst());
+    MoneyDetailCell* cell = loadOwnNib<MoneyDetailCell>(kNibName, buildLayout);
     cell->setBackgroundColor(Qt::white);
     return cell;
 }

@@ -37,6 +37,21 @@ QPoint Backdrop::screenCentreIn(const QWidget* host, bool keyboardUp) {
     return host->mapFrom(window, centre);
 }
 
+bool Backdrop::floatOnTopScreen(QWidget* view, QPointer<Backdrop>& backdrop, qreal opacity) {
+    QWidget* host = topScreenView();
+    if (!host || !view)
+        return false;
+    if (!backdrop)
+        backdrop = new Backdrop(host, opacity);
+    backdrop->raise();
+    backdrop->show();
+    view->setParent(host);
+    view->move(screenCentreIn(host) - QPoint(view->width() / 2, view->height() / 2));
+    view->raise();
+    view->show();
+    return true;
+}
+
 bool Backdrop::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -21,6 +21,9 @@ public:
     // The centre of the phone's screen, (W / 2, H / 2) in whole points, in the coordinates of host; raised by the
     // keyboard's height when it is up.
     static QPoint screenCentreIn(const QWidget* host, bool keyboardUp = false);
+    // Shows view in the centre of the top-most screen over a backdrop of that opacity: backdrop, or a new one that
+    // backdrop then holds. False, with nothing shown, when there is no top-most screen.
+    static bool floatOnTopScreen(QWidget* view, QPointer<Backdrop>& backdrop, qreal opacity);
 
 protected:
     bool event(QEvent* event) override;

@@ -24,3 +24,11 @@ QObject* loadObjectFromNib(const QString& name, const QMetaObject& type, QObject
 template <typename T> T* loadObjectFromNib(const QString& name, QObject* owner) {
     return static_cast<T*>(loadObjectFromNib(name, T::staticMetaObject, owner));
 }
+
+// Loads a view or cell from the layout file that its own .cpp registers with that factory, so a `T` with all its
+// outlets always comes back: should the file be missing all the same, the factory builds it directly.
+template <typename T> T* loadOwnNib(const QString& name, const NibFactory& factory) {
+    if (T* object = loadObjectFromNib<T>(name, nullptr))
+        return object;
+    return qobject_cast<T*>(factory(nullptr).value(0));
+}

@@ -68,9 +68,7 @@ const NibRegistration kNib(kNibName, buildLayout);
 } // namespace
 
 PayLoading* PayLoading::init() {
-    auto* overlay = loadObjectFromNib<PayLoading>(kNibName, nullptr);
-    if (!overlay)
-        overlay = qobject_cast<PayLoading*>(buildLayout(nullptr).constFirst());
+    auto* overlay = loadOwnNib<PayLoading>(kNibName, buildLayout);
     overlay->setAttribute(Qt::WA_TranslucentBackground);
     overlay->setAutoFillBackground(false);
     return overlay;
@@ -87,18 +85,8 @@ PayLoading::~PayLoading() {
 }
 
 void PayLoading::show() {
-    QWidget* host = Backdrop::topScreenView();
-    if (!host || m_dismissed)
-        return;
-    if (!m_backdrop)
-        m_backdrop = new Backdrop(host, kBackdropOpacity);
-    m_backdrop->raise();
-    m_backdrop->show();
-    setParent(host);
-    move(Backdrop::screenCentreIn(host) - QPoint(width() / 2, height() / 2));
-    raise();
-    QWidget::show();
-    setFocus(Qt::OtherFocusReason);
+    if (!m_dismissed && Backdrop::floatOnTopScreen(this, m_backdrop, kBackdropOpacity))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void PayLoading::dismiss() {

@@ -82,9 +82,7 @@ const NibRegistration kNib(kNibName, buildLayout);
 } // namespace
 
 TransactionPwdAlv* TransactionPwdAlv::init() {
-    auto* sheet = loadObjectFromNib<TransactionPwdAlv>(kNibName, nullptr);
-    if (!sheet)
-        sheet = qobject_cast<TransactionPwdAlv*>(buildLayout(nullptr).constFirst());
+    auto* sheet = loadOwnNib<TransactionPwdAlv>(kNibName, buildLayout);
     if (sheet->TextF_1) {
         connect(sheet->TextF_1, &QLineEdit::textEdited, sheet, &TransactionPwdAlv::textEdited);
         connect(sheet->TextF_1, &QLineEdit::returnPressed, sheet->TextF_1,
@@ -120,17 +118,8 @@ QColor TransactionPwdAlv::disabledTitleColor() {
 }
 
 void TransactionPwdAlv::showWithKeyboardisShow(bool isShow) {
-    QWidget* host = Backdrop::topScreenView();
-    if (!host || m_removed)
+    if (m_removed || !Backdrop::floatOnTopScreen(this, m_backdrop, kBackdropOpacity))
         return;
-    if (!m_backdrop)
-        m_backdrop = new Backdrop(host, kBackdropOpacity);
-    m_backdrop->raise();
-    m_backdrop->show();
-    setParent(host);
-    move(Backdrop::screenCentreIn(host) - QPoint(width() / 2, height() / 2));
-    raise();
-    show();
     if (isShow && TextF_1) {
         activateWindow();
         TextF_1->setFocus(Qt::OtherFocusReason);

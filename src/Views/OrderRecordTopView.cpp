@@ -44,10 +44,7 @@ OrderRecordTopView::OrderRecordTopView(QWidget* parent) : QWidget(parent) {
 }
 
 OrderRecordTopView* OrderRecordTopView::create() {
-    OrderRecordTopView* view = loadObjectFromNib<OrderRecordTopView>(kNibName, nullptr);
-    // The layout is this file's own, so it is always there; a bar without its tabs is never handed out.
-    if (!view)
-        view = static_cast<OrderRecordTopView*>(buildLayout(nullptr).constFirst());
+    OrderRecordTopView* view = loadOwnNib<OrderRecordTopView>(kNibName, buildLayout);
     view->layoutButtons();
     return view;
 }
