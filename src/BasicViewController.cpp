@@ -29,11 +29,56 @@ constexpr int kNoDataRaise = 40;
 constexpr int kTapSlop = 10;
 } // namespace
 
+// A tap anywhere in a screen puts the keyboard away, so presses and releases are watched application-wide. One
+// filter serves every loaded screen and hands each press or release to the innermost loaded screen holding its
+// widget: the screens themselves see no event of anything else, and the application pays for one filter however
+// many screens are alive. It lives while any screen is loaded.
+class BasicViewController::TapWatcher : public QObject {
+public:
+    static void attach() {
+        if (s_screens++ == 0) {
+            s_instance = new TapWatcher;
+            qApp->installEventFilter(s_instance);
+        }
+    }
+
+    static void detach() {
+        if (--s_screens > 0)
+            return;
+        if (qApp)
+            qApp->removeEventFilter(s_instance);
+        delete s_instance;
+        s_instance = nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        // Up to the widget's own window: a window parented to a screen (a popup) is not part of it.
+        for (QWidget* p = widget; p; p = p->parentWidget()) {
+            if (auto* screen = qobject_cast<BasicViewController*>(p)) {
+                if (screen->isViewLoaded())
+                    screen->handleMouseButton(widget, static_cast<QMouseEvent*>(event));
+                return false;
+            }
+            if (p->isWindow())
+                break;
+        }
+        return false;
+    }
+
+private:
+    static inline int s_screens = 0;
+    static inline TapWatcher* s_instance = nullptr;
+};
+
 BasicViewController::BasicViewController(QWidget* parent) : ViewController(parent) {}
 
 BasicViewController::~BasicViewController() {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    if (m_tapsWatched)
+        TapWatcher::detach();
 }
 
 void BasicViewController::viewDidLoad() {
@@ -58,8 +103,10 @@ void BasicViewController::viewDidLoad() {
     noDataView->hide();
     placeNoDataView();
 
-    // Every press in the screen passes through this filter first and goes on to its target untouched.
-    qApp->installEventFilter(this);
+    // From now on every press and release in the screen comes to handleMouseButton first and goes on to its target
+    // untouched.
+    TapWatcher::attach();
+    m_tapsWatched = true;
 }
 
 void BasicViewController::placeNoDataView() {
@@ -133,35 +180,31 @@ void BasicViewController::UpLoadBadgeNumberAndBlock(BadgeBlock block) {
         }));
 }
 
-bool BasicViewController::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (watched == this && type == QEvent::Resize && noDataView && noDataView->geometry() == m_noDataAutoFrame) {
+bool BasicViewController::event(QEvent* event) {
+    if (event->type() == QEvent::Resize && noDataView && noDataView->geometry() == m_noDataAutoFrame) {
         // Keep the empty-result view in its place as the screen takes its final size, unless the screen moved it.
         placeNoDataView();
-        return false;
     }
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !isViewLoaded() || (widget != this && !isAncestorOf(widget)))
-        return false;
-    // Only the innermost screen handles a tap; screens inside screens see the same event.
-    for (QWidget* p = widget; p && p != this; p = p->parentWidget()) {
-        if (qobject_cast<BasicViewController*>(p))
-            return false;
-    }
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonPress) {
-        m_tapStart = mouse->globalPosition().toPoint();
+    return ViewController::event(event);
+}
+
+void BasicViewController::mouseButtonInScreen(QWidget* target, const QMouseEvent* event) {
+    Q_UNUSED(target)
+    Q_UNUSED(event)
+}
+
+void BasicViewController::handleMouseButton(QWidget* target, const QMouseEvent* event) {
+    mouseButtonInScreen(target, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_tapStart = event->globalPosition().toPoint();
         m_tapPending = true;
-        return false;
+        return;
     }
-    if (m_tapPending && (mouse->globalPosition().toPoint() - m_tapStart).manhattanLength() <= kTapSlop) {
+    if (m_tapPending && (event->globalPosition().toPoint() - m_tapStart).manhattanLength() <= kTapSlop) {
         // The tapped widget may just have taken the focus itself (a field): it keeps it.
         QWidget* focused = QApplication::focusWidget();
-        if (focused && focused != widget && !focused->isAncestorOf(widget))
+        if (focused && focused != target && !focused->isAncestorOf(target))
             BasicViewtapViewTapped();
     }
     m_tapPending = false;
-    return false;
 }

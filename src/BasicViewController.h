@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QMouseEvent;
 class NoDataView;
 class TableView;
 
@@ -50,12 +51,19 @@ protected:
     // The list of the screen's layout file (a plain list when the file holds none), named "tableView", drawing
     // nothing below its last row, with the empty-result view above it.
     TableView* loadTableFromNib(const QString& nibName);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    // A press or release on one of the screen's widgets (not one of a screen inside it), before the screen looks
+    // for a tap in it; the event goes on to its target all the same.
+    virtual void mouseButtonInScreen(QWidget* target, const QMouseEvent* event);
 
 private:
+    class TapWatcher;
+
     void placeNoDataView();
+    void handleMouseButton(QWidget* target, const QMouseEvent* event);
 
     QRect m_noDataAutoFrame;
     QPoint m_tapStart;
     bool m_tapPending = false;
+    bool m_tapsWatched = false;
 };

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,6 +40,38 @@ protected:
         button->setGeometry(20, 80, 200, 40);
     }
 };
+
+// A screen that records the presses and releases handed to it, and counts what its own filter is given of anything
+// but the one field it installed itself on.
+class WatchingScreen : public BasicViewController {
+public:
+    QPushButton* button = nullptr;
+    QLineEdit* filtered = nullptr;
+    QStringList mouseButtons;
+    int foreignFilterEvents = 0;
+
+protected:
+    void viewDidLoad() override {
+        BasicViewController::viewDidLoad();
+        button = new QPushButton(QStringLiteral("确定"), this);
+        button->setObjectName(QStringLiteral("Btn_1"));
+        button->setGeometry(20, 20, 200, 40);
+        filtered = new QLineEdit(this);
+        filtered->setObjectName(QStringLiteral("TextF_1"));
+        filtered->setGeometry(20, 70, 200, 30);
+        filtered->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != filtered)
+            ++foreignFilterEvents;
+        return BasicViewController::eventFilter(watched, event);
+    }
+    void mouseButtonInScreen(QWidget* target, const QMouseEvent* event) override {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        mouseButtons.append(QStringLiteral("%1 %2").arg(press ? "press" : "release", target->objectName()));
+        BasicViewController::mouseButtonInScreen(target, event);
+    }
+};
 } // namespace
 
 class TestBasicViewController : public QObject {
@@ -51,9 +84,12 @@ private Q_SLOTS:
     void setUpInsideNavigation();
     void setUpWithoutNavigation();
     void emptyViewShowsAboveTheList();
+    void emptyViewFollowsTheScreenUnlessMoved();
     void tapPutsKeyboardAway();
     void tapOnButtonTriggersItAndPutsKeyboardAway();
     void tapOnFieldKeepsItsFocus();
+    void mouseButtonsReachOnlyTheInnermostScreen_data();
+    void mouseButtonsReachOnlyTheInnermostScreen();
     void backButtonPopsOnlyWithTag999();
     void unreadCount_data();
     void unreadCount();
@@ -172,6 +208,19 @@ void TestBasicViewController::emptyViewShowsAboveTheList() {
     QCOMPARE(screen->childAt(centre), list);
 }
 
+void TestBasicViewController::emptyViewFollowsTheScreenUnlessMoved() {
+    FormScreen screen;
+    screen.loadViewIfNeeded();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.resize(300, 400);
+    QCOMPARE(screen.noDataView->geometry(), QRect(0, 400 / 2 - 40 - 60, 300, 120));
+    // Once the screen has placed it itself, it stays there.
+    screen.noDataView->move(0, 10);
+    screen.resize(320, 500);
+    QCOMPARE(screen.noDataView->geometry(), QRect(0, 10, 300, 120));
+}
+
 void TestBasicViewController::tapPutsKeyboardAway() {
     FormScreen* screen = showInNavigation();
     QTRY_VERIFY(screen->isVisible());
@@ -206,6 +255,66 @@ void TestBasicViewController::tapOnFieldKeepsItsFocus() {
     QTRY_VERIFY(screen->field->hasFocus());
     QTest::mouseClick(screen->field, Qt::LeftButton);
     QVERIFY(screen->field->hasFocus());
+}
+
+void TestBasicViewController::mouseButtonsReachOnlyTheInnermostScreen_data() {
+    QTest::addColumn<QString>("tapped");
+    QTest::addColumn<bool>("outerSees");
+    QTest::addColumn<bool>("innerSees");
+    QTest::newRow("the screen's own button") << "outer" << true << false;
+    QTest::newRow("a button of a screen inside it") << "inner" << false << true;
+    QTest::newRow("a button of a screen inside it not loaded yet") << "unloaded" << false << false;
+    QTest::newRow("a window the screen holds") << "popup" << false << false;
+    QTest::newRow("another window") << "other" << false << false;
+}
+
+void TestBasicViewController::mouseButtonsReachOnlyTheInnermostScreen() {
+    QFETCH(QString, tapped);
+    QFETCH(bool, outerSees);
+    QFETCH(bool, innerSees);
+    auto* outer = new WatchingScreen;
+    m_f->window()->setRootViewController(outer);
+    QTRY_VERIFY(outer->isVisible());
+    auto* inner = new WatchingScreen;
+    inner->setParent(outer);
+    inner->setGeometry(0, 150, 320, 120);
+    inner->loadViewIfNeeded();
+    inner->show();
+    auto* unloaded = new WatchingScreen;
+    unloaded->setParent(outer);
+    unloaded->setGeometry(0, 300, 320, 100);
+    auto* unloadedButton = new QPushButton(QStringLiteral("确定"), unloaded);
+    unloadedButton->setObjectName(QStringLiteral("Btn_1"));
+    unloadedButton->setGeometry(20, 20, 200, 40);
+    unloaded->show();
+    auto* popup = new QWidget(outer, Qt::Window);
+    auto* popupButton = new QPushButton(QStringLiteral("确定"), popup);
+    popupButton->setObjectName(QStringLiteral("Btn_1"));
+    QWidget other;
+    auto* otherButton = new QPushButton(QStringLiteral("确定"), &other);
+    otherButton->setObjectName(QStringLiteral("Btn_1"));
+    popup->show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    const QHash<QString, QPushButton*> buttons{{"outer", outer->button},
+                                               {"inner", inner->button},
+                                               {"unloaded", unloadedButton},
+                                               {"popup", popupButton},
+                                               {"other", otherButton}};
+    QSignalSpy clicked(buttons.value(tapped), &QPushButton::clicked);
+    QTest::mouseClick(buttons.value(tapped), Qt::LeftButton);
+    // The button takes the tap as ever.
+    QCOMPARE(clicked.count(), 1);
+    const QStringList tap{QStringLiteral("press Btn_1"), QStringLiteral("release Btn_1")};
+    QCOMPARE(outer->mouseButtons, outerSees ? tap : QStringList());
+    QCOMPARE(inner->mouseButtons, innerSees ? tap : QStringList());
+    QVERIFY(unloaded->mouseButtons.isEmpty());
+    // A screen's own filter is given the events of what it installed it on, and nothing of the rest.
+    QVERIFY(outer->filtered->isVisible());
+    QCOMPARE(outer->foreignFilterEvents, 0);
+    QCOMPARE(inner->foreignFilterEvents, 0);
 }
 
 void TestBasicViewController::backButtonPopsOnlyWithTag999() {

@@ -269,19 +269,15 @@ void CommodityBuyViewController::keyBoardWillHide() {
     GetsTheTotal();
 }
 
-bool CommodityBuyViewController::eventFilter(QObject* watched, QEvent* event) {
+void CommodityBuyViewController::mouseButtonInScreen(QWidget* target, const QMouseEvent* event) {
     // Taps on the page read the total; the page gets the touches all the same. A release the page's widget leaves
     // to its parents arrives here again, with the same time stamp: one tap, one reading.
-    if (event->type() == QEvent::MouseButtonRelease && webView) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const auto* release = static_cast<QMouseEvent*>(event);
-        if (widget && (widget == webView || webView->isAncestorOf(widget)) &&
-            release->timestamp() != m_lastTapTimestamp) {
-            m_lastTapTimestamp = release->timestamp();
-            webViewtapViewTapped();
-        }
+    if (event->type() == QEvent::MouseButtonRelease && webView &&
+        (target == webView || webView->isAncestorOf(target)) && event->timestamp() != m_lastTapTimestamp) {
+        m_lastTapTimestamp = event->timestamp();
+        webViewtapViewTapped();
     }
-    return BasicViewController::eventFilter(watched, event);
+    BasicViewController::mouseButtonInScreen(target, event);
 }
 
 void CommodityBuyViewController::BtnAction(int tag) {

@@ -71,7 +71,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseButtonInScreen(QWidget* target, const QMouseEvent* event) override;
 
 private:
     // Where a purchase stands; the buy button ignores taps unless it is idle, so one tap makes at most one order.
