@@ -12,8 +12,7 @@
 #include "ViewControllers/SearchViewController.h"
 #include "ViewControllers/TwoDirectoryViewController.h"
 #include "Views/NoDataView.h"
-#include "support/AlertDriver.h"
-#include "support/ScreenFixture.h"
+#include "support/ListScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -23,18 +22,11 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeStation::Reply)
-
 namespace {
+const QString kGetCategory = QStringLiteral("apiMobile.Product.GetCategory");
+
 QJsonObject category(const QString& id, const QString& name) {
     return {{QStringLiteral("PID"), id}, {QStringLiteral("CategoryName"), name}, {QStringLiteral("IsCollect"), "true"}};
-}
-
-FakeStation::Reply categories(const QJsonArray& data, int delayMs = 0) {
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
-    reply.delayMs = delayMs;
-    return reply;
 }
 } // namespace
 
@@ -44,40 +36,25 @@ class TestCatalogViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenFixture> m_f;
-    QHash<QString, FakeStation::Reply> m_answers;
-    TabBarController* m_tabs = nullptr;
-    NavigationController* m_nav = nullptr;
+    std::unique_ptr<ListScreenFixture> m_f;
 
     // The tab as the main screen makes it: the root of a navigation controller inside the tab bar.
     CatalogViewController* open(const FakeStation::Reply& root, const QSize& screenSize = QSize(320, 568)) {
-        m_answers.insert(QStringLiteral("apiMobile.Product.GetCategory"), root);
-        m_f->station().setResponder([this](const FakeStation::Received& request) {
-            return m_answers.value(request.methodName, FakeStation::Reply::envelope());
-        });
-        auto* screen = new CatalogViewController;
-        m_nav = new NavigationController(screen);
-        m_tabs = new TabBarController;
-        m_tabs->setViewControllers({m_nav});
-        if (!m_f->openWindow(m_tabs, screenSize))
-            return nullptr;
-        return screen;
+        m_f->answer(kGetCategory, root);
+        return m_f->openInTab(new CatalogViewController, screenSize);
     }
-
-    bool tabBarShown() const { return m_tabs->tabBar()->isVisible(); }
 
 private Q_SLOTS:
     void init() {
-        m_f = std::make_unique<ScreenFixture>();
+        m_f = std::make_unique<ListScreenFixture>();
         m_f->logIn();
-        m_answers.clear();
     }
     void cleanup() { m_f.reset(); }
 
     void rootQueryAndRows() {
-        CatalogViewController* screen = open(categories(
+        CatalogViewController* screen = open(ListScreenFixture::rows(
             {category(QStringLiteral("1"), QStringLiteral("游戏点卡")), category(QStringLiteral("2"), "话费充值")},
-            300));
+            QStringLiteral("Data"), 300));
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("目 录"));
         QCOMPARE(Theme::tagOf(screen->searchButton), 10);
@@ -88,14 +65,14 @@ private Q_SLOTS:
 
         QCOMPARE(m_f->station().requests().size(), 1);
         const FakeStation::Received sent = m_f->station().requests().value(0);
-        QCOMPARE(sent.methodName, QStringLiteral("apiMobile.Product.GetCategory"));
+        QCOMPARE(sent.methodName, kGetCategory);
         // The root is asked for with an empty category id, present in the query.
         QCOMPARE(sent.value(QStringLiteral("CategoryID")), Arg(QString()));
         QVERIFY(sent.rawQuery.contains("CategoryID=&"));
         QCOMPARE(sent.value(QStringLiteral("CustomerID")), Arg(ScreenFixture::kCustomerID));
         QVERIFY(sent.signatureValid);
 
-        QCOMPARE(screen->tableView->numberOfRowsInSection(0), 2);
+        QCOMPARE(ListScreenFixture::rowCount(screen->tableView), 2);
         auto* cell = qobject_cast<CatalogViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(1, 0)));
         QVERIFY(cell);
         QCOMPARE(cell->TitleLab->text(), QStringLiteral("话费充值"));
@@ -105,18 +82,18 @@ private Q_SLOTS:
         QVERIFY(!screen->noDataView->isVisibleTo(screen));
 
         // A root category opens its sub-categories without the tab bar; back here the bar returns.
-        QVERIFY(tabBarShown());
+        QVERIFY(m_f->tabBarShown());
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(1, 0));
         QVERIFY(ScreenDriver::settle());
-        auto* children = qobject_cast<TwoDirectoryViewController*>(m_nav->topViewController());
+        auto* children = qobject_cast<TwoDirectoryViewController*>(m_f->tabStack()->topViewController());
         QVERIFY(children);
         QCOMPARE(children->NavTitleStr, QStringLiteral("话费充值"));
         QCOMPARE(children->CategoryID, Arg(QStringLiteral("2")));
-        QVERIFY(!tabBarShown());
+        QVERIFY(!m_f->tabBarShown());
         QVERIFY(!screen->tableView->indexPathForSelectedRow());
-        m_nav->popViewController(false);
+        m_f->tabStack()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(tabBarShown());
+        QVERIFY(m_f->tabBarShown());
         // Loaded once: coming back asks nothing.
         int rootLoads = 0;
         for (const FakeStation::Received& request : m_f->station().requests())
@@ -125,11 +102,7 @@ private Q_SLOTS:
     }
 
     void emptyAndFailedRoot_data() {
-        QTest::addColumn<FakeStation::Reply>("reply");
-        QTest::addColumn<bool>("emptyView");
-        QTest::addColumn<QString>("alert");
-        QTest::newRow("no categories") << categories({}) << true << QString();
-        QTest::newRow("no Data") << FakeStation::Reply::envelope() << true << QString();
+        ListScreenFixture::addEmptyAnswerRows("no categories");
         QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("请重新登录"))
                                  << false << QStringLiteral("请重新登录");
         QTest::newRow("not an envelope") << FakeStation::Reply::raw("<html>busy</html>") << false << QString();
@@ -142,15 +115,10 @@ private Q_SLOTS:
         QFETCH(QString, alert);
         CatalogViewController* screen = open(reply);
         QVERIFY(screen);
-        QVERIFY(ScreenFixture::waitForRequests());
-        if (!alert.isEmpty())
-            QVERIFY(AlertDriver::waitForAlert(alert));
-        QTRY_COMPARE(screen->noDataView->isVisibleTo(screen), emptyView);
-        if (emptyView) {
-            QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到符合条件的目录!"));
-            QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
-        }
-        QCOMPARE(screen->tableView->numberOfRowsInSection(0), 0);
+        QCOMPARE(ListScreenFixture::emptyViewProblems(screen->noDataView, emptyView, alert,
+                                                      QStringLiteral("抱歉,没有找到符合条件的目录!")),
+                 QString());
+        QCOMPARE(ListScreenFixture::rowCount(screen->tableView), 0);
     }
 
     void tableFrame_data() {
@@ -164,7 +132,7 @@ private Q_SLOTS:
     void tableFrame() {
         QFETCH(QSize, screenSize);
         QFETCH(int, height);
-        CatalogViewController* screen = open(categories({}), screenSize);
+        CatalogViewController* screen = open(ListScreenFixture::rows({}), screenSize);
         QVERIFY(screen);
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(screen->tableView->geometry(), QRect(0, 0, screenSize.width(), height));
@@ -173,15 +141,15 @@ private Q_SLOTS:
     // The search is presented at once, a new one each time; a category chosen there opens its products on this
     // tab's stack once the search has gone, without the tab bar.
     void searchResultOpensHere() {
-        m_answers.insert(QStringLiteral("apiMobile.Product.SearchCategory"),
-                         categories({category(QStringLiteral("31"), QStringLiteral("QQ币"))}));
-        CatalogViewController* screen = open(categories({}));
+        m_f->answer(QStringLiteral("apiMobile.Product.SearchCategory"),
+                    ListScreenFixture::rows({category(QStringLiteral("31"), QStringLiteral("QQ币"))}));
+        CatalogViewController* screen = open(ListScreenFixture::rows({}));
         QVERIFY(screen);
         QVERIFY(ScreenFixture::waitForRequests());
 
         QTest::mouseClick(screen->searchButton, Qt::LeftButton);
         // Not animated: on top at once.
-        auto* searchNav = qobject_cast<NavigationController*>(m_tabs->presentedViewController());
+        auto* searchNav = qobject_cast<NavigationController*>(m_f->tabs()->presentedViewController());
         QVERIFY(searchNav);
         auto* search = qobject_cast<SearchViewController*>(searchNav->topViewController());
         QVERIFY(search);
@@ -189,11 +157,11 @@ private Q_SLOTS:
         QVERIFY(ScreenDriver::settle());
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("取消")));
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(!m_tabs->presentedViewController());
-        QCOMPARE(m_nav->viewControllers().size(), 1);
+        QVERIFY(!m_f->tabs()->presentedViewController());
+        QCOMPARE(m_f->tabStack()->viewControllers().size(), 1);
 
         QTest::mouseClick(screen->searchButton, Qt::LeftButton);
-        searchNav = qobject_cast<NavigationController*>(m_tabs->presentedViewController());
+        searchNav = qobject_cast<NavigationController*>(m_f->tabs()->presentedViewController());
         QVERIFY(searchNav);
         QVERIFY(searchNav->topViewController() != search); // a new one
         search = qobject_cast<SearchViewController*>(searchNav->topViewController());
@@ -201,20 +169,20 @@ private Q_SLOTS:
         search->searchBar->setText(QStringLiteral("QQ"));
         search->searchBarSearchButtonClicked();
         QVERIFY(ScreenFixture::waitForRequests());
-        QTRY_COMPARE(search->tableView->numberOfRowsInSection(0), 1);
+        QTRY_COMPARE(ListScreenFixture::rowCount(search->tableView), 1);
         search->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(!m_tabs->presentedViewController());
-        auto* products = qobject_cast<CommodityListViewController*>(m_nav->topViewController());
+        QVERIFY(!m_f->tabs()->presentedViewController());
+        auto* products = qobject_cast<CommodityListViewController*>(m_f->tabStack()->topViewController());
         QVERIFY(products);
-        QCOMPARE(m_nav->viewControllers().size(), 2); // right above the catalogue root
+        QCOMPARE(m_f->tabStack()->viewControllers().size(), 2); // right above the catalogue root
         QCOMPARE(products->NavTitleStr, QStringLiteral("QQ币"));
         QCOMPARE(products->CategoryID, Arg(QStringLiteral("31")));
-        QVERIFY(!tabBarShown());
+        QVERIFY(!m_f->tabBarShown());
         QVERIFY(ScreenFixture::waitForRequests());
-        m_nav->popViewController(false);
+        m_f->tabStack()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(tabBarShown());
+        QVERIFY(m_f->tabBarShown());
     }
 };
 

@@ -10,9 +10,8 @@
 #include "ViewControllers/CommodityBuyViewController.h"
 #include "ViewControllers/SearchViewController.h"
 #include "Views/NoDataView.h"
-#include "support/AlertDriver.h"
 #include "support/FakeWebEngine.h"
-#include "support/ScreenFixture.h"
+#include "support/ListScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -22,22 +21,15 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeStation::Reply)
-
 namespace {
+const QString kOftenBought = QStringLiteral("apiMobile.Product.OffenBuy");
+
 QJsonObject product(const QString& idKey, const QString& id, const QString& name) {
     return {{idKey, id},
             {QStringLiteral("ProductName"), name},
             {QStringLiteral("SalePrice"), QStringLiteral("29.40")},
             {QStringLiteral("Parvalue"), QStringLiteral("30")},
             {QStringLiteral("btnBuy"), QStringLiteral("购买")}};
-}
-
-FakeStation::Reply products(const QJsonArray& data, int delayMs = 0) {
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
-    reply.delayMs = delayMs;
-    return reply;
 }
 } // namespace
 
@@ -47,41 +39,26 @@ class TestCommodityViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenFixture> m_f;
-    QHash<QString, FakeStation::Reply> m_answers;
-    TabBarController* m_tabs = nullptr;
-    NavigationController* m_nav = nullptr;
+    std::unique_ptr<ListScreenFixture> m_f;
 
     CommodityViewController* open(const FakeStation::Reply& list, const QSize& screenSize = QSize(320, 568)) {
-        m_answers.insert(QStringLiteral("apiMobile.Product.OffenBuy"), list);
-        m_f->station().setResponder([this](const FakeStation::Received& request) {
-            return m_answers.value(request.methodName, FakeStation::Reply::envelope());
-        });
-        auto* screen = new CommodityViewController;
-        m_nav = new NavigationController(screen);
-        m_tabs = new TabBarController;
-        m_tabs->setViewControllers({m_nav});
-        if (!m_f->openWindow(m_tabs, screenSize))
-            return nullptr;
-        return screen;
+        m_f->answer(kOftenBought, list);
+        return m_f->openInTab(new CommodityViewController, screenSize);
     }
-
-    bool tabBarShown() const { return m_tabs->tabBar()->isVisible(); }
 
 private Q_SLOTS:
     void init() {
-        m_f = std::make_unique<ScreenFixture>();
+        m_f = std::make_unique<ListScreenFixture>();
         m_f->logIn();
-        m_answers.clear();
     }
     void cleanup() { m_f.reset(); }
 
     void oftenBoughtProductsAndBuy() {
         FakeWebEngine engine;
-        CommodityViewController* screen =
-            open(products({product(QStringLiteral("ProductID"), QStringLiteral("30001"), QStringLiteral("QQ币 10元")),
-                           product(QStringLiteral("ProductID"), QStringLiteral("30002"), QStringLiteral("盛大 30元"))},
-                          300));
+        CommodityViewController* screen = open(ListScreenFixture::rows(
+            {product(QStringLiteral("ProductID"), QStringLiteral("30001"), QStringLiteral("QQ币 10元")),
+             product(QStringLiteral("ProductID"), QStringLiteral("30002"), QStringLiteral("盛大 30元"))},
+            QStringLiteral("Data"), 300));
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("推荐商品"));
         QCOMPARE(Theme::tagOf(screen->searchButton), 10);
@@ -89,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(!CustomLoading::Loading());
         const FakeStation::Received sent = m_f->station().requests().value(0);
-        QCOMPARE(sent.methodName, QStringLiteral("apiMobile.Product.OffenBuy"));
+        QCOMPARE(sent.methodName, kOftenBought);
         QCOMPARE(sent.value(QStringLiteral("CustomerID")), Arg(ScreenFixture::kCustomerID));
         QVERIFY(sent.signatureValid);
         QCOMPARE(screen->DataSource->productKey(), ProductRowList::kProductIDKey);
@@ -102,31 +79,24 @@ private Q_SLOTS:
         auto* row = qobject_cast<CommodityViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
         QVERIFY(row);
         QCOMPARE(row->TitleLab->text(), QStringLiteral("盛大 30元"));
-        QVERIFY(tabBarShown());
+        QVERIFY(m_f->tabBarShown());
         QTest::mouseClick(row->BuyBtn, Qt::LeftButton);
         QVERIFY(ScreenDriver::settle());
-        auto* buy = qobject_cast<CommodityBuyViewController*>(m_nav->topViewController());
+        auto* buy = qobject_cast<CommodityBuyViewController*>(m_f->tabStack()->topViewController());
         QVERIFY(buy);
         QCOMPARE(buy->ProductID, Arg(QStringLiteral("30002")));
-        QVERIFY(!tabBarShown());
+        QVERIFY(!m_f->tabBarShown());
         QVERIFY(ScreenFixture::waitForRequests());
-        m_nav->popViewController(false);
+        m_f->tabStack()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(tabBarShown());
+        QVERIFY(m_f->tabBarShown());
         // Never loaded again; the open row stays open.
-        int loads = 0;
-        for (const FakeStation::Received& request : m_f->station().requests())
-            loads += request.methodName == QLatin1String("apiMobile.Product.OffenBuy");
-        QCOMPARE(loads, 1);
+        QCOMPARE(m_f->requestsOf(kOftenBought), 1);
         QCOMPARE(screen->DataSource->count(), 3);
     }
 
     void emptyAndFailedList_data() {
-        QTest::addColumn<FakeStation::Reply>("reply");
-        QTest::addColumn<bool>("emptyView");
-        QTest::addColumn<QString>("alert");
-        QTest::newRow("nothing bought") << products({}) << true << QString();
-        QTest::newRow("no Data") << FakeStation::Reply::envelope() << true << QString();
+        ListScreenFixture::addEmptyAnswerRows("nothing bought");
         QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("会话已过期"))
                                  << false << QStringLiteral("会话已过期");
         QTest::newRow("dropped") << FakeStation::Reply::dropped() << false << ScreenFixture::kNetworkAlert;
@@ -138,12 +108,9 @@ private Q_SLOTS:
         QFETCH(QString, alert);
         CommodityViewController* screen = open(reply);
         QVERIFY(screen);
-        QVERIFY(ScreenFixture::waitForRequests());
-        if (!alert.isEmpty())
-            QVERIFY(AlertDriver::waitForAlert(alert));
-        QTRY_COMPARE(screen->noDataView->isVisibleTo(screen), emptyView);
-        if (emptyView)
-            QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到符合条件的商品!"));
+        QCOMPARE(ListScreenFixture::emptyViewProblems(screen->noDataView, emptyView, alert,
+                                                      QStringLiteral("抱歉,没有找到符合条件的商品!")),
+                 QString());
         QCOMPARE(screen->DataSource->count(), 0);
     }
 
@@ -158,7 +125,7 @@ private Q_SLOTS:
     void tableFrame() {
         QFETCH(QSize, screenSize);
         QFETCH(int, height);
-        CommodityViewController* screen = open(products({}), screenSize);
+        CommodityViewController* screen = open(ListScreenFixture::rows({}), screenSize);
         QVERIFY(screen);
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(screen->tableView->geometry(), QRect(0, 0, screenSize.width(), height));
@@ -167,14 +134,14 @@ private Q_SLOTS:
     // A product bought through the search lands on this tab's stack, without the tab bar.
     void buyThroughTheSearch() {
         FakeWebEngine engine;
-        m_answers.insert(
-            QStringLiteral("apiMobile.Product.SearchProduct"),
-            products({product(QStringLiteral("PID"), QStringLiteral("40001"), QStringLiteral("征途 50元"))}));
-        CommodityViewController* screen = open(products({}));
+        m_f->answer(QStringLiteral("apiMobile.Product.SearchProduct"),
+                    ListScreenFixture::rows(
+                        {product(QStringLiteral("PID"), QStringLiteral("40001"), QStringLiteral("征途 50元"))}));
+        CommodityViewController* screen = open(ListScreenFixture::rows({}));
         QVERIFY(screen);
         QVERIFY(ScreenFixture::waitForRequests());
         QTest::mouseClick(screen->searchButton, Qt::LeftButton);
-        auto* searchNav = qobject_cast<NavigationController*>(m_tabs->presentedViewController());
+        auto* searchNav = qobject_cast<NavigationController*>(m_f->tabs()->presentedViewController());
         QVERIFY(searchNav);
         auto* search = qobject_cast<SearchViewController*>(searchNav->topViewController());
         QVERIFY(search);
@@ -183,22 +150,22 @@ private Q_SLOTS:
         search->searchBar->setText(QStringLiteral("征途"));
         search->searchBarSearchButtonClicked();
         QVERIFY(ScreenFixture::waitForRequests());
-        QTRY_COMPARE(search->tableView->numberOfRowsInSection(0), 1);
+        QTRY_COMPARE(ListScreenFixture::rowCount(search->tableView), 1);
         QVERIFY(ScreenDriver::settle());
         auto* row = qobject_cast<CommodityViewCell*>(search->tableView->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
         QVERIFY(row);
         QTest::mouseClick(row->BuyBtn, Qt::LeftButton);
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(!m_tabs->presentedViewController());
-        auto* buy = qobject_cast<CommodityBuyViewController*>(m_nav->topViewController());
+        QVERIFY(!m_f->tabs()->presentedViewController());
+        auto* buy = qobject_cast<CommodityBuyViewController*>(m_f->tabStack()->topViewController());
         QVERIFY(buy);
         QCOMPARE(buy->ProductID, Arg(QStringLiteral("40001")));
-        QCOMPARE(m_nav->viewControllers().size(), 2);
-        QVERIFY(!tabBarShown());
+        QCOMPARE(m_f->tabStack()->viewControllers().size(), 2);
+        QVERIFY(!m_f->tabBarShown());
         QVERIFY(ScreenFixture::waitForRequests());
-        m_nav->popViewController(false);
+        m_f->tabStack()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
-        QVERIFY(tabBarShown());
+        QVERIFY(m_f->tabBarShown());
     }
 };
 

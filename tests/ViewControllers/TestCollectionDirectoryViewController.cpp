@@ -7,8 +7,7 @@
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
 #include "Views/NoDataView.h"
-#include "support/AlertDriver.h"
-#include "support/ScreenFixture.h"
+#include "support/ListScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -16,15 +15,8 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeStation::Reply)
-
 namespace {
-FakeStation::Reply favourites(const QJsonArray& data, int delayMs = 0) {
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
-    reply.delayMs = delayMs;
-    return reply;
-}
+const QString kFavourites = QStringLiteral("apiMobile.Product.GetCategoryCollection");
 } // namespace
 
 // The favourite categories: their query, rows by "Name" without stars, the empty and failed answers, a row opening
@@ -33,34 +25,28 @@ class TestCollectionDirectoryViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenFixture> m_f;
+    std::unique_ptr<ListScreenFixture> m_f;
 
     CollectionDirectoryViewController* open(const FakeStation::Reply& list) {
-        m_f->station().setResponder([list](const FakeStation::Received& request) {
-            if (request.methodName == QLatin1String("apiMobile.Product.GetCategoryCollection"))
-                return list;
-            return FakeStation::Reply::envelope();
-        });
-        if (!m_f->openWindow())
-            return nullptr;
-        return m_f->push(new CollectionDirectoryViewController);
+        m_f->answer(kFavourites, list);
+        return m_f->open(new CollectionDirectoryViewController);
     }
 
 private Q_SLOTS:
     void init() {
-        m_f = std::make_unique<ScreenFixture>();
+        m_f = std::make_unique<ListScreenFixture>();
         m_f->logIn();
     }
     void cleanup() { m_f.reset(); }
 
     void listsAndOpens() {
-        CollectionDirectoryViewController* screen = open(favourites(
+        CollectionDirectoryViewController* screen = open(ListScreenFixture::rows(
             {QJsonObject{{QStringLiteral("Name"), QStringLiteral("魔兽世界")}, {QStringLiteral("PID"), "121"}},
              QJsonObject{{QStringLiteral("Name"), QStringLiteral("QQ币")},
                          {QStringLiteral("PID"), 31},
                          {QStringLiteral("CategoryName"), QStringLiteral("不是这个")},
                          {QStringLiteral("IsCollect"), QStringLiteral("true")}}},
-            300));
+            QStringLiteral("Data"), 300));
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("收藏目录"));
         QVERIFY(screen->hidesBottomBarWhenPushed);
@@ -68,11 +54,11 @@ private Q_SLOTS:
         QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(!CustomLoading::Loading());
         const FakeStation::Received sent = m_f->station().requests().value(0);
-        QCOMPARE(sent.methodName, QStringLiteral("apiMobile.Product.GetCategoryCollection"));
+        QCOMPARE(sent.methodName, kFavourites);
         QCOMPARE(sent.value(QStringLiteral("CustomerID")), Arg(ScreenFixture::kCustomerID));
         QVERIFY(sent.signatureValid);
 
-        QCOMPARE(screen->tableView->numberOfRowsInSection(0), 2);
+        QCOMPARE(ListScreenFixture::rowCount(screen->tableView), 2);
         auto* cell = qobject_cast<CatalogViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(1, 0)));
         QVERIFY(cell);
         QCOMPARE(cell->TitleLab->text(), QStringLiteral("QQ币"));
@@ -93,18 +79,11 @@ private Q_SLOTS:
         // Back from the products: nothing is asked again.
         m_f->navigation()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
-        int loads = 0;
-        for (const FakeStation::Received& request : m_f->station().requests())
-            loads += request.methodName == QLatin1String("apiMobile.Product.GetCategoryCollection");
-        QCOMPARE(loads, 1);
+        QCOMPARE(m_f->requestsOf(kFavourites), 1);
     }
 
     void emptyAndFailed_data() {
-        QTest::addColumn<FakeStation::Reply>("reply");
-        QTest::addColumn<bool>("emptyView");
-        QTest::addColumn<QString>("alert");
-        QTest::newRow("no favourites") << favourites({}) << true << QString();
-        QTest::newRow("no Data") << FakeStation::Reply::envelope() << true << QString();
+        ListScreenFixture::addEmptyAnswerRows("no favourites");
         QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("请先登录"))
                                  << false << QStringLiteral("请先登录");
         QTest::newRow("dropped") << FakeStation::Reply::dropped() << false << ScreenFixture::kNetworkAlert;
@@ -116,15 +95,10 @@ private Q_SLOTS:
         QFETCH(QString, alert);
         CollectionDirectoryViewController* screen = open(reply);
         QVERIFY(screen);
-        QVERIFY(ScreenFixture::waitForRequests());
-        if (!alert.isEmpty())
-            QVERIFY(AlertDriver::waitForAlert(alert));
-        QTRY_COMPARE(screen->noDataView->isVisibleTo(screen), emptyView);
-        if (emptyView) {
-            QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到符合条件的目录!"));
-            QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
-        }
-        QCOMPARE(screen->tableView->numberOfRowsInSection(0), 0);
+        QCOMPARE(ListScreenFixture::emptyViewProblems(screen->noDataView, emptyView, alert,
+                                                      QStringLiteral("抱歉,没有找到符合条件的目录!")),
+                 QString());
+        QCOMPARE(ListScreenFixture::rowCount(screen->tableView), 0);
     }
 };
 

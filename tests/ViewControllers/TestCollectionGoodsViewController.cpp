@@ -9,9 +9,8 @@
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 #include "Views/NoDataView.h"
-#include "support/AlertDriver.h"
 #include "support/FakeWebEngine.h"
-#include "support/ScreenFixture.h"
+#include "support/ListScreenFixture.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -20,9 +19,9 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(FakeStation::Reply)
-
 namespace {
+const QString kFavourites = QStringLiteral("apiMobile.Product.Favorite");
+
 QJsonObject favourite(const QString& id, const QString& name) {
     return {{QStringLiteral("ProductID"), id},
             {QStringLiteral("ProductName"), name},
@@ -31,12 +30,6 @@ QJsonObject favourite(const QString& id, const QString& name) {
             {QStringLiteral("btnBuy"), QStringLiteral("购买")}};
 }
 
-FakeStation::Reply favourites(const QJsonArray& data, int delayMs = 0) {
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
-    reply.delayMs = delayMs;
-    return reply;
-}
 } // namespace
 
 // The favourite products: one load per opening, its empty text, rows that stay when their star is cleared, and buy.
@@ -44,32 +37,25 @@ class TestCollectionGoodsViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenFixture> m_f;
-    QHash<QString, FakeStation::Reply> m_answers;
+    std::unique_ptr<ListScreenFixture> m_f;
 
     CollectionGoodsViewController* open(const FakeStation::Reply& list, const QSize& screenSize = QSize(320, 568)) {
-        m_answers.insert(QStringLiteral("apiMobile.Product.Favorite"), list);
-        m_f->station().setResponder([this](const FakeStation::Received& request) {
-            return m_answers.value(request.methodName, FakeStation::Reply::envelope());
-        });
-        if (!m_f->openWindow(screenSize))
-            return nullptr;
-        return m_f->push(new CollectionGoodsViewController);
+        m_f->answer(kFavourites, list);
+        return m_f->open(new CollectionGoodsViewController, screenSize);
     }
 
 private Q_SLOTS:
     void init() {
-        m_f = std::make_unique<ScreenFixture>();
+        m_f = std::make_unique<ListScreenFixture>();
         m_f->logIn();
-        m_answers.clear();
     }
     void cleanup() { m_f.reset(); }
 
     void loadsOnceUnderTheOverlay() {
         CollectionGoodsViewController* screen =
-            open(favourites({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
-                             favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))},
-                            300));
+            open(ListScreenFixture::rows({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
+                                          favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))},
+                                         QStringLiteral("Data"), 300));
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("收藏商品"));
         QVERIFY(screen->hidesBottomBarWhenPushed);
@@ -86,18 +72,14 @@ private Q_SLOTS:
 
         QCOMPARE(m_f->station().requests().size(), 1);
         const FakeStation::Received sent = m_f->station().requests().value(0);
-        QCOMPARE(sent.methodName, QStringLiteral("apiMobile.Product.Favorite"));
+        QCOMPARE(sent.methodName, kFavourites);
         QCOMPARE(sent.value(QStringLiteral("CustomerID")), Arg(ScreenFixture::kCustomerID));
         QVERIFY(sent.signatureValid);
         QCOMPARE(screen->tableView->geometry(), screen->rect());
     }
 
     void emptyViewRule_data() {
-        QTest::addColumn<FakeStation::Reply>("reply");
-        QTest::addColumn<bool>("emptyView");
-        QTest::addColumn<QString>("alert");
-        QTest::newRow("no favourites") << favourites({}) << true << QString();
-        QTest::newRow("no Data") << FakeStation::Reply::envelope() << true << QString();
+        ListScreenFixture::addEmptyAnswerRows("no favourites");
         QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("请先登录"))
                                  << false << QStringLiteral("请先登录");
         QTest::newRow("dropped") << FakeStation::Reply::raw("oops", "text/html", 500) << false
@@ -110,14 +92,9 @@ private Q_SLOTS:
         QFETCH(QString, alert);
         CollectionGoodsViewController* screen = open(reply, QSize(320, 480));
         QVERIFY(screen);
-        QVERIFY(ScreenFixture::waitForRequests());
-        if (!alert.isEmpty())
-            QVERIFY(AlertDriver::waitForAlert(alert));
-        QTRY_COMPARE(screen->noDataView->isVisible(), emptyView);
-        if (emptyView) {
-            QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到符合条件的商品!"));
-            QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
-        }
+        QCOMPARE(ListScreenFixture::emptyViewProblems(screen->noDataView, emptyView, alert,
+                                                      QStringLiteral("抱歉,没有找到符合条件的商品!")),
+                 QString());
         QCOMPARE(screen->DataSource->count(), 0);
         QCOMPARE(screen->tableView->geometry(), QRect(0, 0, 320, 416));
     }
@@ -125,14 +102,12 @@ private Q_SLOTS:
     // A star cleared in a detail row leaves the product listed, its star empty; buying it still works.
     void clearedStarKeepsTheRow() {
         FakeWebEngine engine;
-        m_answers.insert(QStringLiteral("apiMobile.Product.GetProductInfo"),
-                         FakeStation::Reply::envelope(
-                             QStringLiteral("success"), QString(),
-                             {{QStringLiteral("Product"),
-                               QJsonArray{QJsonObject{{QStringLiteral("IsCollect"), QStringLiteral("true")}}}}}));
+        m_f->answer(QStringLiteral("apiMobile.Product.GetProductInfo"),
+                    ListScreenFixture::rows({QJsonObject{{QStringLiteral("IsCollect"), QStringLiteral("true")}}},
+                                            QStringLiteral("Product")));
         CollectionGoodsViewController* screen =
-            open(favourites({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
-                             favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))}));
+            open(ListScreenFixture::rows({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
+                                          favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))}));
         QVERIFY(screen);
         QTRY_COMPARE(screen->DataSource->count(), 2);
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
@@ -161,10 +136,7 @@ private Q_SLOTS:
         m_f->navigation()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
         // Back from the purchase: nothing reloads.
-        int favouriteLoads = 0;
-        for (const FakeStation::Received& request : m_f->station().requests())
-            favouriteLoads += request.methodName == QLatin1String("apiMobile.Product.Favorite");
-        QCOMPARE(favouriteLoads, 1);
+        QCOMPARE(m_f->requestsOf(kFavourites), 1);
         QCOMPARE(screen->DataSource->count(), 3);
     }
 };

@@ -2,16 +2,14 @@
 
 #include "Cells/MessageTableViewCell.h"
 #include "Platform/HttpClient.h"
-#include "Request/Answer.h"
 #include "Tools/PagedList.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
 #include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
-#include "support/ScreenFixture.h"
+#include "support/ListScreenFixture.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -37,14 +35,11 @@ FakeStation::Reply page(int number, int count, int delayMs = 0) {
     for (int i = 1; i <= count; ++i)
         records.append(message(QStringLiteral("p%1-%2").arg(number).arg(i),
                                i % 2 == 1 ? QStringLiteral("未读") : QStringLiteral("已读")));
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Message"), records}});
-    reply.delayMs = delayMs;
-    return reply;
+    return ListScreenFixture::rows(records, QStringLiteral("Message"), delayMs);
 }
 
 FakeStation::Reply messages(const QJsonArray& records) {
-    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Message"), records}});
+    return ListScreenFixture::rows(records, QStringLiteral("Message"));
 }
 
 // The operations of the station calls now on their way, in the order they were sent.
@@ -58,36 +53,24 @@ QStringList methodsInFlight() {
 }
 } // namespace
 
-Q_DECLARE_METATYPE(FakeStation::Reply)
-
 class TestMessageViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenFixture> m_f;
-    // Replies by operation ("ReadMessage", "SeeMessage") or by PageIndex of ReceiveBox; a page not listed
-    // answers with three messages.
-    QHash<QString, FakeStation::Reply> m_replies;
+    std::unique_ptr<ListScreenFixture> m_f;
 
     MessageViewController* open() {
-        auto* screen = m_f->push(new MessageViewController);
-        if (!ScreenFixture::waitForRequests())
-            qWarning("the first page did not arrive");
+        auto* screen = m_f->openLoaded(new MessageViewController);
         m_f->station().clearRequests();
         return screen;
     }
 
     static QStringList pids(MessageViewController* screen) {
-        QStringList pids;
-        for (const QJsonObject& record : screen->DataSource->records())
-            pids.append(Answer::text(record, QStringLiteral("PID")));
-        return pids;
+        return ListScreenFixture::column(screen->DataSource->records(), QStringLiteral("PID"));
     }
 
     static MessageTableViewCell* cellAt(MessageViewController* screen, int row) {
-        const IndexPath path = IndexPath::forRow(row, 0);
-        screen->tableView->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
-        return qobject_cast<MessageTableViewCell*>(screen->tableView->cellForRowAtIndexPath(path));
+        return ListScreenFixture::cellAt<MessageTableViewCell>(screen->tableView, row);
     }
 
     static bool dotShown(MessageViewController* screen, int row) {
@@ -104,20 +87,11 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_replies.clear();
-        m_f = std::make_unique<ScreenFixture>();
+        m_f = std::make_unique<ListScreenFixture>();
         m_f->logIn();
-        m_f->station().setResponder([this](const FakeStation::Received& request) {
-            const QString operation = request.methodName.section(u'.', -1);
-            if (m_replies.contains(operation))
-                return m_replies.value(operation);
-            if (operation != QLatin1String("ReceiveBox"))
-                return FakeStation::Reply::envelope();
-            const QString index = request.value(QStringLiteral("PageIndex")).value_or(QString());
-            if (m_replies.contains(index))
-                return m_replies.value(index);
-            return page(index.toInt(), 3);
-        });
+        // A page not set answers with three messages.
+        m_f->servePages(QStringLiteral("apiMobile.Customer.ReceiveBox"), QString(),
+                        [](const QString&, int number) { return page(number, 3); });
         QVERIFY(m_f->openWindow());
     }
 
@@ -175,8 +149,8 @@ private Q_SLOTS:
         // After one row of each kind, so that a reused cell would show what they left.
         QJsonObject shown = message(QStringLiteral("7"), status, sent);
         shown.insert(QStringLiteral("MessageTitle"), QStringLiteral("<b>到账通知</b> %1"));
-        m_replies.insert(QStringLiteral("1"), messages({message(QStringLiteral("1"), QStringLiteral("未读")),
-                                                        message(QStringLiteral("2"), QStringLiteral("已读")), shown}));
+        m_f->answerPage(1, messages({message(QStringLiteral("1"), QStringLiteral("未读")),
+                                     message(QStringLiteral("2"), QStringLiteral("已读")), shown}));
         MessageViewController* screen = open();
         QVERIFY(cellAt(screen, 0) && cellAt(screen, 1));
         screen->tableView->reloadData();
@@ -197,8 +171,8 @@ private Q_SLOTS:
         MessageViewController* screen = open();
         FakeStation::Reply slow = FakeStation::Reply::envelope();
         slow.delayMs = 300;
-        m_replies.insert(QStringLiteral("ReadMessage"), slow);
-        m_replies.insert(QStringLiteral("SeeMessage"), slow);
+        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), slow);
+        m_f->answer(QStringLiteral("apiMobile.Customer.SeeMessage"), slow);
         QVERIFY(dotShown(screen, 0));
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
         QVERIFY(ScreenDriver::settle());
@@ -227,7 +201,7 @@ private Q_SLOTS:
     }
 
     void readRowStaysReadWhenDrawnAnew() {
-        m_replies.insert(QStringLiteral("1"), page(1, 20));
+        m_f->answerPage(1, page(1, 20));
         MessageViewController* screen = open();
         QVERIFY(dotShown(screen, 0));
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
@@ -259,7 +233,7 @@ private Q_SLOTS:
         QFETCH(FakeStation::Reply, reply);
         QFETCH(QString, alert);
         MessageViewController* screen = open();
-        m_replies.insert(QStringLiteral("ReadMessage"), reply);
+        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), reply);
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(ScreenDriver::settle());
@@ -279,14 +253,14 @@ private Q_SLOTS:
         MessageViewController* screen = open();
         FakeStation::Reply slow = FakeStation::Reply::envelope();
         slow.delayMs = 300;
-        m_replies.insert(QStringLiteral("ReadMessage"), slow);
+        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), slow);
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(2, 0));
         QVERIFY(ScreenDriver::settle());
         m_f->navigation()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
         // A pull-down brings the list anew while the mark is on its way; the mark finds the message by its id.
-        m_replies.insert(QStringLiteral("1"), messages({message(QStringLiteral("p1-3"), QStringLiteral("未读")),
-                                                        message(QStringLiteral("p1-1"), QStringLiteral("未读"))}));
+        m_f->answerPage(1, messages({message(QStringLiteral("p1-3"), QStringLiteral("未读")),
+                                     message(QStringLiteral("p1-1"), QStringLiteral("未读"))}));
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(pids(screen), (QStringList{"p1-3", "p1-1"}));
@@ -295,29 +269,28 @@ private Q_SLOTS:
     }
 
     void pagesAndEmptyView() {
-        m_replies.insert(QStringLiteral("1"), page(1, 0));
+        m_f->answerPage(1, page(1, 0));
         MessageViewController* screen = open();
         QVERIFY(screen->noDataView->isVisible());
         QCOMPARE(screen->noDataView->Lab_1->text(), kEmptyText);
         QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
 
         // A refused page 1 keeps the view and shows the station's message.
-        m_replies.insert(QStringLiteral("1"),
-                         FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("请稍后再试")));
+        m_f->answerPage(1, FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("请稍后再试")));
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(AlertDriver::alertWithMessage(QStringLiteral("请稍后再试")));
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
         QVERIFY(screen->noDataView->isVisible());
 
-        m_replies.remove(QStringLiteral("1"));
+        m_f->forgetPage(1);
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(screen->noDataView->isHidden());
-        m_replies.insert(QStringLiteral("2"), FakeStation::Reply::raw("<html>"));
+        m_f->answerPage(2, FakeStation::Reply::raw("<html>"));
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
-        m_replies.remove(QStringLiteral("2"));
+        m_f->forgetPage(2);
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         screen->tableView->footerBeginRefreshing();
@@ -332,7 +305,7 @@ private Q_SLOTS:
     }
 
     void pullUpBeforeTheFirstPageAddsNothing() {
-        m_replies.insert(QStringLiteral("1"), page(1, 2, 300));
+        m_f->answerPage(1, page(1, 2, 300));
         auto* screen = m_f->push(new MessageViewController);
         screen->tableView->footerBeginRefreshing();
         QVERIFY(!screen->tableView->isFooterRefreshing());

@@ -1,15 +1,13 @@
 #include "ViewControllers/MoneyDetailViewController.h"
 
 #include "Cells/MoneyDetailCell.h"
-#include "Request/Answer.h"
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Ui/TableView.h"
 #include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
-#include "support/ScreenFixture.h"
+#include "support/ListScreenFixture.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -33,10 +31,7 @@ FakeStation::Reply movements(const QString& type, int page, int count, int delay
                         {QStringLiteral("Income"), in ? QStringLiteral("10.00") : QString()},
                         {QStringLiteral("Expend"), in ? QString() : QStringLiteral("5.50")}});
     }
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), records}});
-    reply.delayMs = delayMs;
-    return reply;
+    return ListScreenFixture::rows(records, QStringLiteral("Data"), delayMs);
 }
 
 FakeStation::Reply refused(const QString& msg) {
@@ -48,32 +43,20 @@ class TestMoneyDetailViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenFixture> m_f;
-    // Replies by "SearchType:PageIndex" or by PageIndex alone; a page not listed answers with three movements.
-    QHash<QString, FakeStation::Reply> m_replies;
+    std::unique_ptr<ListScreenFixture> m_f;
 
-    MoneyDetailViewController* open() {
-        auto* screen = m_f->push(new MoneyDetailViewController);
-        if (!ScreenFixture::waitForRequests())
-            qWarning("the first page did not arrive");
-        return screen;
-    }
+    MoneyDetailViewController* open() { return m_f->openLoaded(new MoneyDetailViewController); }
 
     QString lastValue(const char* name) const {
         return m_f->station().lastRequest().value(QString::fromLatin1(name)).value_or(QStringLiteral("<none>"));
     }
 
     static QStringList names(MoneyDetailViewController* screen) {
-        QStringList names;
-        for (const QJsonObject& record : screen->DataSource->records())
-            names.append(Answer::text(record, QStringLiteral("BalanceTypeName")));
-        return names;
+        return ListScreenFixture::column(screen->DataSource->records(), QStringLiteral("BalanceTypeName"));
     }
 
     static MoneyDetailCell* cellAt(MoneyDetailViewController* screen, int row) {
-        const IndexPath path = IndexPath::forRow(row, 0);
-        screen->tableView->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
-        return qobject_cast<MoneyDetailCell*>(screen->tableView->cellForRowAtIndexPath(path));
+        return ListScreenFixture::cellAt<MoneyDetailCell>(screen->tableView, row);
     }
 
     static QPushButton* tab(MoneyDetailViewController* screen, int tag) {
@@ -82,18 +65,11 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_replies.clear();
-        m_f = std::make_unique<ScreenFixture>();
+        m_f = std::make_unique<ListScreenFixture>();
         m_f->logIn();
-        m_f->station().setResponder([this](const FakeStation::Received& request) {
-            const QString type = request.value(QStringLiteral("SearchType")).value_or(QString());
-            const QString page = request.value(QStringLiteral("PageIndex")).value_or(QString());
-            if (m_replies.contains(type + u':' + page))
-                return m_replies.value(type + u':' + page);
-            if (m_replies.contains(page))
-                return m_replies.value(page);
-            return movements(type, page.toInt(), 3);
-        });
+        // A page not set answers with three movements.
+        m_f->servePages(QStringLiteral("apiMobile.SaleOrder.MoneyDetail"), QStringLiteral("SearchType"),
+                        [](const QString& type, int page) { return movements(type, page, 3); });
         QVERIFY(m_f->openWindow());
     }
 
@@ -199,8 +175,7 @@ private Q_SLOTS:
             QJsonObject{{QStringLiteral("Expend"), QStringLiteral("2")}},
             movement,
         };
-        m_replies.insert(QStringLiteral("1"), FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
-                                                                           {{QStringLiteral("Data"), records}}));
+        m_f->answerPage(1, ListScreenFixture::rows(records));
         MoneyDetailViewController* screen = open();
         QVERIFY(cellAt(screen, 0) && cellAt(screen, 1));
         screen->tableView->reloadData();
@@ -226,12 +201,12 @@ private Q_SLOTS:
         QCOMPARE(names(screen).size(), 6);
         QCOMPARE(screen->PageNum, qint64(2));
         // A refused next page does not use up its number.
-        m_replies.insert(QStringLiteral("3"), refused(QStringLiteral("查询失败")));
+        m_f->answerPage(3, refused(QStringLiteral("查询失败")));
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(AlertDriver::alertWithMessage(QStringLiteral("查询失败")));
         QCOMPARE(names(screen).size(), 6);
-        m_replies.remove(QStringLiteral("3"));
+        m_f->forgetPage(3);
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(lastValue("PageIndex"), QStringLiteral("3"));
@@ -243,7 +218,7 @@ private Q_SLOTS:
 
     void emptyViewFollowsEveryFirstPageAnswer() {
         // Refused while empty: the empty view shows, beside the station's message.
-        m_replies.insert(QStringLiteral("1"), refused(QStringLiteral("暂无权限")));
+        m_f->answerPage(1, refused(QStringLiteral("暂无权限")));
         MoneyDetailViewController* screen = open();
         QVERIFY(AlertDriver::alertWithMessage(QStringLiteral("暂无权限")));
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
@@ -251,20 +226,20 @@ private Q_SLOTS:
         QCOMPARE(screen->noDataView->Lab_1->text(), kEmptyText);
         QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
 
-        m_replies.remove(QStringLiteral("1"));
+        m_f->forgetPage(1);
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(screen->noDataView->isHidden());
 
         // Refused while rows show: they stay, without the empty view; a later empty page changes nothing.
-        m_replies.insert(QStringLiteral("1"), refused(QStringLiteral("暂无权限")));
+        m_f->answerPage(1, refused(QStringLiteral("暂无权限")));
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
         QCOMPARE(names(screen).size(), 3);
         QVERIFY(screen->noDataView->isHidden());
-        m_replies.insert(QStringLiteral("2"), movements(QStringLiteral("1"), 2, 0));
-        m_replies.remove(QStringLiteral("1"));
+        m_f->answerPage(2, movements(QStringLiteral("1"), 2, 0));
+        m_f->forgetPage(1);
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         screen->tableView->footerBeginRefreshing();
@@ -273,11 +248,11 @@ private Q_SLOTS:
         QVERIFY(screen->noDataView->isHidden());
 
         // An empty first page shows it; a failure on the way leaves it.
-        m_replies.insert(QStringLiteral("1"), movements(QStringLiteral("1"), 1, 0));
+        m_f->answerPage(1, movements(QStringLiteral("1"), 1, 0));
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(screen->noDataView->isVisible());
-        m_replies.insert(QStringLiteral("1"), FakeStation::Reply::raw("<html>"));
+        m_f->answerPage(1, FakeStation::Reply::raw("<html>"));
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(screen->noDataView->isVisible());
@@ -285,7 +260,7 @@ private Q_SLOTS:
 
     void staleTabAnswerIsDropped() {
         MoneyDetailViewController* screen = open();
-        m_replies.insert(QStringLiteral("2:1"), movements(QStringLiteral("2"), 1, 5, 300));
+        m_f->answerPage(1, movements(QStringLiteral("2"), 1, 5, 300), QStringLiteral("2"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_11"), screen));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_12"), screen));
         QVERIFY(ScreenFixture::waitForRequests());

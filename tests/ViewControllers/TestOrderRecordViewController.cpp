@@ -1,7 +1,6 @@
 #include "ViewControllers/OrderRecordViewController.h"
 
 #include "Cells/MoneyDetailCell.h"
-#include "Request/Answer.h"
 #include "Tools/Images.h"
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
@@ -11,7 +10,7 @@
 #include "Views/NoDataView.h"
 #include "Views/OrderRecordTopView.h"
 #include "support/AlertDriver.h"
-#include "support/ScreenFixture.h"
+#include "support/ListScreenFixture.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -42,10 +41,7 @@ FakeStation::Reply orders(const QString& status, int page, int count, int delayM
                         {QStringLiteral("SaleDate"), QStringLiteral("2024-03-01 08:1%1:00").arg(i % 10)},
                         {QStringLiteral("Status"), statusTextOf(status)}});
     }
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Record"), records}});
-    reply.delayMs = delayMs;
-    return reply;
+    return ListScreenFixture::rows(records, QStringLiteral("Record"), delayMs);
 }
 
 FakeStation::Reply refused(const QString& msg) {
@@ -57,22 +53,13 @@ struct Sent {
 };
 } // namespace
 
-Q_DECLARE_METATYPE(FakeStation::Reply)
-
 class TestOrderRecordViewController : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScreenFixture> m_f;
-    // Replies by "Status:PageIndex" or by PageIndex alone; a page not listed answers with three orders.
-    QHash<QString, FakeStation::Reply> m_replies;
+    std::unique_ptr<ListScreenFixture> m_f;
 
-    OrderRecordViewController* open() {
-        auto* screen = m_f->push(new OrderRecordViewController);
-        if (!ScreenFixture::waitForRequests())
-            qWarning("the first page did not arrive");
-        return screen;
-    }
+    OrderRecordViewController* open() { return m_f->openLoaded(new OrderRecordViewController); }
 
     QList<Sent> sent() const {
         QList<Sent> sent;
@@ -87,16 +74,11 @@ private:
     Sent lastSent() const { return sent().value(sent().size() - 1); }
 
     static QStringList ids(OrderRecordViewController* screen) {
-        QStringList ids;
-        for (const QJsonObject& record : screen->DataSource->records())
-            ids.append(Answer::text(record, QStringLiteral("OrderID")));
-        return ids;
+        return ListScreenFixture::column(screen->DataSource->records(), QStringLiteral("OrderID"));
     }
 
     static MoneyDetailCell* cellAt(OrderRecordViewController* screen, int row) {
-        const IndexPath path = IndexPath::forRow(row, 0);
-        screen->tableView->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Middle, false);
-        return qobject_cast<MoneyDetailCell*>(screen->tableView->cellForRowAtIndexPath(path));
+        return ListScreenFixture::cellAt<MoneyDetailCell>(screen->tableView, row);
     }
 
     void pass(int ms) { m_f->services().clock().advance(ms); }
@@ -117,20 +99,11 @@ private:
 
 private Q_SLOTS:
     void init() {
-        m_replies.clear();
-        m_f = std::make_unique<ScreenFixture>();
+        m_f = std::make_unique<ListScreenFixture>();
         m_f->logIn();
-        m_f->station().setResponder([this](const FakeStation::Received& request) {
-            const QString status = request.value(QStringLiteral("Status")).value_or(QString());
-            const QString page = request.value(QStringLiteral("PageIndex")).value_or(QString());
-            if (m_replies.contains(status + u':' + page))
-                return m_replies.value(status + u':' + page);
-            if (m_replies.contains(page))
-                return m_replies.value(page);
-            if (request.methodName != QLatin1String("apiMobile.SaleOrder.OrderSearch"))
-                return FakeStation::Reply::envelope();
-            return orders(status, page.toInt(), 3);
-        });
+        // A page not set answers with three orders.
+        m_f->servePages(QStringLiteral("apiMobile.SaleOrder.OrderSearch"), QStringLiteral("Status"),
+                        [](const QString& status, int page) { return orders(status, page, 3); });
         QVERIFY(m_f->openWindow());
     }
 
@@ -297,25 +270,25 @@ private Q_SLOTS:
         QCOMPARE(screen->tableView->numberOfRowsInSection(0), 6);
 
         // A failed or refused next page does not use up its number.
-        m_replies.insert(QStringLiteral("3"), refused(QStringLiteral("查询过于频繁")));
+        m_f->answerPage(3, refused(QStringLiteral("查询过于频繁")));
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(AlertDriver::alertWithMessage(QStringLiteral("查询过于频繁")));
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
         // A failure on the way (an answer that is no envelope).
-        m_replies.insert(QStringLiteral("3"), FakeStation::Reply::raw("<html>"));
+        m_f->answerPage(3, FakeStation::Reply::raw("<html>"));
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(AlertDriver::alertWithMessage(ScreenFixture::kNetworkAlert));
         QVERIFY(!screen->tableView->isFooterRefreshing());
         QCOMPARE(ids(screen).size(), 6);
-        m_replies.remove(QStringLiteral("3"));
+        m_f->forgetPage(3);
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(ids(screen).last(), QStringLiteral("s0-p3-3"));
 
         // An empty page counts: the next pull-up asks for the page after it.
-        m_replies.insert(QStringLiteral("4"), orders(QStringLiteral("0"), 4, 0));
+        m_f->answerPage(4, orders(QStringLiteral("0"), 4, 0));
         screen->tableView->footerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(ids(screen).size(), 9);
@@ -337,28 +310,28 @@ private Q_SLOTS:
     }
 
     void emptyView() {
-        m_replies.insert(QStringLiteral("1"), orders(QStringLiteral("0"), 1, 0));
+        m_f->answerPage(1, orders(QStringLiteral("0"), 1, 0));
         OrderRecordViewController* screen = open();
         QVERIFY(screen->noDataView->isVisible());
         QCOMPARE(screen->noDataView->Lab_1->text(), kEmptyText);
         QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
 
         // A refused or failed page 1 leaves the view and the rows as they were.
-        m_replies.insert(QStringLiteral("1"), refused(QStringLiteral("系统繁忙")));
+        m_f->answerPage(1, refused(QStringLiteral("系统繁忙")));
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(AlertDriver::alertWithMessage(QStringLiteral("系统繁忙")));
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
         QVERIFY(screen->noDataView->isVisible());
 
-        m_replies.remove(QStringLiteral("1"));
+        m_f->forgetPage(1);
         screen->tableView->headerBeginRefreshing();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(screen->noDataView->isHidden());
         QCOMPARE(ids(screen).size(), 3);
 
         for (const FakeStation::Reply& reply : {refused(QStringLiteral("系统繁忙")), FakeStation::Reply::dropped()}) {
-            m_replies.insert(QStringLiteral("1"), reply);
+            m_f->answerPage(1, reply);
             screen->tableView->headerBeginRefreshing();
             QVERIFY(ScreenFixture::waitForRequests());
             QVERIFY(!screen->tableView->isHeaderRefreshing());
@@ -392,8 +365,7 @@ private Q_SLOTS:
                         {QStringLiteral("SaleDate"), QStringLiteral("2024-03-01 08:12:40")},
                         {QStringLiteral("Status"), status}},
         };
-        m_replies.insert(QStringLiteral("1"), FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
-                                                                           {{QStringLiteral("Record"), records}}));
+        m_f->answerPage(1, ListScreenFixture::rows(records, QStringLiteral("Record")));
         OrderRecordViewController* screen = open();
         MoneyDetailCell* first = cellAt(screen, 0);
         QVERIFY(first);
@@ -494,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(ScreenFixture::requestsInFlight(), 0);
         QVERIFY(m_f->station().requests().isEmpty());
         // The old rows stay until the new range's page 1 arrives.
-        m_replies.insert(QStringLiteral("1"), orders(QStringLiteral("0"), 1, 2, 200));
+        m_f->answerPage(1, orders(QStringLiteral("0"), 1, 2, 200));
         pass(1);
         QVERIFY(screen->tableView->isHeaderRefreshing());
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
@@ -520,7 +492,7 @@ private Q_SLOTS:
         // The "全部" tab's reload answers late, after "交易成功" was chosen: only the newer tab fills the list.
         FakeStation::Reply late = refused(QStringLiteral("旧的回答"));
         late.delayMs = 300;
-        m_replies.insert(QStringLiteral("0:1"), late);
+        m_f->answerPage(1, late, QStringLiteral("0"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_10"), screen->TopView));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_11"), screen->TopView));
         // A pull-up now would add the next page to rows of another tab: it is ignored.
