@@ -315,6 +315,43 @@ template <typename T> bool rowsShown(World& w) {
     return screen && screen->numberOfRowsInSection(screen->tableView, 0) > 0;
 }
 
+// A list screen holds records.
+template <typename T> bool recordsHeld(World& w) {
+    auto* screen = w.the<T>();
+    return screen && screen->DataSource->count() > 0;
+}
+
+// Opens a new screen of that type, set up first by configure.
+template <typename T> std::function<void(World&)> pushes(std::function<void(T*)> configure = {}) {
+    return [configure](World& w) {
+        auto* screen = new T;
+        if (configure)
+            configure(screen);
+        w.push(screen);
+    };
+}
+
+// A screen that asks as it opens: nothing for the user to do.
+Target onOpening(const QString& name, const QStringList& hostile, const HostileStation::Shape& shape,
+                 std::function<void(World&)> open, std::function<bool(World&)> succeeded) {
+    return {name, hostile, shape, std::move(open), [](World&) {}, std::move(succeeded)};
+}
+
+// A notice (type 0) or message (type 1) detail.
+std::function<void(World&)> openNotice(int type, const QString& pid, const QString& title) {
+    return pushes<NoticeDetailsViewController>([=](NoticeDetailsViewController* screen) {
+        screen->DType = type;
+        screen->PID = pid;
+        screen->NavTitleText = title;
+    });
+}
+
+// The push settings with push on.
+void openPushSettings(World& w) {
+    w.f.services().settings().setValue(StoreKeys::kDevicePush, true);
+    w.push(new PushSettingViewController);
+}
+
 // Once page 1 has been answered, another range is chosen in the range menu: page 1 of that range goes out.
 void chooseRange(World& w) {
     auto* screen = w.the<OrderRecordViewController>();
@@ -364,12 +401,10 @@ QList<Target> targets() {
                                                       {QStringLiteral("SaleOrderNO"), QStringLiteral("SO1")}}});
         return shape;
     };
-    auto openOrder = [](World& w) {
-        auto* screen = new OrderDetailsViewController;
+    const auto openOrder = pushes<OrderDetailsViewController>([](OrderDetailsViewController* screen) {
         screen->OrderID = QStringLiteral("9001");
         screen->Status = QStringLiteral("交易成功");
-        w.push(screen);
-    };
+    });
     const QString kSubmit = QStringLiteral("apiMobile.Product.SubmitTemplateInfo");
     const QString kTradePasswordInfo = QStringLiteral("apiMobile.Customer.IsTradePasswordInfo");
     lookup.topFields.insert(QStringLiteral("resultCount"), 1);
@@ -383,18 +418,29 @@ QList<Target> targets() {
     };
 
     const QString kGetCategory = QStringLiteral("apiMobile.Product.GetCategory");
+    const QString kOrderDetail = QStringLiteral("apiMobile.SaleOrder.OrderDetail");
+    const HostileStation::Shape messageText =
+        texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("MessageContent")},
+              QStringLiteral("Message"));
+    const auto noticeFilled = [](World& w) { return noticeLabelsFilled(w.screen); };
     const QStringList productRowTexts{QStringLiteral("ProductName"), QStringLiteral("SalePrice"),
                                       QStringLiteral("Parvalue"), QStringLiteral("btnBuy")};
-    auto openCategory = [](World& w) {
-        auto* screen = new CommodityListViewController;
+    const auto openCategory = pushes<CommodityListViewController>([](CommodityListViewController* screen) {
         screen->NavTitleStr = QStringLiteral("骏网一卡通");
         screen->CategoryID = QStringLiteral("104");
-        w.push(screen);
+    });
+    const auto openProduct = pushes<CommodityDetailedViewController>(
+        [](CommodityDetailedViewController* screen) { screen->ProductID = QStringLiteral("20001"); });
+    const QString kBuyInfo = QStringLiteral("apiMobile.Product.GetProductBuyInfo");
+    const auto buyInfoShown = [](World& w) {
+        auto* screen = w.the<CommodityBuyViewController>();
+        return screen && !screen->Lab_1->text().isEmpty();
     };
-    auto openProduct = [](World& w) {
-        auto* screen = new CommodityDetailedViewController;
-        screen->ProductID = QStringLiteral("20001");
-        w.push(screen);
+    const QHash<QString, HostileStation::Shape> pushAllDay{
+        {QStringLiteral("apiMobile.Customer.GetBaiduPushTime"), pushTimesAllDay}};
+    const auto registration = [fillRegistration](const QString& name, const QString& method) {
+        const auto registered = [](World&) { return alertShown(QStringLiteral("注册成功")); };
+        return Target{name, {method}, {}, pushes<RegistrationViewController>(), fillRegistration, registered};
     };
 
     QList<Target> list{
@@ -451,10 +497,7 @@ QList<Target> targets() {
              screen->searchBar->setText(QStringLiteral("127.0.0.1"));
              screen->searchBarSearchButtonClicked();
          },
-         [](World& w) {
-             auto* screen = w.the<AddStationViewController>();
-             return screen && screen->numberOfRowsInSection(screen->tableView, 0) > 0;
-         }},
+         rowsShown<AddStationViewController>},
         {QStringLiteral("station check"),
          {QStringLiteral("apiMobile.Net.Check")},
          {},
@@ -522,15 +565,12 @@ QList<Target> targets() {
              screen->BtnAction(screen->View_1_Btn);
          },
          [](World&) { return alertShown(QStringLiteral("设置成功")); }},
-        {QStringLiteral("account security"),
-         {QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")},
-         texts({QStringLiteral("IsTradePassword")}),
-         [](World& w) { w.push(new AccountSecurityViewController); },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<AccountSecurityViewController>();
-             return screen && screen->IsTradePassword.has_value();
-         }},
+        onOpening(QStringLiteral("account security"), {QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")},
+                  texts({QStringLiteral("IsTradePassword")}), pushes<AccountSecurityViewController>(),
+                  [](World& w) {
+                      auto* screen = w.the<AccountSecurityViewController>();
+                      return screen && screen->IsTradePassword.has_value();
+                  }),
         {QStringLiteral("registration code"),
          {QStringLiteral("apiMobile.Customer.SendSecurityCode1")},
          {},
@@ -543,18 +583,9 @@ QList<Target> targets() {
              auto* screen = w.the<RegistrationViewController>();
              return screen && !screen->Btn_1->isEnabled();
          }},
-        {QStringLiteral("registration code check"),
-         {QStringLiteral("apiMobile.Customer.CheckSecurityCode1")},
-         {},
-         [](World& w) { w.push(new RegistrationViewController); },
-         fillRegistration,
-         [](World&) { return alertShown(QStringLiteral("注册成功")); }},
-        {QStringLiteral("registration"),
-         {kRegister},
-         {},
-         [](World& w) { w.push(new RegistrationViewController); },
-         fillRegistration,
-         [](World&) { return alertShown(QStringLiteral("注册成功")); }},
+        registration(QStringLiteral("registration code check"),
+                     QStringLiteral("apiMobile.Customer.CheckSecurityCode1")),
+        registration(QStringLiteral("registration"), kRegister),
         {QStringLiteral("new registration"),
          {kRegister},
          {},
@@ -567,35 +598,14 @@ QList<Target> targets() {
              ScreenDriver::tapButton(QStringLiteral("SubmitBtn"));
          },
          [](World&) { return alertShown(QStringLiteral("注册成功")); }},
-        {QStringLiteral("notice detail"),
-         {QStringLiteral("apiMobile.SystemData.GetSystemNewInfo")},
-         texts({QStringLiteral("NewsTitle"), QStringLiteral("PublishTime"), QStringLiteral("NewsContent")}),
-         [](World& w) {
-             auto* screen = new NoticeDetailsViewController;
-             screen->DType = 0;
-             screen->PID = QStringLiteral("1");
-             screen->NavTitleText = QStringLiteral("公告详情");
-             w.push(screen);
-         },
-         [](World&) {},
-         [](World& w) { return noticeLabelsFilled(w.screen); }},
-        {QStringLiteral("message detail"),
-         {QStringLiteral("apiMobile.Customer.SeeMessage")},
-         texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("MessageContent")},
-               QStringLiteral("Message")),
-         [](World& w) {
-             auto* screen = new NoticeDetailsViewController;
-             screen->DType = 1;
-             screen->PID = QStringLiteral("5001");
-             screen->NavTitleText = QStringLiteral("消息详情");
-             w.push(screen);
-         },
-         [](World&) {},
-         [](World& w) { return noticeLabelsFilled(w.screen); }},
+        onOpening(QStringLiteral("notice detail"), {QStringLiteral("apiMobile.SystemData.GetSystemNewInfo")},
+                  texts({QStringLiteral("NewsTitle"), QStringLiteral("PublishTime"), QStringLiteral("NewsContent")}),
+                  openNotice(0, QStringLiteral("1"), QStringLiteral("公告详情")), noticeFilled),
+        onOpening(QStringLiteral("message detail"), {QStringLiteral("apiMobile.Customer.SeeMessage")}, messageText,
+                  openNotice(1, QStringLiteral("5001"), QStringLiteral("消息详情")), noticeFilled),
         {QStringLiteral("message from a notification"),
          {QStringLiteral("apiMobile.Customer.SeeMessage"), QStringLiteral("apiMobile.Customer.ReadMessage")},
-         texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("MessageContent")},
-               QStringLiteral("Message")),
+         messageText,
          [](World& w) { w.root(new RootViewController); },
          [kMessage](World& w) {
              RootViewController::showMessageAlert(kMessage, [presenter = w.screen, kMessage](int buttonIndex) {
@@ -605,25 +615,25 @@ QList<Target> targets() {
              AlertDriver::tapAlertButton(QStringLiteral("查看"));
          },
          [](World&) { return noticeLabelsFilled(Window::keyWindow()); }},
-        {QStringLiteral("my account"),
-         {QStringLiteral("apiMobile.Customer.Baseinfo"), QStringLiteral("apiMobile.Customer.Financeinfo"),
-          QStringLiteral("apiMobile.Customer.GetMessageUnreadCount")},
-         texts({QStringLiteral("CustomerName"), QStringLiteral("CustomerLevel"), QStringLiteral("Balance"),
-                QStringLiteral("MessageCount")}),
-         [](World& w) { w.push(new ForMeViewController); },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<ForMeViewController>();
-             auto read = [](const QLabel* label) {
-                 return label ? label->text().remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed() : QString();
-             };
-             auto* balanceRow =
-                 screen
-                     ? qobject_cast<ForMeViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(0, 0)))
-                     : nullptr;
-             return screen && (!read(screen->Lab_1).isEmpty() ||
-                               (balanceRow && !read(balanceRow->Lab_1).remove(QStringLiteral("元可用")).isEmpty()));
-         }},
+        onOpening(QStringLiteral("my account"),
+                  {QStringLiteral("apiMobile.Customer.Baseinfo"), QStringLiteral("apiMobile.Customer.Financeinfo"),
+                   QStringLiteral("apiMobile.Customer.GetMessageUnreadCount")},
+                  texts({QStringLiteral("CustomerName"), QStringLiteral("CustomerLevel"), QStringLiteral("Balance"),
+                         QStringLiteral("MessageCount")}),
+                  pushes<ForMeViewController>(),
+                  [](World& w) {
+                      auto* screen = w.the<ForMeViewController>();
+                      auto read = [](const QLabel* label) {
+                          return label ? label->text().remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed()
+                                       : QString();
+                      };
+                      auto* balanceRow = screen ? qobject_cast<ForMeViewCell*>(
+                                                      screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(0, 0)))
+                                                : nullptr;
+                      return screen &&
+                             (!read(screen->Lab_1).isEmpty() ||
+                              (balanceRow && !read(balanceRow->Lab_1).remove(QStringLiteral("元可用")).isEmpty()));
+                  }),
         {QStringLiteral("logout"),
          {QStringLiteral("apiMobile.Customer.CustomerQuitLogin")},
          {},
@@ -633,25 +643,16 @@ QList<Target> targets() {
              AlertDriver::tapAlertButton(QStringLiteral("确定"));
          },
          [](World&) { return !DataModel::shareDataSource()->UserIsLogin; }},
-        {QStringLiteral("push times"),
-         {QStringLiteral("apiMobile.Customer.GetBaiduPushTime")},
-         pushTimes,
-         [](World& w) {
-             w.f.services().settings().setValue(StoreKeys::kDevicePush, true);
-             w.push(new PushSettingViewController);
-         },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<PushSettingViewController>();
-             return screen && screen->Switch->isEnabled();
-         }},
+        onOpening(QStringLiteral("push times"), {QStringLiteral("apiMobile.Customer.GetBaiduPushTime")}, pushTimes,
+                  openPushSettings,
+                  [](World& w) {
+                      auto* screen = w.the<PushSettingViewController>();
+                      return screen && screen->Switch->isEnabled();
+                  }),
         {QStringLiteral("push period change"),
          {QStringLiteral("apiMobile.Customer.SetBaiduPushTime")},
          {},
-         [](World& w) {
-             w.f.services().settings().setValue(StoreKeys::kDevicePush, true);
-             w.push(new PushSettingViewController);
-         },
+         openPushSettings,
          [](World& w) {
              (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); }, 10000);
              w.the<PushSettingViewController>()->tableView->tapRowAtIndexPath(IndexPath::forRow(1, 1));
@@ -663,14 +664,11 @@ QList<Target> targets() {
          Notice::NetworkAlert,
          {},
          {},
-         {{QStringLiteral("apiMobile.Customer.GetBaiduPushTime"), pushTimesAllDay}}},
+         pushAllDay},
         {QStringLiteral("push switch-off"),
          {QStringLiteral("apiMobile.Customer.SetBaiduPushTime")},
          {},
-         [](World& w) {
-             w.f.services().settings().setValue(StoreKeys::kDevicePush, true);
-             w.push(new PushSettingViewController);
-         },
+         openPushSettings,
          [](World& w) {
              (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); }, 10000);
              w.the<PushSettingViewController>()->Switch->click();
@@ -689,7 +687,7 @@ QList<Target> targets() {
                  return QStringList();
              return QStringList{QStringLiteral("the push switch stayed off although the station still has push on")};
          },
-         {{QStringLiteral("apiMobile.Customer.GetBaiduPushTime"), pushTimesAllDay}}},
+         pushAllDay},
         {QStringLiteral("feedback"),
          {QStringLiteral("apiMobile.Net.Feedback")},
          {},
@@ -700,26 +698,20 @@ QList<Target> targets() {
          },
          [](World&) { return alertShown(QStringLiteral("意见反馈成功!")); }},
         {QStringLiteral("buy information"),
-         {QStringLiteral("apiMobile.Product.GetProductBuyInfo")},
+         {kBuyInfo},
          buyInfo,
          openPurchase,
          [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CommodityBuyViewController>();
-             return screen && !screen->Lab_1->text().isEmpty();
-         },
+         buyInfoShown,
          Notice::NetworkAlert,
          {},
          pagesOnTheStation},
         {QStringLiteral("buy information naming another host"),
-         {QStringLiteral("apiMobile.Product.GetProductBuyInfo")},
+         {kBuyInfo},
          buyInfoElsewhere,
          openPurchase,
          [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CommodityBuyViewController>();
-             return screen && !screen->Lab_1->text().isEmpty();
-         },
+         buyInfoShown,
          Notice::NetworkAlert,
          {},
          pagesOnTheStation},
@@ -752,17 +744,16 @@ QList<Target> targets() {
              w.pass(CommodityBuyViewController::kSuccessMs);
              (void)ScreenDriver::waitForTransitions();
          }},
-        {QStringLiteral("home tab"),
-         {QStringLiteral("apiMobile.SystemData.GetAdLinkPictureUrl"),
-          QStringLiteral("apiMobile.SystemData.GetSystemNewsList")},
-         texts({QStringLiteral("Url"), QStringLiteral("PID"), QStringLiteral("PublishTime"),
-                QStringLiteral("NewsTitle")}),
-         [](World& w) { w.push(new ConvenienceViewController); },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<ConvenienceViewController>();
-             return screen && !screen->DataSource.isEmpty();
-         }},
+        onOpening(QStringLiteral("home tab"),
+                  {QStringLiteral("apiMobile.SystemData.GetAdLinkPictureUrl"),
+                   QStringLiteral("apiMobile.SystemData.GetSystemNewsList")},
+                  texts({QStringLiteral("Url"), QStringLiteral("PID"), QStringLiteral("PublishTime"),
+                         QStringLiteral("NewsTitle")}),
+                  pushes<ConvenienceViewController>(),
+                  [](World& w) {
+                      auto* screen = w.the<ConvenienceViewController>();
+                      return screen && !screen->DataSource.isEmpty();
+                  }),
         {QStringLiteral("phone lookup"),
          {QStringLiteral("apiMobile.Product.MobileAttribution")},
          texts({QStringLiteral("PName"), QStringLiteral("Parvalue")}),
@@ -788,33 +779,17 @@ QList<Target> targets() {
          [](World&) { return shown<RechargeResultsViewController>(); },
          Notice::NetworkAlert,
          [](World&) { (void)ScreenDriver::waitForTransitions(); }},
-        {QStringLiteral("order detail"),
-         {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
-         texts(orderTexts, QStringLiteral("OrderDetail")),
-         openOrder,
-         [](World&) {},
-         orderShown},
-        {QStringLiteral("order recharge data"),
-         {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
-         orderPart(QStringLiteral("NameValue"), {QStringLiteral("Name"), QStringLiteral("Value")}, 1),
-         openOrder,
-         [](World&) {},
-         orderShown},
-        {QStringLiteral("order cards"),
-         {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
-         orderPart(QStringLiteral("DataCard"), {QStringLiteral("CardNo"), QStringLiteral("CardPassword")}, 2),
-         openOrder,
-         [](World&) {},
-         orderShown},
-        {QStringLiteral("category products"),
-         {QStringLiteral("apiMobile.Product.GetProduct")},
-         texts(productRowTexts + QStringList{QStringLiteral("PID")}),
-         openCategory,
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CommodityListViewController>();
-             return screen && screen->DataSource->count() > 0;
-         }},
+        onOpening(QStringLiteral("order detail"), {kOrderDetail}, texts(orderTexts, QStringLiteral("OrderDetail")),
+                  openOrder, orderShown),
+        onOpening(QStringLiteral("order recharge data"), {kOrderDetail},
+                  orderPart(QStringLiteral("NameValue"), {QStringLiteral("Name"), QStringLiteral("Value")}, 1),
+                  openOrder, orderShown),
+        onOpening(QStringLiteral("order cards"), {kOrderDetail},
+                  orderPart(QStringLiteral("DataCard"), {QStringLiteral("CardNo"), QStringLiteral("CardPassword")}, 2),
+                  openOrder, orderShown),
+        onOpening(QStringLiteral("category products"), {QStringLiteral("apiMobile.Product.GetProduct")},
+                  texts(productRowTexts + QStringList{QStringLiteral("PID")}), openCategory,
+                  recordsHeld<CommodityListViewController>),
         {QStringLiteral("product detail row"),
          {QStringLiteral("apiMobile.Product.GetProductInfo")},
          texts({QStringLiteral("Supplier"), QStringLiteral("StocksState"), QStringLiteral("Introduct")},
@@ -833,24 +808,16 @@ QList<Target> targets() {
                                  : nullptr;
              return cell && !cell->Lab_2->text().isEmpty();
          }},
-        {QStringLiteral("favourite products"),
-         {QStringLiteral("apiMobile.Product.Favorite")},
-         texts(productRowTexts + QStringList{QStringLiteral("ProductID")}),
-         [](World& w) { w.push(new CollectionGoodsViewController); },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CollectionGoodsViewController>();
-             return screen && screen->DataSource->count() > 0;
-         }},
-        {QStringLiteral("product detail"),
-         {QStringLiteral("apiMobile.Product.GetProductInfo")},
-         texts(productTexts + QStringList{QStringLiteral("Introduct")}, QStringLiteral("Product")),
-         openProduct,
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CommodityDetailedViewController>();
-             return screen && !screen->Lab_1->text().isEmpty();
-         }},
+        onOpening(QStringLiteral("favourite products"), {QStringLiteral("apiMobile.Product.Favorite")},
+                  texts(productRowTexts + QStringList{QStringLiteral("ProductID")}),
+                  pushes<CollectionGoodsViewController>(), recordsHeld<CollectionGoodsViewController>),
+        onOpening(QStringLiteral("product detail"), {QStringLiteral("apiMobile.Product.GetProductInfo")},
+                  texts(productTexts + QStringList{QStringLiteral("Introduct")}, QStringLiteral("Product")),
+                  openProduct,
+                  [](World& w) {
+                      auto* screen = w.the<CommodityDetailedViewController>();
+                      return screen && !screen->Lab_1->text().isEmpty();
+                  }),
         {QStringLiteral("product star"),
          {QStringLiteral("apiMobile.Product.AddFavorite")},
          texts({QStringLiteral("ProductID")}),
@@ -870,54 +837,32 @@ QList<Target> targets() {
          texts({QStringLiteral("ProductName"), QStringLiteral("Status"), QStringLiteral("ProductType"),
                 QStringLiteral("SaleDate")},
                QStringLiteral("Record")),
-         [](World& w) { w.push(new OrderRecordViewController); },
+         pushes<OrderRecordViewController>(),
          chooseRange,
          rowsShown<OrderRecordViewController>},
-        {QStringLiteral("fund movements"),
-         {QStringLiteral("apiMobile.SaleOrder.MoneyDetail")},
-         texts({QStringLiteral("BalanceTypeName"), QStringLiteral("HistoryDate"), QStringLiteral("Income"),
-                QStringLiteral("Expend")}),
-         [](World& w) { w.push(new MoneyDetailViewController); },
-         [](World&) {},
-         rowsShown<MoneyDetailViewController>},
-        {QStringLiteral("messages"),
-         {QStringLiteral("apiMobile.Customer.ReceiveBox")},
-         texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("Status")},
-               QStringLiteral("Message")),
-         [](World& w) { w.push(new MessageViewController); },
-         [](World&) {},
-         rowsShown<MessageViewController>},
-        {QStringLiteral("catalogue"),
-         {kGetCategory},
-         texts({QStringLiteral("CategoryName"), QStringLiteral("PID")}),
-         [](World& w) { w.push(new CatalogViewController); },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CatalogViewController>();
-             return screen && screen->DataSource->count() > 0;
-         }},
-        {QStringLiteral("sub-categories"),
-         {kGetCategory},
-         texts({QStringLiteral("CategoryName"), QStringLiteral("PID"), QStringLiteral("IsCollect")}),
-         [](World& w) {
-             auto* screen = new TwoDirectoryViewController;
-             screen->NavTitleStr = QStringLiteral("游戏点卡");
-             screen->CategoryID = QStringLiteral("1");
-             w.push(screen);
-         },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<TwoDirectoryViewController>();
-             return screen && screen->DataSource->count() > 0;
-         }},
+        onOpening(QStringLiteral("fund movements"), {QStringLiteral("apiMobile.SaleOrder.MoneyDetail")},
+                  texts({QStringLiteral("BalanceTypeName"), QStringLiteral("HistoryDate"), QStringLiteral("Income"),
+                         QStringLiteral("Expend")}),
+                  pushes<MoneyDetailViewController>(), rowsShown<MoneyDetailViewController>),
+        onOpening(QStringLiteral("messages"), {QStringLiteral("apiMobile.Customer.ReceiveBox")},
+                  texts({QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("Status")},
+                        QStringLiteral("Message")),
+                  pushes<MessageViewController>(), rowsShown<MessageViewController>),
+        onOpening(QStringLiteral("catalogue"), {kGetCategory},
+                  texts({QStringLiteral("CategoryName"), QStringLiteral("PID")}), pushes<CatalogViewController>(),
+                  recordsHeld<CatalogViewController>),
+        onOpening(QStringLiteral("sub-categories"), {kGetCategory},
+                  texts({QStringLiteral("CategoryName"), QStringLiteral("PID"), QStringLiteral("IsCollect")}),
+                  pushes<TwoDirectoryViewController>([](TwoDirectoryViewController* screen) {
+                      screen->NavTitleStr = QStringLiteral("游戏点卡");
+                      screen->CategoryID = QStringLiteral("1");
+                  }),
+                  recordsHeld<TwoDirectoryViewController>),
         {QStringLiteral("category star"),
          {QStringLiteral("apiMobile.Product.CollectCategory")},
          {},
-         [](World& w) {
-             auto* screen = new TwoDirectoryViewController;
-             screen->CategoryID = QStringLiteral("1");
-             w.push(screen);
-         },
+         pushes<TwoDirectoryViewController>(
+             [](TwoDirectoryViewController* screen) { screen->CategoryID = QStringLiteral("1"); }),
          [](World& w) {
              auto* screen = w.the<TwoDirectoryViewController>();
              if (!screen || !QTest::qWaitFor(
@@ -956,24 +901,11 @@ QList<Target> targets() {
              auto* screen = w.the<SearchViewController>();
              return screen && screen->CommodityArr->count() > 0;
          }},
-        {QStringLiteral("recommended products"),
-         {QStringLiteral("apiMobile.Product.OffenBuy")},
-         texts(productRowTexts),
-         [](World& w) { w.push(new CommodityViewController); },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CommodityViewController>();
-             return screen && screen->DataSource->count() > 0;
-         }},
-        {QStringLiteral("favourite categories"),
-         {QStringLiteral("apiMobile.Product.GetCategoryCollection")},
-         texts({QStringLiteral("Name"), QStringLiteral("PID")}),
-         [](World& w) { w.push(new CollectionDirectoryViewController); },
-         [](World&) {},
-         [](World& w) {
-             auto* screen = w.the<CollectionDirectoryViewController>();
-             return screen && screen->DataSource->count() > 0;
-         }},
+        onOpening(QStringLiteral("recommended products"), {QStringLiteral("apiMobile.Product.OffenBuy")},
+                  texts(productRowTexts), pushes<CommodityViewController>(), recordsHeld<CommodityViewController>),
+        onOpening(QStringLiteral("favourite categories"), {QStringLiteral("apiMobile.Product.GetCategoryCollection")},
+                  texts({QStringLiteral("Name"), QStringLiteral("PID")}), pushes<CollectionDirectoryViewController>(),
+                  recordsHeld<CollectionDirectoryViewController>),
     };
     // The modes each of these must meet in every run: the texts that once froze or trapped a screen.
     const QHash<QString, QStringList> everyRun{
