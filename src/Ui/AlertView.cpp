@@ -2,12 +2,13 @@
 
 #include "Ui/StationText.h"
 #include "Ui/Window.h"
+#include "Ui/WrappedLabel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,12 +55,14 @@ void AlertView::build() {
     column->setSpacing(0);
 
     // Title and message scroll inside the panel when they are taller than the window: the buttons always stay in
-    // view. Both are station texts often, so only a bounded length of them is drawn.
+    // view. Both are station texts often, so only a bounded length of them is drawn, laid out once for the
+    // panel's width and drawn by the lines in view. The alert sizes the texts itself (resizeEvent): a resizable
+    // scroll area would ask their height at every width between with and without its scroll bar.
     m_textScroll = new QScrollArea(m_panel);
     m_textScroll->setObjectName(QStringLiteral("alertTexts"));
     m_textScroll->setFrameShape(QFrame::NoFrame);
     m_textScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textScroll->setWidgetResizable(true);
+    m_textScroll->setWidgetResizable(false);
     m_textScroll->setStyleSheet(QStringLiteral("QScrollArea, #alertTextsContent { background: transparent; }"));
     auto* texts = new QWidget;
     texts->setObjectName(QStringLiteral("alertTextsContent"));
@@ -67,10 +70,8 @@ void AlertView::build() {
     textColumn->setContentsMargins(0, 18, 0, 12);
     textColumn->setSpacing(6);
     auto addText = [&](const QString& text, const char* name, bool bold) {
-        auto* label = new QLabel(texts);
+        auto* label = new WrappedLabel(texts);
         label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setContentsMargins(16, 0, 16, 0);
         QFont font = label->font();
@@ -189,15 +190,22 @@ void AlertView::resizeEvent(QResizeEvent* event) {
         QWidget::resizeEvent(event);
     if (!m_panel)
         return;
-    // The texts take the height they need, up to what the window leaves beside the buttons.
+    // The texts take the height they need at the panel's width, up to what the window leaves beside the buttons;
+    // taller, they scroll and give the scroll bar its width.
     QWidget* texts = m_textScroll->widget();
-    const int textsHeight = std::max(texts->heightForWidth(kPanelWidth), 0);
+    int textsWidth = kPanelWidth;
+    int textsHeight = std::max(texts->heightForWidth(textsWidth), 0);
     int buttonsHeight = 0;
     for (const QPushButton* button : m_panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         buttonsHeight = m_buttonTitles.size() == 2 ? std::max(buttonsHeight, button->sizeHint().height())
                                                    : buttonsHeight + button->sizeHint().height();
     const int room = std::max(height() - 2 * kWindowMargin - buttonsHeight, 0);
+    if (textsHeight > room) {
+        textsWidth -= m_textScroll->verticalScrollBar()->sizeHint().width();
+        textsHeight = std::max(texts->heightForWidth(textsWidth), 0);
+    }
     m_textScroll->setFixedHeight(std::min(textsHeight, room));
+    texts->resize(textsWidth, textsHeight);
     const int h = std::min(m_textScroll->height() + buttonsHeight, std::max(height() - 2 * kWindowMargin, 0));
     m_panel->setGeometry((width() - kPanelWidth) / 2, (height() - h) / 2, kPanelWidth, h);
 }

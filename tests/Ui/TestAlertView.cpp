@@ -182,6 +182,66 @@ private Q_SLOTS:
         QVERIFY(AlertView::visibleAlerts().isEmpty());
     }
 
+    // A short message shows whole, at the height a word-wrapped label gives it across the panel, with no scroll bar;
+    // the panel holds the texts and the buttons and nothing more.
+    void shortTextsShowWholeWithoutScrolling_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one line") << "提示"
+                                  << "登录密码错误，请重新输入";
+        QTest::newRow("wrapped, no title") << ""
+                                           << "您的账户余额不足，请先充值后再购买此商品。如有疑问请联系客服。";
+        QTest::newRow("line breaks") << "版本更新"
+                                     << "1. 修复了已知问题\n2. 优化了界面\n\n3. 提升了稳定性";
+    }
+
+    void shortTextsShowWholeWithoutScrolling() {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        auto* alert = new AlertView(title, message, nullptr, QStringLiteral("确定"));
+        alert->show();
+        auto* label = alert->findChild<QLabel*>(QStringLiteral("alertMessage"));
+        QVERIFY(label);
+        QLabel reference;
+        reference.setTextFormat(Qt::PlainText);
+        reference.setWordWrap(true);
+        reference.setContentsMargins(label->contentsMargins());
+        reference.setFont(label->font());
+        reference.setText(message);
+        QCOMPARE(label->size(), QSize(270, reference.heightForWidth(270)));
+
+        auto* texts = alert->findChild<QScrollArea*>(QStringLiteral("alertTexts"));
+        QCOMPARE(texts->widget()->height(), texts->height());
+        QCOMPARE(texts->verticalScrollBar()->maximum(), 0);
+        QTRY_VERIFY(!texts->verticalScrollBar()->isVisible());
+        QCOMPARE(texts->widget()->width(), texts->viewport()->width());
+        QCOMPARE(label->mapTo(texts->widget(), QPoint(0, label->height())).y(), texts->widget()->height() - 12);
+        auto* panel = alert->findChild<QWidget*>(QStringLiteral("alertPanel"));
+        auto* button = alert->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+        QCOMPARE(panel->height(), texts->height() + button->height());
+        QVERIFY(qAbs(panel->geometry().center().y() - alert->rect().center().y()) <= 1);
+    }
+
+    // Past the window's height the texts scroll: they take the width beside the scroll bar, and the first lines are
+    // drawn at once, under the title.
+    void longMessageShowsItsFirstLines() {
+        auto* alert =
+            new AlertView(QStringLiteral("提示"), QString(5000, QChar(0x4e2d)), nullptr, QStringLiteral("确定"));
+        alert->show();
+        auto* texts = alert->findChild<QScrollArea*>(QStringLiteral("alertTexts"));
+        auto* label = alert->findChild<QLabel*>(QStringLiteral("alertMessage"));
+        QTRY_VERIFY(texts->verticalScrollBar()->isVisible());
+        QCOMPARE(texts->widget()->width(), texts->viewport()->width());
+        QCOMPARE(label->width(), texts->viewport()->width());
+        QVERIFY(texts->verticalScrollBar()->maximum() > 0);
+        const QImage image = texts->viewport()->grab().toImage();
+        const int firstLine = label->mapTo(texts->viewport(), QPoint(0, label->fontMetrics().height() / 2)).y();
+        int inked = 0;
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixelColor(x, firstLine).lightness() < 128 ? 1 : 0;
+        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 dark pixels on the first line").arg(inked)));
+    }
+
     void hairlinesPartTheButtons_data() {
         QTest::addColumn<QStringList>("others");
         QTest::newRow("side by side") << QStringList{QStringLiteral("注册")};
