@@ -1,6 +1,7 @@
 #include "BasicViewController.h"
 #include "DataModel/DataModel.h"
 #include "Ui/AlertView.h"
+#include "Ui/ElidedLabel.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 #include "Views/NoDataView.h"
@@ -159,6 +160,14 @@ void TestBasicViewController::setUpInsideNavigation() {
     QVERIFY(navigation->navigationBar()->isAncestorOf(title));
     QVERIFY(title->isVisible());
     QCOMPARE(title->text(), QStringLiteral("登录"));
+    // A title too long for the label ends in "…" within it, as on the phone; a short one shows whole.
+    auto* elided = qobject_cast<ElidedLabel*>(title);
+    QVERIFY(elided);
+    QCOMPARE(elided->elidedText(), QStringLiteral("登录"));
+    title->setText(QStringLiteral("中国移动全国通用充值卡一百元"));
+    QVERIFY(elided->elidedText().endsWith(QChar(0x2026)));
+    QVERIFY(title->fontMetrics().horizontalAdvance(elided->elidedText()) <= title->width());
+    title->setText(QStringLiteral("登录"));
 
     QCOMPARE(screen->palette().color(QPalette::Window), QColor(242, 242, 242));
     QVERIFY(screen->autoFillBackground());

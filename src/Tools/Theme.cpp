@@ -1,6 +1,7 @@
 #include "Tools/Theme.h"
 
 #include "Tools/Images.h"
+#include "Ui/ElidedLabel.h"
 #include "Ui/StationText.h"
 
 #include <QAbstractItemView>
@@ -166,7 +167,7 @@ QFont font(int pixelSize, bool bold) {
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int pixelSize, const QColor& color) {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidedLabel(parent);
     if (!name.isEmpty())
         label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);

@@ -25,7 +25,7 @@ class QWidget;
 //   QLabel* note = Theme::label(this, QStringLiteral("Lab_1"), text, Theme::kNoteSize, Theme::noteGrey());
 //
 // Every label made here shows plain text: a station's text can never turn into markup; setStationText also bounds
-// what is drawn of it.
+// what is drawn of it. A line wider than its label ends in "…" (ElidedLabel).
 namespace Theme {
 
 // The brand blue of the navigation bar, the primary buttons, chosen tabs, links and the picker's toolbar.

@@ -1,6 +1,7 @@
 #include "Ui/NavigationController.h"
 
 #include "Ui/Animator.h"
+#include "Ui/ElidedLabel.h"
 #include "Ui/TabBarController.h"
 
 #include <QLabel>
@@ -109,7 +110,7 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
     d->bar->setObjectName(QStringLiteral("navigationBar"));
     d->bar->setAutoFillBackground(true);
 
-    d->titleLabel = new QLabel(d->bar);
+    d->titleLabel = new ElidedLabel(d->bar);
     d->titleLabel->setObjectName(QStringLiteral("navigationTitle"));
     d->titleLabel->setTextFormat(Qt::PlainText);
     d->titleLabel->setAlignment(Qt::AlignCenter);

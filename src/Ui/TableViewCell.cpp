@@ -1,5 +1,7 @@
 #include "Ui/TableViewCell.h"
 
+#include "Ui/ElidedLabel.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +23,7 @@ TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier, QWidge
 TableViewCell::~TableViewCell() = default;
 
 QLabel* TableViewCell::makeLabel(const char* name) {
-    auto* label = new QLabel(this);
+    auto* label = new ElidedLabel(this);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->show();

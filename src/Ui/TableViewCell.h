@@ -22,7 +22,8 @@ public:
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     Style style() const { return m_style; }
 
-    // Plain-text labels and a picture laid out by the style; made on first use.
+    // Plain-text labels (a line too long for the row ends in "…") and a picture laid out by the style; made on
+    // first use.
     QLabel* textLabel();
     QLabel* detailTextLabel();
     QLabel* imageView();

@@ -4,6 +4,7 @@
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
 #include "Ui/AlertView.h"
+#include "Ui/ElidedLabel.h"
 #include "Ui/ImageView.h"
 #include "Ui/PagedBanner.h"
 #include "Ui/TabBarController.h"
@@ -196,6 +197,29 @@ private Q_SLOTS:
             QCOMPARE(cell->textLabel()->font().pixelSize(), 13);
             QCOMPARE(table->rectForRowAtIndexPath(IndexPath::forRow(row, 0)).height(), table->rowHeight());
         }
+    }
+
+    void longNoticeEndsInEllipsis() {
+        // A notice title wider than its row ends in "…" inside the row; a short one shows whole.
+        const QString longTitle = QStringLiteral("关于中国移动全国通用充值卡系统升级期间暂停销售及到账时间延长的通知");
+        answer(kNotices, records({noticeRecord(QStringLiteral("301"), QStringLiteral("2015-06-11"), longTitle),
+                                  noticeRecord(QStringLiteral("300"), QStringLiteral("2015-06-02"),
+                                               QStringLiteral("新增游戏点卡品类"))}));
+        QVERIFY(open());
+        auto shownRow = [this](int row) {
+            TableViewCell* cell = m_screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
+            return cell ? qobject_cast<ElidedLabel*>(cell->textLabel()) : nullptr;
+        };
+        ElidedLabel* cut = shownRow(0);
+        QVERIFY(cut);
+        QCOMPARE(cut->text(), QStringLiteral("[2015-06-11] %1").arg(longTitle));
+        QVERIFY2(cut->elidedText().endsWith(QChar(0x2026)), qPrintable(cut->elidedText()));
+        QVERIFY(cut->text().startsWith(cut->elidedText().chopped(1)));
+        QVERIFY(cut->fontMetrics().horizontalAdvance(cut->elidedText()) <= cut->width());
+        QVERIFY(cut->geometry().right() < m_screen->tableView->width());
+        ElidedLabel* whole = shownRow(1);
+        QVERIFY(whole);
+        QCOMPARE(whole->elidedText(), QStringLiteral("[2015-06-02] 新增游戏点卡品类"));
     }
 
     void noticeOpensItsDetail() {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLabel>
+
+// A label whose single lines end in "…" where they are wider than the label, as a phone's labels are cut, instead
+// of being clipped mid-glyph. A label that wraps, shows markup or lets its text be selected is drawn as QLabel draws
+// it. Only what is drawn is cut: text() stays whole.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    // The text as it is drawn at the label's present width and font.
+    QString elidedText() const;
+
+    // A layout may narrow the label down to the "…" alone; it no longer needs its whole text's width.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool drawsItself() const;
+    // Where QLabel puts a plain text: the contents less the margin and, on the aligned sides, the indent.
+    QRect textRect(Qt::Alignment visualAlignment) const;
+};

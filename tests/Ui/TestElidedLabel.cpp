@@ -1,0 +1,120 @@
+#include "Ui/ElidedLabel.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+
+namespace {
+constexpr QChar kEllipsis(0x2026);
+
+// The label as drawn on white.
+QImage drawn(QLabel* label) {
+    QImage image(label->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label->render(&image);
+    return image;
+}
+} // namespace
+
+class TestElidedLabel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cutsOnlyWhatDoesNotFit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("cut");
+        const QString longTitle = QStringLiteral("中国移动全国通用充值卡一百元面值快速到账");
+        QTest::newRow("short title, centred") << QStringLiteral("首 页") << int(Qt::AlignCenter) << false;
+        QTest::newRow("long title, centred") << longTitle << int(Qt::AlignCenter) << true;
+        QTest::newRow("long row, left") << longTitle << int(Qt::AlignLeft | Qt::AlignVCenter) << true;
+        QTest::newRow("long row, right") << longTitle << int(Qt::AlignRight | Qt::AlignVCenter) << true;
+        QTest::newRow("one long word") << QString(60, QLatin1Char('W')) << int(Qt::AlignLeft) << true;
+        QTest::newRow("second line long") << QStringLiteral("短\n%1").arg(longTitle) << int(Qt::AlignLeft) << true;
+    }
+
+    void cutsOnlyWhatDoesNotFit() {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(bool, cut);
+        ElidedLabel label;
+        label.setTextFormat(Qt::PlainText);
+        label.setAlignment(Qt::Alignment(alignment));
+        label.setText(text);
+        label.resize(100, 44);
+
+        const QString shown = label.elidedText();
+        QCOMPARE(label.text(), text);
+        if (!cut) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        const QStringList wholeLines = text.split(QLatin1Char('\n'));
+        const QStringList shownLines = shown.split(QLatin1Char('\n'));
+        QCOMPARE(shownLines.size(), wholeLines.size());
+        const QFontMetrics metrics = label.fontMetrics();
+        for (qsizetype i = 0; i < shownLines.size(); ++i) {
+            const QString& line = shownLines.at(i);
+            QVERIFY2(metrics.horizontalAdvance(line) <= label.width(), qPrintable(line));
+            if (metrics.horizontalAdvance(wholeLines.at(i)) <= label.width()) {
+                QCOMPARE(line, wholeLines.at(i));
+            } else {
+                QVERIFY2(line.endsWith(kEllipsis), qPrintable(line));
+                QVERIFY(wholeLines.at(i).startsWith(line.chopped(1)));
+            }
+        }
+    }
+
+    void followsWidthAndText() {
+        // What is drawn is worked out again for a new width and a new text.
+        ElidedLabel label;
+        label.setText(QStringLiteral("中国移动全国通用充值卡"));
+        label.resize(60, 20);
+        QVERIFY(label.elidedText().endsWith(kEllipsis));
+        label.resize(label.fontMetrics().horizontalAdvance(label.text()) + 4, 20);
+        QCOMPARE(label.elidedText(), label.text());
+        label.setText(label.text() + QStringLiteral("一百元"));
+        QVERIFY(label.elidedText().endsWith(kEllipsis));
+    }
+
+    void drawsAsAPlainLabelWhenTheTextFits() {
+        // A text that fits looks exactly as QLabel draws it, in the same place, colour and alignment.
+        for (const Qt::Alignment alignment :
+             {Qt::Alignment(Qt::AlignCenter), Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignBottom}) {
+            ElidedLabel ours;
+            QLabel plain;
+            for (QLabel* label : {static_cast<QLabel*>(&ours), &plain}) {
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(alignment);
+                label->setText(QStringLiteral("首页 Home"));
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, Qt::red);
+                label->setPalette(palette);
+                label->resize(120, 30);
+            }
+            QCOMPARE(drawn(&ours), drawn(&plain));
+        }
+    }
+
+    void leavesWrappingAndMarkupToQLabel() {
+        ElidedLabel label;
+        label.resize(40, 200);
+        label.setText(QStringLiteral("a long text that wraps over several lines"));
+        label.setWordWrap(true);
+        QCOMPARE(label.elidedText(), label.text());
+        label.setWordWrap(false);
+        QVERIFY(label.elidedText().endsWith(kEllipsis));
+        label.setTextFormat(Qt::RichText);
+        QCOMPARE(label.elidedText(), label.text());
+    }
+
+    void aLayoutMayNarrowIt() {
+        ElidedLabel label;
+        label.setText(QStringLiteral("中国移动全国通用充值卡一百元面值"));
+        QVERIFY(label.minimumSizeHint().width() < label.fontMetrics().horizontalAdvance(label.text()) / 4);
+        QCOMPARE(label.sizeHint(), QLabel(label.text()).sizeHint());
+    }
+};
+
+QTEST_MAIN(TestElidedLabel)
+#include "TestElidedLabel.moc"
