@@ -39,6 +39,12 @@ struct NavigationController::Private {
         // The bar as drawn during the slide: over the real bar when both sides have it, otherwise next to the page
         // that has it, moving with that page.
         QPointer<QLabel> picture;
+        // The tab bar, when it shows on one side only: it slides away or back with the page that has it, as the
+        // navigation bar does, while the tab bar controller keeps its own hidden.
+        bool fromTabBar = false;
+        bool toTabBar = false;
+        QPointer<TabBarController> tabs;
+        QPointer<QLabel> tabBarPicture;
     };
     std::optional<Slide> slide;
 };
@@ -227,8 +233,6 @@ void NavigationController::pushViewController(ViewController* controller, bool a
         controller->beginAppearance(true, animated);
     }
     refreshBar();
-    if (TabBarController* tabs = tabBarController())
-        tabs->updateTabBarVisibility();
     controller->raise();
     controller->show();
     runTransition(from, controller, animated && from, true, onScreen, fromBar, nullptr);
@@ -277,8 +281,6 @@ void NavigationController::popTo(ViewController* from, bool animated) {
         to->beginAppearance(true, animated);
     }
     refreshBar();
-    if (TabBarController* tabs = tabBarController())
-        tabs->updateTabBarVisibility();
     to->setGeometry(d->content->rect());
     to->show();
     from->raise();
@@ -304,8 +306,12 @@ void NavigationController::runTransition(ViewController* from, ViewController* t
     auto finished = [this, fromGuard, toGuard, onScreen, after = std::move(after)] {
         if (d->slide) {
             delete d->slide->picture.data();
+            delete d->slide->tabBarPicture.data();
+            const QPointer<TabBarController> tabs = d->slide->tabs;
             d->slide.reset();
             d->bar->setVisible(!d->barHidden);
+            if (tabs)
+                tabs->endTabBarSlide(this);
             viewDidLayoutSubviews();
         }
         if (fromGuard) {
@@ -323,10 +329,16 @@ void NavigationController::runTransition(ViewController* from, ViewController* t
         if (after)
             after();
     };
+    TabBarController* tabs = tabBarController();
     if (!animated || !isVisible()) {
+        if (tabs)
+            tabs->updateTabBarVisibility();
         finished();
         return;
     }
+    const TabBarController::TabBarSlide tabSlide = tabs ? tabs->tabBarSlide(this) : TabBarController::TabBarSlide();
+    if (tabs && tabSlide.fromBar == tabSlide.toBar)
+        tabs->updateTabBarVisibility();
 
     Private::Slide slide;
     slide.from = from;
@@ -363,7 +375,27 @@ void NavigationController::runTransition(ViewController* from, ViewController* t
         picture->show();
         slide.picture = picture;
     }
+    if (tabSlide.fromBar != tabSlide.toBar) {
+        slide.fromTabBar = tabSlide.fromBar;
+        slide.toTabBar = tabSlide.toBar;
+        slide.tabs = tabs;
+        auto* picture = new QLabel(d->content);
+        picture->setObjectName(QStringLiteral("tabBarTransition"));
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture->setPixmap(tabSlide.picture);
+        ViewController* owner = slide.fromTabBar ? from : to;
+        ViewController* upper = push ? to : from;
+        if (owner == upper)
+            picture->raise();
+        else
+            picture->stackUnder(upper);
+        picture->show();
+        slide.tabBarPicture = picture;
+    }
     d->slide = std::move(slide);
+    // The tab bar controller's content now takes the whole height, which lays the slide out.
+    if (d->slide->tabs)
+        tabs->beginTabBarSlide(this);
     layoutSlide();
 
     auto* animation = new QVariantAnimation(this);
@@ -391,18 +423,27 @@ void NavigationController::layoutSlide() {
     const int fromX = qRound(slide.push ? -w / 3.0 * t : w * t);
     const int toX = qRound(slide.push ? w * (1.0 - t) : -w / 3.0 * (1.0 - t));
     const bool barOnOneSide = slide.fromBar != slide.toBar;
+    // Each page also keeps its bottom, above the tab bar or not, and the tab bar moves with the page that has it.
+    const int tabBarHeight = TabBarController::kBarHeight;
+    auto bottomOf = [tabBarHeight](bool withTabBar) { return withTabBar ? tabBarHeight : 0; };
+    auto placeTabBar = [&](int contentHeight) {
+        if (slide.tabBarPicture)
+            slide.tabBarPicture->setGeometry(slide.fromTabBar ? fromX : toX, contentHeight - tabBarHeight, w,
+                                             tabBarHeight);
+    };
 
     if (barOnOneSide) {
         // The pages fill the whole controller; each keeps the top it has with or without the bar.
         d->content->setGeometry(0, 0, w, h);
-        auto place = [w, h](ViewController* page, int x, bool withBar) {
+        auto place = [w, h, &bottomOf](ViewController* page, int x, bool withBar, bool withTabBar) {
             if (page) {
                 const int top = withBar ? kBarHeight : 0;
-                page->setGeometry(x, top, w, h - top);
+                page->setGeometry(x, top, w, h - top - bottomOf(withTabBar));
             }
         };
-        place(slide.from, fromX, slide.fromBar);
-        place(slide.to, toX, slide.toBar);
+        place(slide.from, fromX, slide.fromBar, slide.fromTabBar);
+        place(slide.to, toX, slide.toBar, slide.toTabBar);
+        placeTabBar(h);
         if (slide.picture) {
             QPixmap picture = slide.background;
             QPainter painter(&picture);
@@ -415,15 +456,13 @@ void NavigationController::layoutSlide() {
     }
 
     const int barHeight = slide.toBar ? kBarHeight : 0;
-    d->content->setGeometry(0, barHeight, w, h - barHeight);
-    for (ViewController* page : {slide.from.data(), slide.to.data()}) {
-        if (page)
-            page->resize(d->content->size());
-    }
+    const int contentHeight = h - barHeight;
+    d->content->setGeometry(0, barHeight, w, contentHeight);
     if (slide.from)
-        slide.from->move(fromX, 0);
+        slide.from->setGeometry(fromX, 0, w, contentHeight - bottomOf(slide.fromTabBar));
     if (slide.to)
-        slide.to->move(toX, 0);
+        slide.to->setGeometry(toX, 0, w, contentHeight - bottomOf(slide.toTabBar));
+    placeTabBar(contentHeight);
     if (slide.picture) {
         // The leaving items slide a little and fade out while the coming ones slide in and fade in.
         const double shift = w / 3.0;

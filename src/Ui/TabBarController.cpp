@@ -3,6 +3,7 @@
 #include "Ui/NavigationController.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QToolButton>
 
 struct TabBarController::Private {
@@ -12,6 +13,9 @@ struct TabBarController::Private {
     QWidget* content = nullptr;
     QList<QToolButton*> buttons;
     QColor tint = QColor(0, 122, 255);
+    // The stack now sliding the bar with its pages, and what ends that should the stack go first.
+    QPointer<QObject> slidingStack;
+    QMetaObject::Connection slidingStackGone;
 };
 
 TabBarController::TabBarController(QWidget* parent) : ViewController(parent), d(new Private) {
@@ -30,6 +34,8 @@ TabBarController::TabBarController(QWidget* parent) : ViewController(parent), d(
 }
 
 TabBarController::~TabBarController() {
+    // The stacks go after d, with the children.
+    QObject::disconnect(d->slidingStackGone);
     delete d;
 }
 
@@ -141,15 +147,58 @@ void TabBarController::setTintColor(const QColor& color) {
     refreshButtons();
 }
 
-void TabBarController::updateTabBarVisibility() {
-    bool hidden = false;
+bool TabBarController::isTabBarWanted() const {
     if (auto* nav = qobject_cast<NavigationController*>(selectedViewController())) {
         const QList<ViewController*> stack = nav->viewControllers();
-        for (qsizetype i = 1; i < stack.size(); ++i)
-            hidden = hidden || stack.at(i)->hidesBottomBarWhenPushed;
+        for (qsizetype i = 1; i < stack.size(); ++i) {
+            if (stack.at(i)->hidesBottomBarWhenPushed)
+                return false;
+        }
     }
-    d->bar->setVisible(!hidden);
+    return true;
+}
+
+void TabBarController::updateTabBarVisibility() {
+    d->bar->setVisible(isTabBarWanted() && !d->slidingStack);
     viewDidLayoutSubviews();
+}
+
+TabBarController::TabBarSlide TabBarController::tabBarSlide(const ViewController* stack) {
+    TabBarSlide slide;
+    slide.fromBar = d->bar->isVisibleTo(this);
+    slide.toBar = stack && stack == selectedViewController() ? isTabBarWanted() : slide.fromBar;
+    if (slide.fromBar != slide.toBar) {
+        // A hidden bar is shown for the picture (which lays its buttons out) and hidden again before any paint.
+        const bool wasVisible = d->bar->isVisibleTo(this);
+        d->bar->setVisible(true);
+        const qreal dpr = d->bar->devicePixelRatioF();
+        slide.picture = QPixmap(d->bar->size() * dpr);
+        slide.picture.setDevicePixelRatio(dpr);
+        slide.picture.fill(Qt::transparent);
+        d->bar->render(&slide.picture);
+        d->bar->setVisible(wasVisible);
+    }
+    return slide;
+}
+
+void TabBarController::beginTabBarSlide(ViewController* stack) {
+    QObject::disconnect(d->slidingStackGone);
+    d->slidingStack = stack;
+    if (stack)
+        d->slidingStackGone = connect(stack, &QObject::destroyed, this, [this] {
+            // The stack is half destroyed here (no ViewController any more): the bar is put right once it is gone.
+            d->slidingStack.clear();
+            QTimer::singleShot(0, this, [this] { updateTabBarVisibility(); });
+        });
+    updateTabBarVisibility();
+}
+
+void TabBarController::endTabBarSlide(const ViewController* stack) {
+    if (d->slidingStack != stack)
+        return;
+    QObject::disconnect(d->slidingStackGone);
+    d->slidingStack.clear();
+    updateTabBarVisibility();
 }
 
 void TabBarController::rebuildButtons() {

@@ -2,6 +2,8 @@
 
 #include "Ui/ViewController.h"
 
+#include <QPixmap>
+
 // Screens side by side behind a bottom tab bar (49 px); the first is selected at start. A navigation stack without
 // a tab item of its own shows its root screen's.
 class TabBarController : public ViewController {
@@ -20,6 +22,20 @@ public:
     // The bar hides while a pushed screen asks for it (hidesBottomBarWhenPushed).
     void updateTabBarVisibility();
 
+    // A push or pop that hides or shows the bar slides it away or back with the page that has it.
+    struct TabBarSlide {
+        bool fromBar = false; // the bar shows now
+        bool toBar = false;   // and shows once the stack's change is done
+        QPixmap picture;      // the bar as it looks, when it shows on one side only
+    };
+    // Asked by the selected tab's navigation stack whose screens have just changed, before it slides.
+    TabBarSlide tabBarSlide(const ViewController* stack);
+    // From beginTabBarSlide() to endTabBarSlide() the stack draws the bar with its pages: the real one stays hidden
+    // and the content takes the whole height. The end puts the bar as the stack now wants it; so does the stack's
+    // deletion.
+    void beginTabBarSlide(ViewController* stack);
+    void endTabBarSlide(const ViewController* stack);
+
     // Colour of the selected tab's title.
     void setTintColor(const QColor& color);
 
@@ -37,6 +53,7 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    bool isTabBarWanted() const;
     void rebuildButtons();
     void refreshButtons();
 
