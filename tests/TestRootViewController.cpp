@@ -1,5 +1,6 @@
 #include "RootViewController.h"
 
+#include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "TabbarViewControllers/CatalogViewController.h"
 #include "TabbarViewControllers/CommodityViewController.h"
@@ -8,6 +9,7 @@
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
 #include "support/FakeStation.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenFixture.h"
 #include "support/TestServices.h"
 
@@ -81,6 +83,35 @@ private Q_SLOTS:
             QVERIFY(!navigation->tabBarItem().selectedImage.isNull());
         }
         QCOMPARE(main->selectedIndex(), 0);
+    }
+
+    void mineHeaderSpansTheScreenAfterTheMainScreenFadesIn() {
+        // After an automatic login the main screen fades in over the splash screen of the shown window; the tabs not
+        // yet chosen get their size while the fade is drawn, before they load.
+        m_window = std::make_unique<Window>();
+        m_window->setRootViewController(new ViewController);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        AppDelegate router;
+        Window::Transition fade;
+        fade.type = Window::Transition::Type::Fade;
+        router.showMainScreen(fade);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(qobject_cast<RootViewController*>(m_window->rootViewController()));
+
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("我的")));
+        auto* forMe = m_window->findChild<ForMeViewController*>();
+        QVERIFY(forMe && forMe->isVisible());
+        QCOMPARE(forMe->width(), 320);
+        // A white band across the screen with the arrow at its right end.
+        QCOMPARE(forMe->View_1->geometry(), QRect(0, 0, 320, 70));
+        auto* band = forMe->findChild<QWidget*>(QStringLiteral("headerBand"));
+        QVERIFY(band);
+        QCOMPARE(band->geometry(), forMe->View_1->geometry());
+        auto* arrow = forMe->View_1->findChild<QLabel*>(QStringLiteral("headerArrow"));
+        QVERIFY(arrow);
+        QVERIFY(arrow->x() > 280 && arrow->geometry().right() < 320);
+        QVERIFY(forMe->Lab_1->geometry().right() < arrow->x());
     }
 
     void tabScreensLoadTheirData() {

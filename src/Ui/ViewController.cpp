@@ -35,6 +35,12 @@ void ViewController::loadViewIfNeeded() {
                 child->show();
         }
     }
+    // A resize that came before the view was loaded found nothing to lay out, and none may follow: a screen sized
+    // while hidden gets its resize as soon as its window is drawn into a picture (a fade does), and a first root
+    // gets it as the window shows, before it loads. Lay out once now, as the view already has its size; a resize
+    // still on its way lays out when it arrives.
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        viewDidLayoutSubviews();
 }
 
 void ViewController::navigationItemChanged() {

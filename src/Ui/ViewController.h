@@ -34,7 +34,8 @@ public:
     explicit ViewController(QWidget* parent = nullptr);
     ~ViewController() override;
 
-    // Runs viewDidLoad once; containers call it before the first appearance.
+    // Runs viewDidLoad once; containers call it before the first appearance. A view that already has its size is
+    // laid out right after loading.
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_viewLoaded; }
 

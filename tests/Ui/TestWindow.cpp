@@ -1,5 +1,7 @@
 #include "support/RecordingViewController.h"
 #include "support/ScreenDriver.h"
+#include "Ui/NavigationController.h"
+#include "Ui/TabBarController.h"
 #include "Ui/Window.h"
 
 #include <QLabel>
@@ -8,6 +10,26 @@
 
 Q_DECLARE_METATYPE(Window::Transition::Type)
 Q_DECLARE_METATYPE(Window::Transition::Subtype)
+
+namespace {
+// Builds a band when loaded and stretches it across its width whenever it lays out, as the screens do.
+class BandScreen : public ViewController {
+public:
+    QWidget* band = nullptr;
+
+protected:
+    void viewDidLoad() override { band = new QWidget(this); }
+    void viewDidLayoutSubviews() override {
+        if (band)
+            band->setGeometry(0, 0, width(), 40);
+    }
+};
+
+// How a screen comes to load relative to its first resize.
+enum class Road { FirstRoot, TabAfterFade, TabAfterPicture, TabResizePending };
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -67,6 +89,46 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(root->shown && root->shown->isVisible());
         QVERIFY(root->hidden && !root->hidden->isVisible());
+    }
+
+    void screenIsLaidOutOnceLoaded_data() {
+        QTest::addColumn<Road>("road");
+        QTest::newRow("first root, loaded as the window shows") << Road::FirstRoot;
+        // A tab sized while hidden gets its resize as soon as the window is drawn into a picture, long before it
+        // loads; the fade of a root switch draws so.
+        QTest::newRow("tab chosen after the main screen faded in") << Road::TabAfterFade;
+        QTest::newRow("tab chosen after the window was drawn") << Road::TabAfterPicture;
+        QTest::newRow("tab chosen with its resize still pending") << Road::TabResizePending;
+    }
+
+    void screenIsLaidOutOnceLoaded() {
+        QFETCH(Road, road);
+        Window window;
+        auto* screen = new BandScreen;
+        if (road == Road::FirstRoot) {
+            window.setRootViewController(screen);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        } else {
+            window.setRootViewController(new ViewController);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* tabs = new TabBarController;
+            tabs->setViewControllers({new NavigationController(new ViewController), new NavigationController(screen)});
+            Window::Transition transition;
+            if (road == Road::TabAfterFade)
+                transition.type = Window::Transition::Type::Fade;
+            window.setRootViewController(tabs, transition);
+            QVERIFY(ScreenDriver::waitForTransitions());
+            if (road == Road::TabAfterPicture)
+                QVERIFY(!window.grab().isNull());
+            QVERIFY(!screen->isViewLoaded());
+            tabs->setSelectedIndex(1);
+        }
+        QVERIFY(screen->isVisible());
+        QCOMPARE(screen->width(), 320);
+        QVERIFY(screen->band);
+        QCOMPARE(screen->band->geometry(), QRect(0, 0, 320, 40));
     }
 
     void rootSwitch_data() {
