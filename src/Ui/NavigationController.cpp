@@ -340,6 +340,16 @@ void NavigationController::runTransition(ViewController* from, ViewController* t
     if (tabs && tabSlide.fromBar == tabSlide.toBar)
         tabs->updateTabBarVisibility();
 
+    // A bar only one side has belongs to that page: its picture moves with it, above it and below the other page.
+    auto stackWithOwner = [from, to, push](QWidget* picture, bool fromOwns) {
+        ViewController* owner = fromOwns ? from : to;
+        ViewController* upper = push ? to : from;
+        if (owner == upper)
+            picture->raise();
+        else
+            picture->stackUnder(upper);
+    };
+
     Private::Slide slide;
     slide.from = from;
     slide.to = to;
@@ -362,15 +372,9 @@ void NavigationController::runTransition(ViewController* from, ViewController* t
             // Both sides have the bar: it stays, and only its items change, over the real one.
             picture->setParent(d->bar);
         } else {
-            // One side only: the bar belongs to that page and moves with it, above it and below the other page.
             d->bar->hide();
             picture->setParent(d->content);
-            ViewController* owner = slide.fromBar ? from : to;
-            ViewController* upper = push ? to : from;
-            if (owner == upper)
-                picture->raise();
-            else
-                picture->stackUnder(upper);
+            stackWithOwner(picture, slide.fromBar);
         }
         picture->show();
         slide.picture = picture;
@@ -383,12 +387,7 @@ void NavigationController::runTransition(ViewController* from, ViewController* t
         picture->setObjectName(QStringLiteral("tabBarTransition"));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         picture->setPixmap(tabSlide.picture);
-        ViewController* owner = slide.fromTabBar ? from : to;
-        ViewController* upper = push ? to : from;
-        if (owner == upper)
-            picture->raise();
-        else
-            picture->stackUnder(upper);
+        stackWithOwner(picture, slide.fromTabBar);
         picture->show();
         slide.tabBarPicture = picture;
     }
