@@ -11,7 +11,7 @@ class Analytics;
 class PushClient;
 
 // The one place where the platform facilities are installed: the application installs the real ones at launch,
-// tests install fakes through a scoped object (tests/support/TestServices). Accessors never return null once
+// tests install fakes through a scoped object (testkit/support/TestServices). Accessors never return null once
 // installed; using one before installation is a programming error.
 class Services {
 public:
