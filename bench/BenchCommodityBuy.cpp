@@ -8,6 +8,7 @@
 // The benchmark starts the sample station (next to it in the build tree, or $CARDCLIENT_SAMPLE_STATION) and runs
 // itself 2 x N times as a fresh process, alternating screen and bare view. Without a display they draw offscreen.
 #include "DataModel/DataModel.h"
+#include "Request/LoginAnswer.h"
 #include "Request/Request.h"
 #include "Ui/NavigationController.h"
 #include "Ui/WebView.h"
@@ -41,8 +42,8 @@ bool logIn(const QString& station) {
     Request::UserLoginWithUserName(QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("bench"),
                                    QString(),
                                    RequestCompletion(qApp, [&](const QJsonObject* answer, const RequestError*) {
-                                       if (answer)
-                                           model->logIn(*answer);
+                                       if (const auto login = answer ? LoginAnswer::record(*answer) : std::nullopt)
+                                           model->logIn(*login);
                                        done = true;
                                    }));
     return QTest::qWaitFor([&] { return done; }, kWaitMs) && model->UserIsLogin;

@@ -6,12 +6,12 @@
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Tools/Nib.h"
+#include "Tools/NoDataView.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "Ui/Window.h"
-#include "Views/NoDataView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -10,6 +10,7 @@
 #include "Platform/StoreKeys.h"
 #include "Platform/UrlOpener.h"
 #include "Request/Answer.h"
+#include "Request/LoginAnswer.h"
 #include "Request/Request.h"
 #include "RootRouter.h"
 #include "Tools/Images.h"
@@ -79,12 +80,14 @@ void WelcomeViewController::autoLogin(const QString& userName, const QString& pa
 
 void WelcomeViewController::loginFinished(const QJsonObject* answer, const RequestError* error) {
     DataModel* model = DataModel::shareDataSource();
-    if (error || !answer || !model->logIn(*answer)) {
+    const auto login = !error && answer ? LoginAnswer::record(*answer) : std::nullopt;
+    if (!login) {
         qDebug("Automatic login: not logged in");
         model->logOut();
         RootView();
         return;
     }
+    model->logIn(*login);
     qDebug("Automatic login: logged in");
     RootView();
 }

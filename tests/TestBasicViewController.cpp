@@ -1,10 +1,10 @@
 #include "BasicViewController.h"
 #include "DataModel/DataModel.h"
+#include "Tools/NoDataView.h"
 #include "Ui/AlertView.h"
 #include "Ui/ElidedLabel.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
-#include "Views/NoDataView.h"
 #include "support/ScreenFixture.h"
 
 #include <QApplication>

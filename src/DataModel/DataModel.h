@@ -8,6 +8,13 @@
 // The login state, in memory only. Absent texts (std::nullopt) differ from empty ones on the wire.
 class DataModel {
 public:
+    // What a login gives the client; the station client reads it from the login answer (LoginAnswer).
+    struct LoginRecord {
+        QString customerID;                // "PID"
+        QString signingKey;                // "SK"; never logged
+        std::optional<QString> userMobile; // "UserMobile"; absent when the record has none
+    };
+
     static DataModel* shareDataSource();
 
     std::optional<QString> DomainName; // host (or host:port) of the current station
@@ -18,10 +25,8 @@ public:
     QJsonObject UserInfo;
     QJsonObject FinanceInfo;
 
-    // Takes the login from an answer to the login call. A "success" is a login only with a first "Data" record
-    // holding a "PID" and an "SK": without them no signed call could work. A record without "UserMobile" leaves
-    // UserMobile absent. Anything else returns false and changes nothing.
-    bool logIn(const QJsonObject& answer);
+    // Logged in as the record's customer.
+    void logIn(const LoginRecord& record);
     // Forgets the customer: the login, its signing key and the records fetched for it. The station stays.
     void logOut();
 

@@ -6,10 +6,10 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Nib.h"
+#include "Tools/NoDataView.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
-#include "Views/NoDataView.h"
 
 #include <QLabel>
 

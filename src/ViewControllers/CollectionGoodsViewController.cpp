@@ -4,11 +4,11 @@
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/NoDataView.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
-#include "Views/NoDataView.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/StoreKeys.h"
-#include "Request/Answer.h"
+#include "Request/LoginAnswer.h"
 #include "Request/Request.h"
 #include "RootRouter.h"
 #include "Tools/AnswerHandler.h"
@@ -220,11 +220,13 @@ void LoginViewController::login(QPushButton* sender) {
                                        })
                                        .noAnswerText(kLoginFailedText)
                                        .onSuccess([this](const QJsonObject& envelope) {
-                                           if (!DataModel::shareDataSource()->logIn(envelope)) {
+                                           const auto login = LoginAnswer::record(envelope);
+                                           if (!login) {
                                                qWarning("Login answer without a login record");
                                                tooles::MsgBox(kLoginFailedText);
                                                return;
                                            }
+                                           DataModel::shareDataSource()->logIn(*login);
                                            PushRootViewController();
                                        }));
 }

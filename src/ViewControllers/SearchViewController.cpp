@@ -8,6 +8,7 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Images.h"
 #include "Tools/Nib.h"
+#include "Tools/NoDataView.h"
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Ui/NavigationController.h"
@@ -15,7 +16,6 @@
 #include "ViewControllers/CommodityBuyViewController.h"
 #include "ViewControllers/CommodityDetailedViewController.h"
 #include "ViewControllers/CommodityListViewController.h"
-#include "Views/NoDataView.h"
 
 #include <QLabel>
 #include <QLineEdit>

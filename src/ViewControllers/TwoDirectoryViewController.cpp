@@ -6,12 +6,12 @@
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
+#include "Tools/NoDataView.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/StationText.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
-#include "Views/NoDataView.h"
 
 #include <QLabel>
 

@@ -32,11 +32,7 @@ ScreenFixture::~ScreenFixture() {
 void ScreenFixture::logIn(const QString& customerID, const QString& signingKey,
                           const std::optional<QString>& userMobile) {
     m_station->setSigningKey(signingKey);
-    DataModel* model = DataModel::shareDataSource();
-    model->UserIsLogin = true;
-    model->CustomerID = customerID;
-    model->SKStr = signingKey;
-    model->UserMobile = userMobile;
+    DataModel::shareDataSource()->logIn({customerID, signingKey, userMobile});
 }
 
 void ScreenFixture::useStationAsDirectory() {

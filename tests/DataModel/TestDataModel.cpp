@@ -1,26 +1,6 @@
 #include "DataModel/DataModel.h"
 
-#include <QJsonArray>
 #include <QTest>
-
-namespace {
-QJsonObject answer(const QString& code, const QJsonValue& data) {
-    QJsonObject envelope{{QStringLiteral("Status"), QJsonObject{{QStringLiteral("Code"), code}}}};
-    if (!data.isUndefined())
-        envelope.insert(QStringLiteral("Data"), data);
-    return envelope;
-}
-
-const QJsonObject kRecord{{QStringLiteral("PID"), QStringLiteral("1024")},
-                          {QStringLiteral("SK"), QStringLiteral("signing-key")},
-                          {QStringLiteral("UserMobile"), QStringLiteral("13800000000")}};
-
-QJsonObject without(const QString& key) {
-    QJsonObject record = kRecord;
-    record.remove(key);
-    return record;
-}
-} // namespace
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -55,47 +35,21 @@ private Q_SLOTS:
         QVERIFY(!model->UserIsLogin && !model->DomainName && !model->SKStr && model->UserInfo.isEmpty());
     }
 
-    void logIn_data() {
-        QTest::addColumn<QJsonObject>("answer");
-        QTest::addColumn<bool>("loggedIn");
-        QTest::addColumn<QString>("customerId");
+    void logInTakesTheRecord_data() {
         QTest::addColumn<std::optional<QString>>("mobile");
-        QTest::newRow("login record") << answer("success", QJsonArray{kRecord}) << true << "1024"
-                                      << std::optional<QString>("13800000000");
-        QTest::newRow("numeric PID, no mobile") << answer("success", QJsonArray{QJsonObject{{"PID", 77}, {"SK", "k"}}})
-                                                << true << "77" << std::optional<QString>();
-        QTest::newRow("refused") << answer("fail", QJsonArray{kRecord}) << false << "" << std::optional<QString>();
-        QTest::newRow("no Data") << answer("success", QJsonValue::Undefined) << false << "" << std::optional<QString>();
-        QTest::newRow("empty Data") << answer("success", QJsonArray()) << false << "" << std::optional<QString>();
-        QTest::newRow("Data not a list") << answer("success", kRecord) << false << "" << std::optional<QString>();
-        QTest::newRow("record not an object")
-            << answer("success", QJsonArray{QStringLiteral("x")}) << false << "" << std::optional<QString>();
-        QTest::newRow("no PID") << answer("success", QJsonArray{without("PID")}) << false << ""
-                                << std::optional<QString>();
-        QTest::newRow("no SK") << answer("success", QJsonArray{without("SK")}) << false << ""
-                               << std::optional<QString>();
-        QTest::newRow("empty SK") << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", ""}}}) << false << ""
-                                  << std::optional<QString>();
+        QTest::newRow("with mobile") << std::optional<QString>("13800000000");
+        QTest::newRow("without mobile") << std::optional<QString>();
     }
 
-    void logIn() {
-        QFETCH(QJsonObject, answer);
-        QFETCH(bool, loggedIn);
-        QFETCH(QString, customerId);
+    void logInTakesTheRecord() {
         QFETCH(std::optional<QString>, mobile);
         DataModel* model = DataModel::shareDataSource();
         model->reset();
         model->UserMobile = QStringLiteral("previous");
-        QCOMPARE(model->logIn(answer), loggedIn);
-        QCOMPARE(model->UserIsLogin, loggedIn);
-        if (!loggedIn) {
-            // Nothing of a failed login is taken.
-            QVERIFY(!model->CustomerID && !model->SKStr);
-            QCOMPARE(model->UserMobile, std::optional<QString>("previous"));
-            return;
-        }
-        QCOMPARE(model->CustomerID, std::optional<QString>(customerId));
-        QVERIFY(model->SKStr && !model->SKStr->isEmpty());
+        model->logIn({QStringLiteral("1024"), QStringLiteral("signing-key"), mobile});
+        QVERIFY(model->UserIsLogin);
+        QCOMPARE(model->CustomerID, std::optional<QString>("1024"));
+        QCOMPARE(model->SKStr, std::optional<QString>("signing-key"));
         QCOMPARE(model->UserMobile, mobile);
     }
 
@@ -103,7 +57,7 @@ private Q_SLOTS:
         DataModel* model = DataModel::shareDataSource();
         model->reset();
         model->DomainName = QStringLiteral("shop.example.com");
-        QVERIFY(model->logIn(answer("success", QJsonArray{kRecord})));
+        model->logIn({QStringLiteral("1024"), QStringLiteral("signing-key"), QStringLiteral("13800000000")});
         model->UserInfo.insert(QStringLiteral("CustomerName"), QStringLiteral("n"));
         model->FinanceInfo.insert(QStringLiteral("Balance"), QStringLiteral("1.00"));
         model->logOut();

@@ -3,6 +3,7 @@
 #include "Cells/CatalogViewCell.h"
 #include "Cells/CategoryList.h"
 #include "Tools/CustomLoading.h"
+#include "Tools/NoDataView.h"
 #include "Tools/Theme.h"
 #include "Ui/NavigationController.h"
 #include "Ui/SelectableButton.h"
@@ -11,7 +12,6 @@
 #include "ViewControllers/CommodityListViewController.h"
 #include "ViewControllers/SearchViewController.h"
 #include "ViewControllers/TwoDirectoryViewController.h"
-#include "Views/NoDataView.h"
 #include "support/ListScreenFixture.h"
 
 #include <QJsonArray>

@@ -4,9 +4,9 @@
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
+#include "Tools/NoDataView.h"
 #include "Ui/AlertView.h"
 #include "Ui/TableView.h"
-#include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
 #include "support/ScreenFixture.h"
 

@@ -3,10 +3,10 @@
 #include "Cells/CatalogViewCell.h"
 #include "Cells/CategoryList.h"
 #include "Tools/CustomLoading.h"
+#include "Tools/NoDataView.h"
 #include "Ui/SelectableButton.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
-#include "Views/NoDataView.h"
 #include "support/ListScreenFixture.h"
 
 #include <QJsonArray>

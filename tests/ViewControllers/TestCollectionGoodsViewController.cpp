@@ -4,11 +4,11 @@
 #include "Cells/ProductDetailsCell.h"
 #include "Cells/ProductRowList.h"
 #include "Tools/CustomLoading.h"
+#include "Tools/NoDataView.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/SelectableButton.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
-#include "Views/NoDataView.h"
 #include "support/FakeWebEngine.h"
 #include "support/ListScreenFixture.h"
 

@@ -2,11 +2,11 @@
 
 #include "Cells/MessageTableViewCell.h"
 #include "Platform/HttpClient.h"
+#include "Tools/NoDataView.h"
 #include "Tools/PagedList.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
-#include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
 #include "support/ListScreenFixture.h"
 

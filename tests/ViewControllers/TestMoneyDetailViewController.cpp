@@ -1,10 +1,10 @@
 #include "ViewControllers/MoneyDetailViewController.h"
 
 #include "Cells/MoneyDetailCell.h"
+#include "Tools/NoDataView.h"
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Ui/TableView.h"
-#include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
 #include "support/ListScreenFixture.h"
 

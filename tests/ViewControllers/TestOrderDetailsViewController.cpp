@@ -2,9 +2,9 @@
 
 #include "Cells/OrderDetailsCell.h"
 #include "Tools/Images.h"
+#include "Tools/NoDataView.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
-#include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
 #include "support/ScreenFixture.h"
 

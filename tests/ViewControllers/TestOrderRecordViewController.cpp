@@ -2,12 +2,12 @@
 
 #include "Cells/MoneyDetailCell.h"
 #include "Tools/Images.h"
+#include "Tools/NoDataView.h"
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/OrderDetailsViewController.h"
-#include "Views/NoDataView.h"
 #include "Views/OrderRecordTopView.h"
 #include "support/AlertDriver.h"
 #include "support/ListScreenFixture.h"

@@ -3,12 +3,12 @@
 #include "Cells/CatalogViewCell.h"
 #include "Cells/CategoryList.h"
 #include "Tools/CustomLoading.h"
+#include "Tools/NoDataView.h"
 #include "Tools/Theme.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/SelectableButton.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
-#include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
 #include "support/ScreenFixture.h"
 

@@ -1,10 +1,10 @@
 #include "support/ListScreenFixture.h"
 
 #include "Request/Answer.h"
+#include "Tools/NoDataView.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TabBarController.h"
 #include "Ui/TableViewCell.h"
-#include "Views/NoDataView.h"
 #include "support/AlertDriver.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Tools/Images.h"
 #include "Tools/Nib.h"
-#include "Views/NoDataView.h"
+#include "Tools/NoDataView.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Views/NoDataView.h"
+#include "Tools/NoDataView.h"
 
 #include "Tools/Images.h"
 #include "Tools/Nib.h"
