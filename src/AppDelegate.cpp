@@ -4,6 +4,7 @@
 #include "Platform/Analytics.h"
 #include "Platform/AppConfig.h"
 #include "Platform/Clock.h"
+#include "Platform/Logging.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
@@ -114,7 +115,7 @@ void AppDelegate::applicationWillEnterForeground() {
                                    (result.status == SecureStore::Status::Ok && !result.value.isEmpty());
         if (!patternStored || !m_window)
             return;
-        qDebug("Return lock: showing the splash screen again");
+        qCDebug(lcShell, "Return lock: showing the splash screen again");
         m_window->setRootViewController(new WelcomeViewController);
     });
 }
@@ -136,7 +137,7 @@ void AppDelegate::onMethod(const QString& method, const QVariantMap& response) {
     bool ok = false;
     const qint64 errorCode = response.value(QStringLiteral("error_code")).toLongLong(&ok);
     if (!ok || errorCode != 0) {
-        qDebug("Push bind failed");
+        qCDebug(lcPush, "Push bind failed");
         return;
     }
     const QString userId = response.value(QStringLiteral("user_id")).toString();

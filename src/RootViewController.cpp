@@ -2,6 +2,7 @@
 
 #include "DataModel/DataModel.h"
 #include "DataModel/MessageDataModel.h"
+#include "Platform/Logging.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "TabbarViewControllers/CatalogViewController.h"
@@ -88,7 +89,7 @@ void RootViewController::openMessage(ViewController* presenter, const QVariantMa
     const Arg id = messageID(payload);
     // Without a message id there is nothing to open or to mark.
     if (!id) {
-        qDebug("Notification without a message id: nothing to open");
+        qCDebug(lcPush, "Notification without a message id: nothing to open");
         return;
     }
     auto* details = new NoticeDetailsViewController;

@@ -4,6 +4,7 @@
 #include "DataModel/StationList.h"
 #include "Platform/AppConfig.h"
 #include "Platform/DeviceId.h"
+#include "Platform/Logging.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
@@ -71,7 +72,7 @@ void WelcomeViewController::resizeEvent(QResizeEvent* event) {
 void WelcomeViewController::autoLogin(const QString& userName, const QString& password) {
     StationList::useCurrent();
     const QString token = Services::settings().value(StoreKeys::kDeviceToken, QString()).toString();
-    qDebug("Automatic login");
+    qCDebug(lcShell, "Automatic login");
     Request::UserLoginWithUserName(
         userName, password, Services::deviceId().identifier(), token,
         RequestCompletion(
@@ -82,13 +83,13 @@ void WelcomeViewController::loginFinished(const QJsonObject* answer, const Reque
     DataModel* model = DataModel::shareDataSource();
     const auto login = !error && answer ? LoginAnswer::record(*answer) : std::nullopt;
     if (!login) {
-        qDebug("Automatic login: not logged in");
+        qCDebug(lcShell, "Automatic login: not logged in");
         model->logOut();
         RootView();
         return;
     }
     model->logIn(*login);
-    qDebug("Automatic login: logged in");
+    qCDebug(lcShell, "Automatic login: logged in");
     RootView();
 }
 

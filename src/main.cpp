@@ -5,6 +5,7 @@
 #include "Platform/KeychainSecureStore.h"
 #include "Platform/LocalAnalytics.h"
 #include "Platform/LocalPushClient.h"
+#include "Platform/Logging.h"
 #include "Platform/NetworkImageLoader.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
@@ -47,7 +48,7 @@ int main(int argc, char* argv[]) {
     bool sizeOk = false;
     const QSize screenSize = screenSizeFrom(parser.value(screenOption), &sizeOk);
     if (!sizeOk) {
-        qWarning("--screen expects WIDTHxHEIGHT, e.g. 320x480");
+        qCWarning(lcShell, "--screen expects WIDTHxHEIGHT, e.g. 320x480");
         return 2;
     }
 
@@ -57,9 +58,9 @@ int main(int argc, char* argv[]) {
     if (!instance.claim()) {
         instance.activateRunning([](bool delivered) {
             if (delivered)
-                qInfo("cardclient is already running: its window was brought to the front");
+                qCInfo(lcShell, "cardclient is already running: its window was brought to the front");
             else
-                qWarning("cardclient is already running but does not answer");
+                qCWarning(lcShell, "cardclient is already running but does not answer");
             QCoreApplication::exit(delivered ? 0 : 1);
         });
         return QApplication::exec();
@@ -101,7 +102,7 @@ int main(int argc, char* argv[]) {
         showBadge(iconBadge.badgeNumber());
         QObject::connect(&iconBadge, &DesktopIconBadge::badgeNumberChanged, window, showBadge);
         QObject::connect(&instance, &SingleInstance::activationRequested, window, [window] {
-            qInfo("Another start of the client: bringing the window to the front");
+            qCInfo(lcShell, "Another start of the client: bringing the window to the front");
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
             window->show();
             window->raise();

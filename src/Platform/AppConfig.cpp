@@ -1,6 +1,7 @@
 #include "Platform/AppConfig.h"
 
 #include "Platform/HostName.h"
+#include "Platform/Logging.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -22,7 +23,7 @@ QString setting(const char* variable, const QString& fallback, bool (*valid)(con
     if (value.isEmpty())
         return fallback;
     if (!valid(value)) {
-        qWarning("%s is not valid and is ignored", variable);
+        qCWarning(lcPlatform, "%s is not valid and is ignored", variable);
         return fallback;
     }
     return value;

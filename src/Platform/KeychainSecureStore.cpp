@@ -1,5 +1,7 @@
 #include "Platform/KeychainSecureStore.h"
 
+#include "Platform/Logging.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
@@ -41,7 +43,7 @@ void KeychainSecureStore::read(const QString& key, QObject* context, ReadCallbac
                              result.status = Status::NotFound;
                              break;
                          default:
-                             qWarning() << "Secure store: read failed:" << job->errorString();
+                             qCWarning(lcPlatform) << "Secure store: read failed:" << job->errorString();
                              result.status = Status::Error;
                          }
                          if (hadContext && !guard)
@@ -63,7 +65,7 @@ void KeychainSecureStore::write(const QString& key, const QString& value, QObjec
                      [job, guard, hadContext, callback = std::move(callback)](QKeychain::Job*) {
                          const bool ok = job->error() == QKeychain::NoError;
                          if (!ok)
-                             qWarning() << "Secure store: write failed:" << job->errorString();
+                             qCWarning(lcPlatform) << "Secure store: write failed:" << job->errorString();
                          if (hadContext && !guard)
                              return;
                          deliver(guard.data(), [callback, ok] {
@@ -83,7 +85,7 @@ void KeychainSecureStore::remove(const QString& key, QObject* context, WriteCall
                          // Nothing to remove is what the caller wanted.
                          const bool ok = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
                          if (!ok)
-                             qWarning() << "Secure store: remove failed:" << job->errorString();
+                             qCWarning(lcPlatform) << "Secure store: remove failed:" << job->errorString();
                          if (hadContext && !guard)
                              return;
                          deliver(guard.data(), [callback, ok] {

@@ -1,5 +1,7 @@
 #include "Platform/LocalAnalytics.h"
 
+#include "Platform/Logging.h"
+
 #include <QDebug>
 
 void LocalAnalytics::start(const QString& appKey) {
@@ -7,5 +9,5 @@ void LocalAnalytics::start(const QString& appKey) {
     if (m_started || appKey.isEmpty())
         return;
     m_started = true;
-    qInfo() << "Analytics started";
+    qCInfo(lcPlatform) << "Analytics started";
 }

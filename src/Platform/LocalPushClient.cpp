@@ -1,6 +1,7 @@
 #include "Platform/LocalPushClient.h"
 
 #include "Platform/DeviceId.h"
+#include "Platform/Logging.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -41,9 +42,9 @@ void LocalPushClient::setup(const QVariantMap& launchOptions, PushClientDelegate
     // A socket file left behind by a client that crashed would block listening.
     QLocalServer::removeServer(m_serverName);
     if (!m_server->listen(m_serverName))
-        qWarning() << "Push stand-in: cannot listen for notifications:" << m_server->errorString();
+        qCWarning(lcPush) << "Push stand-in: cannot listen for notifications:" << m_server->errorString();
     else
-        qInfo() << "Push stand-in: notifications accepted on" << m_server->fullServerName();
+        qCInfo(lcPush) << "Push stand-in: notifications accepted on" << m_server->fullServerName();
 }
 
 void LocalPushClient::registerUserNotificationSettings(int types) {
@@ -121,7 +122,7 @@ void LocalPushClient::receive(QLocalSocket* socket) {
             c.delivered = true;
     }
     if (c.pending.size() > kMaxMessageBytes || (!c.delivered && c.all.size() > kMaxMessageBytes)) {
-        qWarning() << "Push stand-in: dropped an oversized notification";
+        qCWarning(lcPush) << "Push stand-in: dropped an oversized notification";
         m_connections.erase(it);
         socket->abort();
         socket->deleteLater();
@@ -148,7 +149,7 @@ void LocalPushClient::finish(QLocalSocket* socket) {
             return;
     }
     if (!rest.isEmpty() || (!c.delivered && !c.all.trimmed().isEmpty()))
-        qWarning() << "Push stand-in: ignored input that is not a JSON object";
+        qCWarning(lcPush) << "Push stand-in: ignored input that is not a JSON object";
 }
 
 bool LocalPushClient::deliver(const QByteArray& json) {

@@ -1,5 +1,7 @@
 #include "Platform/NetworkImageLoader.h"
 
+#include "Platform/Logging.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -68,7 +70,7 @@ void NetworkImageLoader::finished(QNetworkReply* reply, const QUrl& url) {
     if (reply->error() == QNetworkReply::NoError)
         image = QImage::fromData(reply->readAll());
     else
-        qWarning() << "Picture download failed:" << reply->error();
+        qCWarning(lcPlatform) << "Picture download failed:" << reply->error();
     if (!image.isNull())
         m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
     const QList<Waiter> waiters = m_waiting.take(url);

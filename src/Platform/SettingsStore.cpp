@@ -1,5 +1,7 @@
 #include "Platform/SettingsStore.h"
 
+#include "Platform/Logging.h"
+
 #include <QDebug>
 #include <QSettings>
 #include <QStandardPaths>
@@ -41,5 +43,5 @@ QString SettingsStore::filePath() const {
 void SettingsStore::writeThrough() {
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
-        qWarning() << "Settings could not be written to disk";
+        qCWarning(lcPlatform) << "Settings could not be written to disk";
 }

@@ -1,5 +1,7 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/Logging.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -56,7 +58,8 @@ bool SingleInstance::claim() {
     // A socket left behind by a client that crashed would block listening; the lock says none is running.
     QLocalServer::removeServer(m_serverPath);
     if (!m_server->listen(m_serverPath))
-        qWarning("Single instance: cannot listen for later starts: %s", qUtf8Printable(m_server->errorString()));
+        qCWarning(lcPlatform, "Single instance: cannot listen for later starts: %s",
+                  qUtf8Printable(m_server->errorString()));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Tools/Images.h"
 
+#include "Platform/Logging.h"
 #include "Ui/Window.h"
 
 #include <QDebug>
@@ -21,7 +22,7 @@ QPixmap Images::named(const QString& name) {
         base.chop(4);
     QPixmap pixmap(QStringLiteral(":/images/%1.png").arg(base));
     if (pixmap.isNull())
-        qWarning().noquote() << "No image named" << base;
+        qCWarning(lcShell).noquote() << "No image named" << base;
     return pixmap;
 }
 

@@ -1,5 +1,6 @@
 #include "Ui/WebView.h"
 
+#include "Platform/Logging.h"
 #include "Ui/AlertView.h"
 #include "Ui/WebViewEngine.h"
 
@@ -54,7 +55,7 @@ WebViewEngine* loadEngine() {
         }
         errors.append(loader->errorString());
     }
-    qWarning() << "Web pages cannot be shown: the web engine plugin did not load:" << errors;
+    qCWarning(lcToolkit) << "Web pages cannot be shown: the web engine plugin did not load:" << errors;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "DataModel/StationList.h"
 #include "Platform/DeviceId.h"
+#include "Platform/Logging.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
@@ -222,7 +223,7 @@ void LoginViewController::login(QPushButton* sender) {
                                        .onSuccess([this](const QJsonObject& envelope) {
                                            const auto login = LoginAnswer::record(envelope);
                                            if (!login) {
-                                               qWarning("Login answer without a login record");
+                                               qCWarning(lcShell, "Login answer without a login record");
                                                tooles::MsgBox(kLoginFailedText);
                                                return;
                                            }
@@ -240,12 +241,12 @@ void LoginViewController::PushRootViewController() {
     // A manual login always switches the gesture lock off.
     secureStore.remove(StoreKeys::kGesturePwd, context, [](bool ok) {
         if (!ok)
-            qWarning("Could not remove the gesture pattern from the secure store");
+            qCWarning(lcShell, "Could not remove the gesture pattern from the secure store");
     });
     Services::settings().setValue(StoreKeys::kUserName, m_sentUserName);
     secureStore.write(StoreKeys::kPassword, m_sentPassword, context, [](bool ok) {
         if (!ok) {
-            qWarning("Could not keep the login password in the secure store");
+            qCWarning(lcShell, "Could not keep the login password in the secure store");
             tooles::MsgBox(kPasswordNotSavedText);
         }
     });
