@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
     NetworkImageLoader imageLoader;
     DesktopIconBadge iconBadge;
     LocalAnalytics analytics;
-    LocalPushClient pushClient(deviceId);
+    LocalPushClient pushClient(deviceId, LocalPushClient::serverPathFor(SettingsStore::defaultFilePath()));
     Services::Set services;
     services.settings = &settings;
     services.secureStore = &secureStore;

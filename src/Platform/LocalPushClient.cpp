@@ -2,6 +2,7 @@
 
 #include "Platform/DeviceId.h"
 #include "Platform/Logging.h"
+#include "Platform/RuntimePath.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -19,8 +20,12 @@ QString decimalId(const QByteArray& digest, int offset) {
 }
 } // namespace
 
-LocalPushClient::LocalPushClient(const DeviceId& deviceId, QString serverName, QObject* parent)
-    : PushClient(parent), m_deviceId(deviceId), m_serverName(std::move(serverName)) {}
+QString LocalPushClient::serverPathFor(const QString& settingsPath) {
+    return RuntimePath::forKey(QStringLiteral("cardclient-push"), settingsPath);
+}
+
+LocalPushClient::LocalPushClient(const DeviceId& deviceId, QString serverPath, QObject* parent)
+    : PushClient(parent), m_deviceId(deviceId), m_serverPath(std::move(serverPath)) {}
 
 LocalPushClient::~LocalPushClient() {
     // Closing the sockets below must not call back into a client that is half gone.
@@ -39,9 +44,10 @@ void LocalPushClient::setup(const QVariantMap& launchOptions, PushClientDelegate
     // Only this user may send notifications to the client.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &LocalPushClient::accept);
-    // A socket file left behind by a client that crashed would block listening.
-    QLocalServer::removeServer(m_serverName);
-    if (!m_server->listen(m_serverName))
+    // A socket file left behind by a client of the same settings that crashed would block listening; a running one
+    // would have held this start back (SingleInstance).
+    QLocalServer::removeServer(m_serverPath);
+    if (!m_server->listen(m_serverPath))
         qCWarning(lcPush) << "Push stand-in: cannot listen for notifications:" << m_server->errorString();
     else
         qCInfo(lcPush) << "Push stand-in: notifications accepted on" << m_server->fullServerName();

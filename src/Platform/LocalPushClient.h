@@ -14,21 +14,25 @@ class QLocalSocket;
 //   identifier;
 // - the push-service half binds a channel at once (the delegate hears "bind" on a later loop turn) with a user id
 //   and a channel id derived from the registered token;
-// - notifications arrive on a local socket (default name "cardclient-push": the path /tmp/cardclient-push, or under
-//   $TMPDIR), one JSON object per line, or one per connection; anything else is ignored.
+// - notifications arrive on a local socket, one JSON object per line, or one per connection; anything else is
+//   ignored. The client's socket is "cardclient-push-<hash of the settings file's path>" in the user's private
+//   runtime directory, beside the single-instance socket: only this user can reach it, and a client of another
+//   settings file listens on a socket of its own instead of taking this one over. The path is logged at start.
 // To send the running client a notification, pipe it, e.g. echo '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}',
-// into either of:
-//   socat - UNIX-CONNECT:/tmp/cardclient-push
-//   python3 -c 'import socket;s=socket.socket(1);s.connect("/tmp/cardclient-push");s.send(open(0,"rb").read())'
+// into either of (with the logged path):
+//   socat - UNIX-CONNECT:"$XDG_RUNTIME_DIR"/cardclient-push-0123456789abcdef
+//   python3 -c 'import socket,sys;s=socket.socket(1);s.connect(sys.argv[1]);s.send(open(0,"rb").read())' PATH
 class LocalPushClient final : public PushClient {
     Q_OBJECT
 public:
-    static inline const QString kServerName = QStringLiteral("cardclient-push");
     // A connection that sends more than this without a complete notification is cut off.
     static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
 
-    // The device identifier must outlive the client.
-    explicit LocalPushClient(const DeviceId& deviceId, QString serverName = kServerName, QObject* parent = nullptr);
+    // The socket of the client that keeps its settings in the file at settingsPath.
+    static QString serverPathFor(const QString& settingsPath);
+
+    // The device identifier must outlive the client. serverPath: where to listen (serverPathFor).
+    LocalPushClient(const DeviceId& deviceId, QString serverPath, QObject* parent = nullptr);
     ~LocalPushClient() override;
 
     // Also starts listening for notifications. The delegate must outlive the client (or be replaced by null).
@@ -56,7 +60,7 @@ private:
     bool deliver(const QByteArray& json);
 
     const DeviceId& m_deviceId;
-    QString m_serverName;
+    QString m_serverPath;
     QLocalServer* m_server = nullptr;
     PushClientDelegate* m_delegate = nullptr;
     QByteArray m_token;

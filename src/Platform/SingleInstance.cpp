@@ -1,15 +1,14 @@
 #include "Platform/SingleInstance.h"
 
 #include "Platform/Logging.h"
+#include "Platform/RuntimePath.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,13 +23,9 @@ constexpr qint64 kMaxRequestBytes = 64;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent) {
-    // The user's runtime directory is private to the user; a short name keeps the socket path within its limit.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString name =
-        QStringLiteral("cardclient-") +
-        QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-    m_lockPath = dir + QLatin1Char('/') + name + QStringLiteral(".lock");
-    m_serverPath = dir + QLatin1Char('/') + name + QStringLiteral(".socket");
+    const QString base = RuntimePath::forKey(QStringLiteral("cardclient"), key);
+    m_lockPath = base + QStringLiteral(".lock");
+    m_serverPath = base + QStringLiteral(".socket");
 }
 
 SingleInstance::~SingleInstance() {

@@ -1,11 +1,14 @@
 #include "Platform/LocalPushClient.h"
+#include "Platform/SingleInstance.h"
 #include "support/FakeDeviceId.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -27,6 +30,7 @@ class TestLocalPushClient : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
     QString m_name;
     FakeDeviceId m_deviceId;
 
@@ -42,7 +46,25 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_name = QStringLiteral("cardclient-push-test-%1").arg(QCoreApplication::applicationPid()); }
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_name = m_dir.filePath(QStringLiteral("push"));
+    }
+
+    void socketIsPrivateToItsSettingsFile() {
+        const QString settings = QStringLiteral("/home/someone/.config/cardclient/cardclient.ini");
+        const QString path = LocalPushClient::serverPathFor(settings);
+        // Beside the single-instance socket, in the user's own runtime directory (not the shared temp directory),
+        // named after the same key.
+        const QFileInfo info(path);
+        QCOMPARE(info.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+        const QFileInfo instance(SingleInstance(settings).serverPath());
+        QCOMPARE(info.absolutePath(), instance.absolutePath());
+        QCOMPARE(info.fileName().section(u'-', -1), instance.completeBaseName().section(u'-', -1));
+        QVERIFY(info.fileName().startsWith(QStringLiteral("cardclient-push-")));
+        QCOMPARE(LocalPushClient::serverPathFor(settings), path);
+        QVERIFY(LocalPushClient::serverPathFor(settings + QStringLiteral(".other")) != path);
+    }
 
     void registrationsAnswerLater() {
         LocalPushClient client(m_deviceId, m_name);
@@ -149,7 +171,7 @@ private Q_SLOTS:
 
     void staleSocketReplaced() {
         // What a crashed client leaves behind at the socket's path.
-        const QString path = QDir::temp().filePath(m_name);
+        const QString path = m_name;
         QFile stale(path);
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();

@@ -1,5 +1,6 @@
 #include "Platform/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -129,7 +130,12 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        const QString pushSocket = home.filePath(QStringLiteral("TMPDIR/cardclient-push"));
+        // The push socket of this settings file, in the private runtime directory.
+        const QByteArray settingsPath =
+            home.filePath(QStringLiteral("XDG_CONFIG_HOME/cardclient/cardclient.ini")).toUtf8();
+        const QString pushSocket = m_runtime.filePath(
+            QStringLiteral("cardclient-push-") +
+            QString::fromLatin1(QCryptographicHash::hash(settingsPath, QCryptographicHash::Sha1).toHex().left(16)));
 
         QProcess first;
         first.setProcessEnvironment(environment);
