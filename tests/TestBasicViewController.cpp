@@ -352,6 +352,8 @@ void TestBasicViewController::unreadCount_data() {
                                             << qint64(5) << QJsonValue(QStringLiteral("5"));
     QTest::newRow("success, count as number")
         << "success" << records({{"MessageCount", 7}}) << QList<int>{7} << qint64(7) << QJsonValue(7);
+    QTest::newRow("success, count as true")
+        << "success" << records({{"MessageCount", true}}) << QList<int>{1} << qint64(1) << QJsonValue(true);
     // A refusal leaves the badge alone but still hands the count over.
     QTest::newRow("refused") << "fail" << records({{"MessageCount", 3}}) << QList<int>{} << qint64(3) << QJsonValue(3);
     QTest::newRow("success without record") << "success" << QJsonObject{{"Data", QJsonArray()}} << QList<int>{0}

@@ -250,6 +250,8 @@ private Q_SLOTS:
         QTest::newRow("same version") << current << "" << false;
         QTest::newRow("newer, update") << newer << "更新" << true;
         QTest::newRow("older, ignore") << older << "忽略" << false;
+        QTest::newRow("one record as true")
+            << QByteArray(R"({"resultCount":true,"results":[{"version":"9.9.9"}]})") << "忽略" << false;
         QTest::newRow("no record") << QByteArray(R"({"resultCount":0,"results":[]})") << "" << false;
         QTest::newRow("two records") << QByteArray(R"({"resultCount":2,"results":[{"version":"9"},{}]})") << ""
                                      << false;

@@ -79,6 +79,9 @@ qint64 integer(const QJsonValue& value) {
         return clampToInt64(value.toDouble());
     if (value.isString())
         return leadingInteger(value.toString());
+    // A station that answers a flag as true/false means 1/0, as the platform reads a boolean as a number.
+    if (value.isBool())
+        return value.toBool() ? 1 : 0;
     return 0;
 }
 

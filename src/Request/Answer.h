@@ -9,7 +9,8 @@ namespace Answer {
 // A string as it is, a number as decimal text (integers without a fraction); anything else gives "".
 QString text(const QJsonValue& value);
 QString text(const QJsonObject& object, const QString& key);
-// An integer from a number or from a text holding one (leading digits, as the platform reads it); else 0.
+// An integer from a number, from a text holding one (leading digits, as the platform reads it) or from a boolean
+// (true 1, false 0); else 0.
 qint64 integer(const QJsonValue& value);
 qint64 integer(const QJsonObject& object, const QString& key);
 // The array under member, or an empty array.

@@ -59,7 +59,8 @@ private Q_SLOTS:
         QTest::newRow("overflowing text") << QByteArray(R"({"v":"99999999999999999999"})") << kMax;
         QTest::newRow("underflowing text") << QByteArray(R"({"v":"-99999999999999999999"})") << kMin;
         QTest::newRow("lowest text") << QByteArray(R"({"v":"-9223372036854775808"})") << kMin;
-        QTest::newRow("bool") << QByteArray(R"({"v":true})") << qint64(0);
+        QTest::newRow("true") << QByteArray(R"({"v":true})") << qint64(1);
+        QTest::newRow("false") << QByteArray(R"({"v":false})") << qint64(0);
         QTest::newRow("null") << QByteArray(R"({"v":null})") << qint64(0);
         QTest::newRow("array") << QByteArray(R"({"v":[1]})") << qint64(0);
         QTest::newRow("missing") << QByteArray(R"({})") << qint64(0);
@@ -68,7 +69,9 @@ private Q_SLOTS:
     void integer() {
         QFETCH(QByteArray, json);
         QFETCH(qint64, value);
-        QCOMPARE(Answer::integer(parse(json), QStringLiteral("v")), value);
+        const QJsonObject object = parse(json);
+        QCOMPARE(Answer::integer(object, QStringLiteral("v")), value);
+        QCOMPARE(Answer::integer(object.value(QStringLiteral("v"))), value);
     }
 
     void records_data() {

@@ -133,6 +133,10 @@ private Q_SLOTS:
                                   << "未启用" << false;
         QTest::newRow("text 0") << head + R"({"IsTradePassword":"0"}]})"
                                 << "未启用" << false;
+        QTest::newRow("true") << head + R"({"IsTradePassword":true}]})"
+                              << "已启用" << true;
+        QTest::newRow("false") << head + R"({"IsTradePassword":false}]})"
+                               << "未启用" << false;
         QTest::newRow("number 2") << head + R"({"IsTradePassword":2}]})"
                                   << "未启用" << false;
         QTest::newRow("other text") << head + R"({"IsTradePassword":"yes"}]})"

@@ -381,6 +381,7 @@ private Q_SLOTS:
         QTest::newRow("off, succeeded later") << QJsonValue("0") << QJsonValue("2") << 3;
         QTest::newRow("no record, unknown status") << QJsonValue(QJsonValue::Undefined) << QJsonValue("7") << 2;
         QTest::newRow("2, no status") << QJsonValue(2) << QJsonValue(QJsonValue::Undefined) << 2;
+        QTest::newRow("false, succeeded") << QJsonValue(false) << QJsonValue("1") << 0;
     }
 
     void buyWithoutTradePassword() {
@@ -450,6 +451,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gameUrl");
         QTest::addColumn<QString>("method");
         QTest::newRow("on") << QJsonValue(1) << kTemplate << "apiMobile.Product.SubmitTemplateInfo";
+        QTest::newRow("on as true") << QJsonValue(true) << kTemplate << "apiMobile.Product.SubmitTemplateInfo";
         QTest::newRow("on as text, customer template") << QJsonValue("1") << "GameBuy/GameTemplateCustomer.aspx"
                                                        << "apiMobile.Product.SubmitCustomerTemplateInfo";
     }

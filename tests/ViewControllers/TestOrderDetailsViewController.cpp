@@ -125,6 +125,9 @@ private Q_SLOTS:
                                        << QStringList{"充值账号:13800138000", "到账金额:100", "备注:"};
         QTest::newRow("recharge data as text") << QJsonValue("1") << QStringList(two + QStringList{"充值信息"})
                                                << QStringList{"充值账号:13800138000", "到账金额:100", "备注:"};
+        QTest::newRow("recharge data as true") << QJsonValue(true) << QStringList(two + QStringList{"充值信息"})
+                                               << QStringList{"充值账号:13800138000", "到账金额:100", "备注:"};
+        QTest::newRow("plain order as false") << QJsonValue(false) << two << QStringList();
         QTest::newRow("cards") << QJsonValue(2) << QStringList(two + QStringList{"卡密信息"})
                                << QStringList{"卡号|密码", "1100223344|8877-6655", "1100223345|%1 <b>x</b>"};
         QTest::newRow("unknown kind") << QJsonValue(7) << QStringList(two + QStringList{""}) << QStringList();

@@ -149,6 +149,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("isTradePassword");
         QTest::newRow("0") << QJsonValue("0");
         QTest::newRow("2") << QJsonValue(2);
+        QTest::newRow("false") << QJsonValue(false);
         QTest::newRow("not a number") << QJsonValue("yes");
         QTest::newRow("no record") << QJsonValue(QJsonValue::Undefined);
     }
@@ -176,6 +177,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("isTradePassword");
         QTest::newRow("1") << QJsonValue(1);
         QTest::newRow("1 as text") << QJsonValue("1");
+        QTest::newRow("true") << QJsonValue(true);
     }
 
     void withTradePassword() {

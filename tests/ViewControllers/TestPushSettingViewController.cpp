@@ -116,6 +116,12 @@ private Q_SLOTS:
             << true << QByteArray(R"({"Status":{"Code":"success","Msg":""},"Data":[{"Type":2}]})") << true << true << 2
             << -1 << "";
         QTest::newRow("other kind") << true << stateBody("3", "") << true << true << 2 << -1 << "";
+        QTest::newRow("on as true") << true
+                                    << QByteArray(R"({"Status":{"Code":"success","Msg":""},"Data":[{"Type":true}]})")
+                                    << true << true << 2 << 0 << "";
+        QTest::newRow("off as false") << true
+                                      << QByteArray(R"({"Status":{"Code":"success","Msg":""},"Data":[{"Type":false}]})")
+                                      << false << true << 1 << -1 << "";
         QTest::newRow("not bound, on") << false << stateBody("1", "") << true << false << 1 << -1 << "";
         QTest::newRow("not bound, off") << false << stateBody("0", "") << false << false << 1 << -1 << "";
         QTest::newRow("refused") << true << QByteArray(R"({"Status":{"Code":"fail","Msg":"推送设置读取失败"}})")
