@@ -136,13 +136,24 @@ void PushSettingViewController::switchAction(bool on) {
 }
 
 void PushSettingViewController::choose(const QString& type, const QString& period) {
+    // One change at a time, as for the switch: a period chosen while the switch-off is on its way would leave the
+    // screen showing what the station does not hold, whichever answer came last.
+    if (m_updating)
+        return;
+    m_updating = true;
+    Switch->setEnabled(false);
     Request::SetBaiduPushTimeWithCustomerID(DataModel::shareDataSource()->CustomerID, type, period,
-                                            AnswerHandler(this).onSuccess([this, type, period](const QJsonObject&) {
-                                                m_stationOn = true;
-                                                typeNum = type;
-                                                TimeStr = period;
-                                                tableView->reloadData();
-                                            }));
+                                            AnswerHandler(this)
+                                                .always([this] {
+                                                    m_updating = false;
+                                                    Switch->setEnabled(true);
+                                                })
+                                                .onSuccess([this, type, period](const QJsonObject&) {
+                                                    m_stationOn = true;
+                                                    typeNum = type;
+                                                    TimeStr = period;
+                                                    tableView->reloadData();
+                                                }));
 }
 
 int PushSettingViewController::numberOfSectionsInTableView(TableView* tableView) {

@@ -272,6 +272,56 @@ private Q_SLOTS:
         QVERIFY(m_screen->Switch->isOn());
     }
 
+    // One change at a time: while the switch-off or a period is on its way, neither a period row nor the switch
+    // sends another, so the screen ends showing what the station holds; then both take taps again.
+    void oneChangeAtATime_data() {
+        QTest::addColumn<bool>("periodFirst"); // the change on its way: a period row, else the switch-off
+        QTest::newRow("switch-off on its way") << false;
+        QTest::newRow("period on its way") << true;
+    }
+
+    void oneChangeAtATime() {
+        QFETCH(bool, periodFirst);
+        open();
+        m_setReply.delayMs = 300;
+        if (periodFirst)
+            m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(1, 1));
+        else
+            tapSwitch();
+        QVERIFY(m_screen->isUpdating());
+        QVERIFY(!m_screen->Switch->isEnabled());
+        for (int row = 0; row < 4; ++row)
+            m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(row, 1));
+        m_screen->Switch->click();
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().requests().size(), 1);
+        QTRY_VERIFY(!m_screen->isUpdating());
+        QVERIFY(m_screen->Switch->isEnabled());
+        if (periodFirst) {
+            expectSet(QStringLiteral("2"), QStringLiteral("8:30-12:30"));
+            QVERIFY(m_screen->Switch->isOn());
+            QCOMPARE(checkedRow(), 1);
+        } else {
+            expectSet(QStringLiteral("0"), QString());
+            QVERIFY(!m_screen->Switch->isOn());
+            QCOMPARE(sectionCount(), 1);
+        }
+
+        m_setReply.delayMs = 0;
+        if (periodFirst) {
+            m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(3, 1));
+            QVERIFY(ScreenFixture::waitForRequests());
+            expectSet(QStringLiteral("2"), QStringLiteral("19:30-22:30"));
+            QTRY_COMPARE(checkedRow(), 3);
+        } else {
+            tapSwitch();
+            QVERIFY(ScreenFixture::waitForRequests());
+            expectSet(QStringLiteral("1"), QString());
+            QTRY_COMPARE(checkedRow(), 0);
+        }
+        QCOMPARE(m_f->station().requests().size(), 2);
+    }
+
     void switchRowTapSendsNothing() {
         open();
         m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
