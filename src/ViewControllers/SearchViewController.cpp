@@ -154,6 +154,12 @@ void SearchViewController::viewDidLoad() {
     CommodityArr = new ProductRowList(this, ProductRowList::kPIDKey, this);
     CommodityArr->usePagedList(pagedList);
     connect(pagedList, &PagedList::changed, this, &SearchViewController::updateNoDataView);
+    connect(pagedList, &PagedList::finished, this, [this](const PagedList::Outcome& outcome) {
+        // A page 1 that came, with rows or refused, tells what the keyword finds; a lost one tells nothing.
+        if (outcome.load == PagedList::Load::FirstPage && outcome.result != PagedList::Result::Failed)
+            m_awaitingAnswer = false;
+        updateNoDataView();
+    });
 
     if (isCategoryMode()) {
         CatalogArr->attach(tableView);
@@ -216,6 +222,7 @@ void SearchViewController::switchMode(int tag) {
     setSelected(other, false);
 
     // Whatever was under way belongs to the other mode: its answers are dropped with the lists.
+    m_awaitingAnswer = !searchBar->text().isEmpty();
     m_categorySearches.supersede();
     CatalogArr->clear();
     pagedList->clear();
@@ -248,6 +255,7 @@ void SearchViewController::addFooterAll() {
 void SearchViewController::searchBarSearchButtonClicked() {
     isSearch = true;
     searchBar->clearFocus();
+    m_awaitingAnswer = true;
     m_categorySearches.supersede();
     CatalogArr->clear();
     pagedList->clear();
@@ -263,12 +271,19 @@ void SearchViewController::search() {
 }
 
 void SearchViewController::searchCategories() {
-    Request::SearchCategoryWithCustomerID(
-        DataModel::shareDataSource()->CustomerID, searchBar->text(),
-        AnswerHandler(this).latestOnly(m_categorySearches).silentRefusal().onSuccess([this](const QJsonObject& answer) {
-            CatalogArr->appendRecords(CategoryList::records(answer));
-            updateNoDataView();
-        }));
+    Request::SearchCategoryWithCustomerID(DataModel::shareDataSource()->CustomerID, searchBar->text(),
+                                          AnswerHandler(this)
+                                              .latestOnly(m_categorySearches)
+                                              .silentRefusal()
+                                              .onSuccess([this](const QJsonObject& answer) {
+                                                  m_awaitingAnswer = false;
+                                                  CatalogArr->appendRecords(CategoryList::records(answer));
+                                                  updateNoDataView();
+                                              })
+                                              .onRefused([this] {
+                                                  m_awaitingAnswer = false;
+                                                  updateNoDataView();
+                                              }));
 }
 
 void SearchViewController::searchProducts() {
@@ -278,7 +293,8 @@ void SearchViewController::searchProducts() {
 
 void SearchViewController::updateNoDataView() {
     const qsizetype count = isCategoryMode() ? CatalogArr->count() : CommodityArr->count();
-    showNoDataView(count == 0 && isSearch, kEmptyText);
+    // "Nothing found" is the station's word: not before it has answered the search, nor after it never did.
+    showNoDataView(count == 0 && isSearch && !m_awaitingAnswer, kEmptyText);
 }
 
 void SearchViewController::CollectBtndidSelectRowAtIndex(QAbstractButton* sender) {

@@ -96,5 +96,7 @@ private:
     LatestOnly m_categorySearches;
     QString m_productKeyword; // the keyword of the product pages on show
     qint64 m_pageNum = 0;
+    // From sending a search of emptied lists until the station answers it: until then an empty list says nothing.
+    bool m_awaitingAnswer = false;
     bool m_dismissing = false;
 };

@@ -214,8 +214,8 @@ private Q_SLOTS:
     }
 
     // The search key: isSearch on, the keyboard away, the lists emptied and the mode's search, also for an empty
-    // field. Before it, an empty answer shows no empty view; from then on every empty list does, also while a
-    // search is on its way.
+    // field. Before it, an empty answer shows no empty view; from then on every empty list does, once the station
+    // has answered.
     void searchKeyAndTheEmptyView() {
         SearchViewController* search = open();
         QVERIFY(search);
@@ -236,9 +236,7 @@ private Q_SLOTS:
         type(search, QString());
         QVERIFY(search->isSearch);
         QVERIFY(!search->searchBar->hasFocus());
-        QVERIFY(emptyViewShown(search)); // on its way: the list is empty
-        QCOMPARE(search->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到相关的数据!"));
-        QCOMPARE(search->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
+        QVERIFY(!emptyViewShown(search)); // on its way: nothing is known yet
         QVERIFY(settled(search));
         QCOMPARE(shown(search), (QStringList{"-c0", "-c1"}));
         QVERIFY(!emptyViewShown(search));
@@ -251,6 +249,8 @@ private Q_SLOTS:
         QTest::mouseClick(search->Btn_2, Qt::LeftButton);
         QVERIFY(settled(search));
         QVERIFY(emptyViewShown(search));
+        QCOMPARE(search->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到相关的数据!"));
+        QCOMPARE(search->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
         QCOMPARE(shown(search), QStringList());
         QCOMPARE(sent().size(), 3);
 
@@ -261,6 +261,59 @@ private Q_SLOTS:
         QCOMPARE(shown(search), (QStringList{"卡-p1-0", "卡-p1-1"}));
         QVERIFY(!emptyViewShown(search));
         QVERIFY(!CustomLoading::Loading());
+    }
+
+    // After a search that found nothing, the next one: no empty view while it is on its way, whatever the view
+    // showed before; then the view tells what the station answered, and nothing for an answer that never came.
+    void emptyViewOnlyAfterAnAnswer_data() {
+        QTest::addColumn<bool>("products");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("emptyShown");
+        for (bool products : {false, true}) {
+            const char* mode = products ? "products" : "categories";
+            QTest::addRow("%s, rows", mode) << products << "rows" << false;
+            QTest::addRow("%s, no rows", mode) << products << "none" << true;
+            QTest::addRow("%s, refused", mode) << products << "refused" << true;
+            QTest::addRow("%s, no answer", mode) << products << "lost" << false;
+        }
+    }
+
+    void emptyViewOnlyAfterAnAnswer() {
+        QFETCH(bool, products);
+        QFETCH(QString, outcome);
+        QFETCH(bool, emptyShown);
+        SearchViewController* search = open();
+        QVERIFY(search);
+        if (products) {
+            QTest::mouseClick(search->Btn_2, Qt::LeftButton);
+            QVERIFY(settled(search));
+        }
+        m_count = 0;
+        type(search, QStringLiteral("无"));
+        QVERIFY(settled(search));
+        QVERIFY(emptyViewShown(search));
+
+        constexpr int kDelayMs = 300;
+        m_count = outcome == QLatin1String("rows") ? 2 : 0;
+        m_delays.insert(QStringLiteral("卡"), kDelayMs);
+        const QString method = products ? kSearchProduct : kSearchCategory;
+        if (outcome == QLatin1String("refused")) {
+            FakeStation::Reply refusal = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("无结果"));
+            refusal.delayMs = kDelayMs;
+            m_override.insert(method, refusal);
+        } else if (outcome == QLatin1String("lost")) {
+            m_override.insert(method, FakeStation::Reply::dropped(kDelayMs));
+        }
+        type(search, QStringLiteral("卡"));
+        QVERIFY(!emptyViewShown(search));
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        QVERIFY(!emptyViewShown(search));
+        QVERIFY(settled(search));
+        QCOMPARE(shown(search).size(), qsizetype(m_count));
+        QCOMPARE(emptyViewShown(search), emptyShown);
+        // The search's own answer shows no alert; only a lost one brings the network alert.
+        QCOMPARE(AlertDriver::visibleCount(), outcome == QLatin1String("lost") ? 1 : 0);
     }
 
     // A newer search drops the answers of the older ones: a new keyword, a mode switch.
@@ -375,7 +428,8 @@ private Q_SLOTS:
         QVERIFY(settled(search));
         QVERIFY(AlertDriver::alertWithMessage(ScreenFixture::kNetworkAlert));
         QCOMPARE(AlertDriver::visibleCount(), 1);
-        QVERIFY(emptyViewShown(search));
+        // No answer: the station never said it found nothing.
+        QVERIFY(!emptyViewShown(search));
     }
 
     // A category's star in the results: the same toggle as in the sub-categories, with the record kept right.
