@@ -224,7 +224,8 @@ struct Target {
     // The plain answers of the other requests of the run, where a screen needs them to go on (by MethodName).
     QHash<QString, HostileStation::Shape> plain = {};
     QStringList everyRun = {};
-    // False for an answer without the station's Status (the store lookup): a refusal's body is then as good as any.
+    // False for an answer without the station's Status (the store lookup), or where any answer leads on (logout):
+    // a refusal's body is then as good as any.
     bool readsStatus = true;
 };
 
@@ -937,7 +938,8 @@ QList<Target> targets() {
         // The top-up goes on without a trade password.
         if (target.name == QLatin1String("top-up"))
             target.plain = {{kTradePasswordInfo, noTradePassword}};
-        target.readsStatus = target.name != QLatin1String("store lookup");
+        // Any answer ends a logout, a refusal too: only a failed call keeps the customer logged in.
+        target.readsStatus = target.name != QLatin1String("store lookup") && target.name != QLatin1String("logout");
         // A product row to open, and a product to star.
         if (target.name == QLatin1String("product detail row"))
             target.plain = {{QStringLiteral("apiMobile.Product.GetProduct"), categoryPage}};

@@ -120,11 +120,13 @@ void MyAccountViewController::logOut() {
     if (m_loggingOut)
         return;
     m_loggingOut = true;
-    Request::UserLoginOutWithCustomerID(
-        DataModel::shareDataSource()->CustomerID,
-        AnswerHandler(this).always([this] { m_loggingOut = false; }).onSuccess([this](const QJsonObject&) {
-            loggedOut();
-        }));
+    // A station that has already ended the session refuses every call, logout included: its Msg is shown and the
+    // customer leaves all the same. Only a logout that got no answer keeps them here, to try again.
+    Request::UserLoginOutWithCustomerID(DataModel::shareDataSource()->CustomerID,
+                                        AnswerHandler(this)
+                                            .always([this] { m_loggingOut = false; })
+                                            .onSuccess([this](const QJsonObject&) { loggedOut(); })
+                                            .onRefused([this] { loggedOut(); }));
 }
 
 void MyAccountViewController::loggedOut() {

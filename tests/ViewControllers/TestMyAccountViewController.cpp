@@ -3,6 +3,7 @@
 #include "Cells/AccountsViewCell.h"
 #include "DataModel/DataModel.h"
 #include "DataModel/StationList.h"
+#include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
@@ -50,7 +51,8 @@ const QStringList kValues{"10001",         "张三",          "金牌代理",   
                           "0755-86001234", "10001",         "科技园 8 号"};
 } // namespace
 
-// Account data: the thirteen rows with the masked identity number, and logout cancelled, refused, failed and done.
+// Account data: the thirteen rows with the masked identity number, and logout cancelled, unanswered, refused and
+// done.
 class TestMyAccountViewController : public QObject {
     Q_OBJECT
 
@@ -106,7 +108,10 @@ private Q_SLOTS:
         DataModel::shareDataSource()->UserInfo = fullRecord();
     }
 
-    void cleanup() { m_f.reset(); }
+    void cleanup() {
+        HttpClient::setTimeoutMs(0);
+        m_f.reset();
+    }
 
     void thirteenRowsOfTheRecord_data() {
         QTest::addColumn<QSize>("screenSize");
@@ -188,24 +193,30 @@ private Q_SLOTS:
         QVERIFY(DataModel::shareDataSource()->UserIsLogin);
     }
 
-    void failedLogoutKeepsTheCustomerLoggedIn_data() {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("refused") << true;
-        QTest::newRow("no answer") << false;
+    // A logout that got no answer leaves everything as it was, and the customer can try again.
+    void unansweredLogoutKeepsTheCustomerLoggedIn_data() {
+        QTest::addColumn<bool>("timedOut");
+        QTest::newRow("connection dropped") << false;
+        QTest::newRow("timed out") << true;
     }
 
-    void failedLogoutKeepsTheCustomerLoggedIn() {
-        QFETCH(bool, refused);
+    void unansweredLogoutKeepsTheCustomerLoggedIn() {
+        QFETCH(bool, timedOut);
         storeLogin();
-        m_f->station().setDefaultReply(
-            refused ? FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("退出失败，请稍后再试"))
-                    : FakeStation::Reply::dropped());
+        if (timedOut) {
+            HttpClient::setTimeoutMs(200);
+            FakeStation::Reply late = FakeStation::Reply::envelope();
+            late.delayMs = 1000;
+            m_f->station().setDefaultReply(late);
+        } else {
+            m_f->station().setDefaultReply(FakeStation::Reply::dropped());
+        }
         open();
         logOutWith(QStringLiteral("确定"));
-        QVERIFY(
-            AlertDriver::waitForAlert(refused ? QStringLiteral("退出失败，请稍后再试") : ScreenFixture::kNetworkAlert));
+        QVERIFY(AlertDriver::waitForAlert(ScreenFixture::kNetworkAlert));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(quitRequests(), 1);
+        HttpClient::setTimeoutMs(0);
 
         const DataModel* model = DataModel::shareDataSource();
         QVERIFY(model->UserIsLogin);
@@ -228,8 +239,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!DataModel::shareDataSource()->UserIsLogin);
     }
 
+    // Answered, done or refused, the logout ends the session here: a station that already ended it refuses every
+    // call, logout included, and its Msg is shown over the login screen.
+    void logoutForgetsTheCustomerAndShowsTheLoginScreen_data() {
+        QTest::addColumn<QString>("refusal"); // empty: the station agrees
+        QTest::newRow("done") << QString();
+        QTest::newRow("refused") << QStringLiteral("会话已过期，请重新登录");
+    }
+
     void logoutForgetsTheCustomerAndShowsTheLoginScreen() {
+        QFETCH(QString, refusal);
         storeLogin();
+        if (!refusal.isEmpty())
+            m_f->station().setDefaultReply(FakeStation::Reply::envelope(QStringLiteral("fail"), refusal));
         open();
         logOutWith(QStringLiteral("确定"));
         QVERIFY(ScreenFixture::waitForRequests());
@@ -263,6 +285,18 @@ private Q_SLOTS:
         QCOMPARE(settings.value(QStringLiteral("DeviceToken")).toString(), QStringLiteral("1,2"));
         QTRY_VERIFY(!m_f->services().secureStore().contains(QStringLiteral("password")));
         QCOMPARE(m_f->services().secureStore().value(QStringLiteral("GesturePwd")), QStringLiteral("1235"));
+
+        // The station's word, if any, stays readable over the login screen.
+        QCOMPARE(AlertDriver::visibleCount(), refusal.isEmpty() ? 0 : 1);
+        if (!refusal.isEmpty()) {
+            AlertView* alert = AlertDriver::alertWithMessage(refusal);
+            QVERIFY(alert);
+            QVERIFY(alert->isVisible());
+            QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+            QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+            QVERIFY(ScreenDriver::settle());
+            QCOMPARE(m_f->window()->rootViewController(), root);
+        }
     }
 };
 
