@@ -160,9 +160,9 @@ void BasicViewController::BackBtnAction(int senderTag) {
 }
 
 void BasicViewController::UpLoadBadgeNumberAndBlock(BadgeBlock block) {
+    const std::optional<QString> customerID = DataModel::shareDataSource()->CustomerID;
     Request::GetMessageUnreadCountWithCustomerID(
-        DataModel::shareDataSource()->CustomerID,
-        RequestCompletion(this, [block](const QJsonObject* answer, const RequestError* error) {
+        customerID, RequestCompletion(this, [block, customerID](const QJsonObject* answer, const RequestError* error) {
             // The request client has shown its network alert; the badge keeps its value.
             if (error)
                 return;
@@ -170,7 +170,10 @@ void BasicViewController::UpLoadBadgeNumberAndBlock(BadgeBlock block) {
             if (answer && Answer::hasFirstRecord(*answer))
                 countValue = Answer::firstRecord(*answer).value(QStringLiteral("MessageCount"));
             const qint64 count = Answer::integer(countValue);
-            if (answer && Answer::isSuccess(*answer)) {
+            // A count that comes after its customer logged out is not put back on the badge that logout cleared.
+            const DataModel* model = DataModel::shareDataSource();
+            const bool sameLogin = model->UserIsLogin && model->CustomerID == customerID;
+            if (answer && Answer::isSuccess(*answer) && sameLogin) {
                 const qint64 clamped =
                     std::clamp<qint64>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
                 Services::iconBadge().setBadgeNumber(static_cast<int>(clamped));

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void unreadCount();
     void unreadCountTransportFailure();
     void unreadCountWithoutBlock();
+    void unreadCountAfterLogout_data();
+    void unreadCountAfterLogout();
 
 private:
     FormScreen* showInNavigation();
@@ -408,6 +410,30 @@ void TestBasicViewController::unreadCountWithoutBlock() {
     QTRY_VERIFY(screen->isVisible());
     screen->UpLoadBadgeNumberAndBlock();
     QTRY_COMPARE(m_f->services().iconBadge().badgeNumber(), 2);
+}
+
+void TestBasicViewController::unreadCountAfterLogout_data() {
+    QTest::addColumn<bool>("otherLogin"); // someone else logged in before the answer came
+    QTest::newRow("logged out") << false;
+    QTest::newRow("another customer") << true;
+}
+
+// A count that arrives once its customer has logged out does not put their number back on the badge.
+void TestBasicViewController::unreadCountAfterLogout() {
+    QFETCH(bool, otherLogin);
+    FakeStation::Reply late =
+        FakeStation::Reply::envelope(QStringLiteral("success"), {}, records({{"MessageCount", 6}}));
+    late.delayMs = 200;
+    m_f->station().enqueue(late);
+    FormScreen* screen = showInNavigation();
+    QTRY_VERIFY(screen->isVisible());
+    QList<qint64> counts;
+    screen->UpLoadBadgeNumberAndBlock([&counts](qint64 count, const QJsonValue&) { counts.append(count); });
+    DataModel::shareDataSource()->logOut();
+    if (otherLogin)
+        m_f->logIn(QStringLiteral("13"), QStringLiteral("k3y"));
+    QTRY_COMPARE(counts, QList<qint64>{6});
+    QCOMPARE(m_f->services().iconBadge().history, QList<int>());
 }
 
 QTEST_MAIN(TestBasicViewController)

@@ -25,8 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace {
 enum class Row { Funds, Security, FavouriteCategories, FavouriteProducts, Orders, FundMovements, Messages, None };
 
@@ -223,7 +221,8 @@ TableViewCell* ForMeViewController::cellForRowAtIndexPath(TableView* tableView, 
         if (count != 0) {
             badgeView = new BadgeView(cell);
             badgeView->setObjectName(QStringLiteral("badgeView"));
-            badgeView->setBadgeValue(int(std::clamp<qint64>(count, -1, 9999999)));
+            // The count as the station wrote it ("05" stays "05"); a bubble holds one short line of it.
+            badgeView->setBadgeText(StationText::bounded(NumberStr, StationText::kMaxLineLength));
             badgeView->setGeometry(badgeFrame(count));
             badgeView->show();
         }

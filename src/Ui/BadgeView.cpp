@@ -18,18 +18,18 @@ BadgeView::BadgeView(QWidget* parent) : QWidget(parent) {
 }
 
 void BadgeView::setBadgeValue(int value) {
-    m_value = value;
-    const QPoint centre = geometry().center();
-    resize(sizeHint());
-    // Growing digits keep the bubble centred where it was placed.
-    if (parentWidget())
-        move(centre - QPoint(width() / 2, height() / 2));
-    setVisible(value > 0);
-    update();
+    setBadgeText(value > 0 ? QString::number(value) : QString());
 }
 
-QString BadgeView::text() const {
-    return m_value > 0 ? QString::number(m_value) : QString();
+void BadgeView::setBadgeText(const QString& text) {
+    m_text = text;
+    const QPoint centre = geometry().center();
+    resize(sizeHint());
+    // Growing text keeps the bubble centred where it was placed.
+    if (parentWidget())
+        move(centre - QPoint(width() / 2, height() / 2));
+    setVisible(!text.isEmpty() && text != QLatin1String("0"));
+    update();
 }
 
 void BadgeView::setBadgeColor(const QColor& color) {
@@ -38,7 +38,7 @@ void BadgeView::setBadgeColor(const QColor& color) {
 }
 
 QSize BadgeView::sizeHint() const {
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int textWidth = fontMetrics().horizontalAdvance(m_text);
     return QSize(qMax(kHeight, textWidth + 2 * kPadding), kHeight);
 }
 
@@ -50,5 +50,6 @@ void BadgeView::paintEvent(QPaintEvent* event) {
     painter.setBrush(m_color);
     painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
 }

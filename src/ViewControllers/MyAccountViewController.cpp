@@ -3,6 +3,7 @@
 #include "Cells/AccountRowTable.h"
 #include "Cells/AccountsViewCell.h"
 #include "DataModel/DataModel.h"
+#include "Platform/IconBadge.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
@@ -132,6 +133,8 @@ void MyAccountViewController::logOut() {
 void MyAccountViewController::loggedOut() {
     // Forgets the customer with the records fetched for them: whoever uses the client next sees nothing of theirs.
     DataModel::shareDataSource()->logOut();
+    // The unread count was theirs too: the window title no longer shows it over the login screen.
+    Services::iconBadge().setBadgeNumber(0);
     Services::settings().remove(StoreKeys::kUserName);
     // The removal goes on without this screen, which the new root replaces.
     Services::secureStore().remove(StoreKeys::kPassword, nullptr, {});

@@ -218,6 +218,9 @@ private Q_SLOTS:
         QTest::newRow("not a number") << QJsonValue(QStringLiteral("abc")) << QRect() << "";
         QTest::newRow("5") << QJsonValue(QStringLiteral("5")) << QRect(260, 10, 24, 24) << "5";
         QTest::newRow("5 as a number") << QJsonValue(5) << QRect(260, 10, 24, 24) << "5";
+        // The count as the station wrote it.
+        QTest::newRow("05") << QJsonValue(QStringLiteral("05")) << QRect(260, 10, 24, 24) << "05";
+        QTest::newRow("00") << QJsonValue(QStringLiteral("00")) << QRect() << "";
         QTest::newRow("99") << QJsonValue(QStringLiteral("99")) << QRect(260, 10, 24, 24) << "99";
         QTest::newRow("120") << QJsonValue(QStringLiteral("120")) << QRect(247, 10, 37, 24) << "120";
         QTest::newRow("1500") << QJsonValue(QStringLiteral("1500")) << QRect(234, 10, 50, 24) << "1500";

@@ -30,7 +30,31 @@ private Q_SLOTS:
         badge->setBadgeValue(value);
         QCOMPARE(badge->isVisible(), shown);
         QCOMPARE(badge->text(), text);
-        QCOMPARE(badge->badgeValue(), value);
+    }
+
+    void showsATextAsGiven_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("leading zero") << "05" << true;
+        QTest::newRow("zeros") << "00" << true;
+        QTest::newRow("words") << "99+" << true;
+    }
+
+    void showsATextAsGiven() {
+        QFETCH(QString, text);
+        QFETCH(bool, shown);
+        QWidget parent;
+        parent.resize(100, 100);
+        parent.show();
+        auto* badge = new BadgeView(&parent);
+        badge->setBadgeValue(5);
+        badge->setBadgeText(text);
+        QCOMPARE(badge->isVisible(), shown);
+        QCOMPARE(badge->text(), text);
+        if (shown)
+            QVERIFY(badge->width() >= badge->fontMetrics().horizontalAdvance(text));
     }
 
     void widensForMoreDigitsAroundItsCentre() {

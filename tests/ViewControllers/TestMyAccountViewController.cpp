@@ -203,6 +203,7 @@ private Q_SLOTS:
     void unansweredLogoutKeepsTheCustomerLoggedIn() {
         QFETCH(bool, timedOut);
         storeLogin();
+        m_f->services().iconBadge().setBadgeNumber(4);
         if (timedOut) {
             HttpClient::setTimeoutMs(200);
             FakeStation::Reply late = FakeStation::Reply::envelope();
@@ -229,6 +230,7 @@ private Q_SLOTS:
         QVERIFY(ScreenDriver::settle());
         QCOMPARE(m_f->window()->rootViewController(), m_f->navigation());
         QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
+        QCOMPARE(m_f->services().iconBadge().badgeNumber(), 4);
 
         // The customer can try again.
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
@@ -250,6 +252,7 @@ private Q_SLOTS:
     void logoutForgetsTheCustomerAndShowsTheLoginScreen() {
         QFETCH(QString, refusal);
         storeLogin();
+        m_f->services().iconBadge().setBadgeNumber(4);
         if (!refusal.isEmpty())
             m_f->station().setDefaultReply(FakeStation::Reply::envelope(QStringLiteral("fail"), refusal));
         open();
@@ -285,6 +288,8 @@ private Q_SLOTS:
         QCOMPARE(settings.value(QStringLiteral("DeviceToken")).toString(), QStringLiteral("1,2"));
         QTRY_VERIFY(!m_f->services().secureStore().contains(QStringLiteral("password")));
         QCOMPARE(m_f->services().secureStore().value(QStringLiteral("GesturePwd")), QStringLiteral("1235"));
+        // The unread count, shown in the window title, went with the customer.
+        QCOMPARE(m_f->services().iconBadge().badgeNumber(), 0);
 
         // The station's word, if any, stays readable over the login screen.
         QCOMPARE(AlertDriver::visibleCount(), refusal.isEmpty() ? 0 : 1);
