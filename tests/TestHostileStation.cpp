@@ -142,7 +142,8 @@ const QStringList kAnswerModes{
     QStringLiteral("answer over the cap"),
 };
 
-enum class Notice { NetworkAlert, StationCheckAlert, LookupText };
+// OrderAlert: an order whose request reached the station, which may have carried it out.
+enum class Notice { NetworkAlert, StationCheckAlert, LookupText, OrderAlert };
 
 // Measures the longest time the event loop went without running a 10 ms timer.
 class Watchdog : public QObject {
@@ -739,7 +740,7 @@ QList<Target> targets() {
              const ProgressHUD* hud = Window::keyWindow()->findChild<ProgressHUD*>(QStringLiteral("successHUD"));
              return (hud && hud->isShowing()) || shown<RechargeResultsViewController>();
          },
-         Notice::NetworkAlert,
+         Notice::OrderAlert,
          // After a success the result screen comes, with the station's texts.
          [](World& w) {
              w.pass(CommodityBuyViewController::kSuccessMs);
@@ -778,7 +779,7 @@ QList<Target> targets() {
          openTopUp,
          tapTopUp,
          [](World&) { return shown<RechargeResultsViewController>(); },
-         Notice::NetworkAlert,
+         Notice::OrderAlert,
          [](World&) { (void)ScreenDriver::waitForTransitions(); }},
         onOpening(QStringLiteral("order detail"), {kOrderDetail}, texts(orderTexts, QStringLiteral("OrderDetail")),
                   openOrder, orderShown),
@@ -965,6 +966,8 @@ bool noticeShown(Notice notice) {
         return alertShown(QStringLiteral("该站点未开通手机服务"));
     case Notice::LookupText:
         return ScreenFixture::shownHudTexts().contains(QStringLiteral("网络请求失败,请检查网络!"));
+    case Notice::OrderAlert:
+        return alertShown(ScreenFixture::kOrderAlert) && !alertShown(kNetworkAlert);
     }
     return false;
 }

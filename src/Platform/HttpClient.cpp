@@ -198,6 +198,11 @@ void HttpClient::onFinished() {
         fail(Failure::Kind::Network, QStringLiteral("connection closed before the answer; not sent again"));
         return;
     }
+    if (m_reply->error() == QNetworkReply::ConnectionRefusedError ||
+        m_reply->error() == QNetworkReply::HostNotFoundError) {
+        fail(Failure::Kind::NotConnected, networkErrorName(m_reply->error()));
+        return;
+    }
     if (m_reply->error() != QNetworkReply::NoError || !status.isValid()) {
         fail(Failure::Kind::Network, networkErrorName(m_reply->error()));
         return;

@@ -29,7 +29,9 @@ public:
     enum class Purpose { Station, StoreLookup };
 
     struct Failure {
-        enum class Kind { Network, Timeout, HttpStatus, ContentType, NotJson, TooLarge, InvalidUrl };
+        // NotConnected and InvalidUrl: nothing was sent (the connection was refused or the host not found, or no
+        // address could be made). Every other kind came after the request may have reached the host.
+        enum class Kind { Network, Timeout, HttpStatus, ContentType, NotJson, TooLarge, InvalidUrl, NotConnected };
         Kind kind = Kind::Network;
         int httpStatus = 0;
         QString message; // for the debug log; never holds the URL

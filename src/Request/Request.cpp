@@ -24,8 +24,9 @@ const Arg kEmpty = QString();
 
 enum Flag { Plain = 0, Signed = 1, Overlay = 2 };
 
-// Which failure the user is told of.
-enum class Notice { NetworkFailure, StationCheckFailure, LookupFailure };
+// Which failure the user is told of. OrderFailure: an order or a payment, where a request that may have reached
+// the station may have been carried out; only one that certainly never left is a plain network failure.
+enum class Notice { NetworkFailure, StationCheckFailure, LookupFailure, OrderFailure };
 
 struct Call {
     const char* name = "";
@@ -58,6 +59,9 @@ RequestError toRequestError(const HttpClient::Failure& failure) {
     case HttpClient::Failure::Kind::InvalidUrl:
         error.kind = RequestError::Kind::InvalidHost;
         break;
+    case HttpClient::Failure::Kind::NotConnected:
+        error.kind = RequestError::Kind::NotConnected;
+        break;
     }
     error.httpStatus = failure.httpStatus;
     error.message = failure.message;
@@ -89,6 +93,12 @@ void failed(const Call& call, const RequestError& error, const RequestCompletion
             break;
         case Notice::LookupFailure:
             feedback->storeLookupFailed();
+            break;
+        case Notice::OrderFailure:
+            if (error.notSent())
+                feedback->networkFailure();
+            else
+                feedback->orderOutcomeUnknown();
             break;
         }
     }
@@ -595,7 +605,7 @@ void Request::MobileRechargeWithCustomerID(const Arg& CustomerID, const Arg& Mob
                 .add(QStringLiteral("MobilePhone"), MobilePhone)
                 .add(QStringLiteral("ParValue"), ParValue)
                 .add(QStringLiteral("TradePwd"), TradePwd),
-            std::move(completion));
+            std::move(completion), Notice::OrderFailure);
 }
 
 void Request::MobileParvalueWithCustomerID(const Arg& CustomerID, RequestCompletion completion) {
@@ -608,7 +618,7 @@ void Request::CommoditySubmitWithMethodName(const Arg& MethodName, const Arg& Cu
                                             const Arg& StrTradePassword, const Arg& StrDynamicCode,
                                             const Arg& ConfirmbuyInfo, RequestCompletion completion) {
     // No overlay: the purchase screen covers the wait with its own.
-    const Call call{"CommoditySubmitWithMethodName", false, Notice::NetworkFailure, HttpClient::Purpose::Station};
+    const Call call{"CommoditySubmitWithMethodName", false, Notice::OrderFailure, HttpClient::Purpose::Station};
 
     // The page's fields come as they are: an empty text is one empty item, a repeated name goes out twice.
     QStringList items;

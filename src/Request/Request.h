@@ -97,6 +97,8 @@ public:
     static void DeleteFavoriteWithCustomerID(const Arg& CustomerID, const Arg& ProductID, RequestCompletion completion);
     static void MobileAttributionWithCustomerID(const Arg& CustomerID, const Arg& MobilePhone,
                                                 RequestCompletion completion);
+    // The recharge and the purchase below are orders: a failure after the request may have reached the station is
+    // told as orderOutcomeUnknown, not as a network failure (the order may stand).
     static void MobileRechargeWithCustomerID(const Arg& CustomerID, const Arg& MobilePhone, const Arg& ParValue,
                                              const Arg& TradePwd, const Arg& DynamicCode, RequestCompletion completion);
     static void MobileParvalueWithCustomerID(const Arg& CustomerID, RequestCompletion completion);

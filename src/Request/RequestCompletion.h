@@ -14,10 +14,14 @@ using Arg = std::optional<QString>;
 // A transport failure: no connection, time-out, bad status, unaccepted content type, a body that is not a JSON
 // object, an oversized answer, or an address that cannot be built.
 struct RequestError {
-    enum class Kind { Network, Timeout, HttpStatus, ContentType, NotJson, TooLarge, InvalidHost };
+    enum class Kind { Network, Timeout, HttpStatus, ContentType, NotJson, TooLarge, InvalidHost, NotConnected };
     Kind kind = Kind::Network;
     int httpStatus = 0;
     QString message; // for the debug log; never shown to the user
+
+    // The request certainly never left: the connection was refused, the host not found, or no address could be
+    // made of it. Any other failure came after it may have reached the station, which may have acted on it.
+    bool notSent() const { return kind == Kind::NotConnected || kind == Kind::InvalidHost; }
 };
 
 // What a screen hands to a station operation: a block that receives exactly one of (answer, error), or neither for

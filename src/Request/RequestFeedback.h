@@ -19,6 +19,10 @@ public:
     // A station call failed on the way (no connection, time-out, bad status, not an answer); told before the
     // completion runs.
     virtual void networkFailure() = 0;
+    // An order or a payment failed after its request may have reached the station, so it may have been carried
+    // out: told in place of networkFailure, before the completion runs. One that certainly never left is a
+    // networkFailure.
+    virtual void orderOutcomeUnknown() = 0;
     // The station check of a host failed: the host does not serve the mobile interface.
     virtual void stationCheckFailed() = 0;
     // The application store's lookup failed.

@@ -15,6 +15,10 @@ void ScreenRequestFeedback::networkFailure() {
     tooles::ShowNetworkError();
 }
 
+void ScreenRequestFeedback::orderOutcomeUnknown() {
+    tooles::MsgBox(tooles::kOrderOutcomeUnknown);
+}
+
 void ScreenRequestFeedback::stationCheckFailed() {
     tooles::MsgBox(QStringLiteral("该站点未开通手机服务"));
 }

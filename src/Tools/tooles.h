@@ -19,6 +19,10 @@ public:
     static void MsgBox(const QString& text);
     // The network alert, at most once per 3 seconds (the last time kept under "errorLastTime").
     static void ShowNetworkError();
+    // What the customer is told when an order or a payment may have gone through without its answer reaching the
+    // client: look at the order records before paying again.
+    static inline const QString kOrderOutcomeUnknown =
+        QStringLiteral("网络异常，本次交易结果未知，请先到“我的”－“订单记录”中查看，请勿重复购买。");
     // One timed text overlay at a time; a text arriving while one is up is dropped.
     static void showHUDWithText(const QString& text, double dissmissAfter);
     static ProgressHUD* showHUDAddedTo(QWidget* view, const QString& text, int mode, bool animated, double hideAfter);

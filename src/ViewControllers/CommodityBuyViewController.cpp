@@ -358,6 +358,8 @@ void CommodityBuyViewController::submit(const QJsonObject& pageAnswer, const QSt
     Request::CommoditySubmitWithMethodName(
         submitMethodName(GameUrl), model->CustomerID, ProductID, tradePassword, QString(), ConfirmbuyInfo(pageAnswer),
         AnswerHandler(this)
+            // No answer says nothing of the order, which may stand.
+            .noAnswerText(tooles::kOrderOutcomeUnknown)
             .always([this] {
                 dismissPayLoading();
                 BuyBtn->setEnabled(true);

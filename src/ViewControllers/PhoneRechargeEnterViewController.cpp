@@ -6,6 +6,7 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
 #include "Tools/TransactionPwdAlv.h"
+#include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "ViewControllers/RechargeResultsViewController.h"
 
@@ -116,9 +117,11 @@ void PhoneRechargeEnterViewController::recharge(const QString& tradePassword) {
     m_phase = Phase::Recharging;
     Request::MobileRechargeWithCustomerID(
         DataModel::shareDataSource()->CustomerID, PhoneNumber, RechargeAmount, tradePassword, QString(),
-        AnswerHandler(this).always([this] { endSubmit(); }).onSuccess([this](const QJsonObject& answer) {
-            rechargeSucceeded(answer);
-        }));
+        AnswerHandler(this)
+            // No answer says nothing of the recharge, which may stand.
+            .noAnswerText(tooles::kOrderOutcomeUnknown)
+            .always([this] { endSubmit(); })
+            .onSuccess([this](const QJsonObject& answer) { rechargeSucceeded(answer); }));
 }
 
 void PhoneRechargeEnterViewController::rechargeSucceeded(const QJsonObject& answer) {

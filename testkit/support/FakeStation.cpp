@@ -80,6 +80,31 @@ FakeStation::Reply FakeStation::Reply::resetConnection(int delayMs) {
     return reply;
 }
 
+FakeStation::Reply FakeStation::Reply::cutShort(const Reply& whole) {
+    Reply reply = whole;
+    reply.cutAfterBytes = int(whole.body.size() / 2);
+    return reply;
+}
+
+FakeStation::Reply FakeStation::Reply::failing(const QString& how, const Reply& whole) {
+    if (how == QLatin1String("time-out")) {
+        Reply reply = whole;
+        reply.delayMs = 3000;
+        return reply;
+    }
+    if (how == QLatin1String("reset"))
+        return resetConnection();
+    if (how == QLatin1String("closed"))
+        return dropped();
+    if (how == QLatin1String("cut short"))
+        return cutShort(whole);
+    if (how == QLatin1String("empty"))
+        return raw(QByteArray());
+    if (how == QLatin1String("server error"))
+        return raw(whole.body, whole.contentType, 500);
+    return whole;
+}
+
 QByteArray FakeStation::Received::header(const QByteArray& lowerCaseName) const {
     for (const auto& item : headers) {
         if (item.first == lowerCaseName)
@@ -294,5 +319,10 @@ void FakeStation::respond(QTcpSocket* socket, const Reply& reply) {
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Connection: keep-alive\r\n\r\n";
     socket->write(head);
+    if (reply.cutAfterBytes >= 0) {
+        socket->write(reply.body.left(reply.cutAfterBytes));
+        socket->disconnectFromHost();
+        return;
+    }
     socket->write(reply.body);
 }

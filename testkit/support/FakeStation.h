@@ -33,6 +33,8 @@ public:
         bool drop = false;              // close the connection without answering
         bool reset = false;             // with drop: end it with a reset (RST) rather than in order (FIN)
         bool omitContentLength = false; // the body ends when the connection closes
+        int cutAfterBytes = -1;         // >= 0: only that much of the body is sent before the connection closes,
+                                        // though Content-Length announces the whole
 
         // The answer envelope: Status {Code, Msg} and the payload members, as "text/html".
         static Reply envelope(const QString& code = QStringLiteral("success"), const QString& msg = QString(),
@@ -41,6 +43,13 @@ public:
                          int status = 200);
         static Reply dropped(int delayMs = 0);
         static Reply resetConnection(int delayMs = 0);
+        // The answer's first half, then the connection closes.
+        static Reply cutShort(const Reply& whole);
+        // The whole answer failing to arrive after the request has come, in one of these ways: "time-out" (held
+        // 3 s; the test shortens the client's time-out below that), "reset" (the connection reset, no answer),
+        // "closed" (closed in order, no answer), "cut short", "empty" (an empty body), "server error" (status 500).
+        // Any other name gives the whole answer.
+        static Reply failing(const QString& how, const Reply& whole = envelope());
     };
 
     struct Received {

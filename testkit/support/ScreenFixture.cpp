@@ -27,6 +27,28 @@ ScreenFixture::~ScreenFixture() {
     DataModel::shareDataSource()->reset();
     m_router.reset();
     m_services.reset();
+    HttpClient::setTimeoutMs(0);
+}
+
+void ScreenFixture::addOrderFailureRows() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("alert");
+    QTest::newRow("time-out") << "time-out" << kOrderAlert;
+    QTest::newRow("reset after sending") << "reset" << kOrderAlert;
+    QTest::newRow("answer cut short") << "cut short" << kOrderAlert;
+    QTest::newRow("empty answer") << "empty" << kOrderAlert;
+    QTest::newRow("connection refused") << "refused" << kNetworkAlert;
+}
+
+FakeStation::Reply ScreenFixture::orderFailureReply(const QString& failure, const FakeStation::Reply& whole) {
+    if (failure == QLatin1String("time-out"))
+        HttpClient::setTimeoutMs(300);
+    return FakeStation::Reply::failing(failure, whole);
+}
+
+void ScreenFixture::refuseConnections() {
+    const QString closed = FakeStation().host();
+    DataModel::shareDataSource()->DomainName = closed;
 }
 
 void ScreenFixture::logIn(const QString& customerID, const QString& signingKey,

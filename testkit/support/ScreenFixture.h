@@ -38,6 +38,9 @@ public:
     static inline const QString kCustomerID = QStringLiteral("10001");
     static inline const QString kSigningKey = QStringLiteral("k3y-for-tests");
     static inline const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
+    // An order or a payment that may have gone through without its answer.
+    static inline const QString kOrderAlert =
+        QStringLiteral("网络异常，本次交易结果未知，请先到“我的”－“订单记录”中查看，请勿重复购买。");
 
     ScreenFixture();
     ~ScreenFixture();
@@ -74,6 +77,17 @@ public:
     static bool waitForRequests(int timeoutMs = 10000);
     // The texts of the timed text overlays now shown.
     static QStringList shownHudTexts();
+
+    // An order's answer that fails to come, as rows of a test table with the columns "failure" and "alert" (what
+    // the customer must be told): after the request reached the station (time-out, reset, cut short, empty answer)
+    // and before it could leave (refused).
+    static void addOrderFailureRows();
+    // The station's reply for such a row, made from the whole answer it would have sent (FakeStation::Reply::failing);
+    // a time-out row shortens the client's time-out for this test. A "refused" row keeps it whole: call
+    // refuseConnections() before the order goes.
+    static FakeStation::Reply orderFailureReply(const QString& failure, const FakeStation::Reply& whole);
+    // The client's next requests go to a port on this machine where nothing listens.
+    static void refuseConnections();
 
     // Layout invariants. The widget's rectangle in the coordinates of area (one of its ancestors).
     static QRect rectIn(const QWidget* widget, const QWidget* area);

@@ -24,6 +24,8 @@ struct Outcome {
 const QStringList kHtml = {QStringLiteral("text/html")};
 } // namespace
 
+Q_DECLARE_METATYPE(FakeStation::Reply)
+
 class TestHttpClient : public QObject {
     Q_OBJECT
 
@@ -181,20 +183,31 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 2500);
     }
 
-    void droppedConnectionFails() {
-        m_station->setDefaultReply(FakeStation::Reply::dropped());
+    // The connection ends after the request went out: the host may have acted on it.
+    void connectionEndsAfterSending_data() {
+        QTest::addColumn<FakeStation::Reply>("reply");
+        QTest::newRow("closed") << FakeStation::Reply::dropped();
+        QTest::newRow("reset") << FakeStation::Reply::resetConnection();
+        QTest::newRow("answer cut short") << FakeStation::Reply::cutShort(FakeStation::Reply::envelope());
+    }
+
+    void connectionEndsAfterSending() {
+        QFETCH(FakeStation::Reply, reply);
+        m_station->setDefaultReply(reply);
         const Outcome outcome = post(stationUrl());
         QVERIFY(outcome.failure);
         QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::Network);
+        QCOMPARE(m_station->requests().size(), 1);
     }
 
+    // Nothing was sent: no connection could be made.
     void refusedConnectionFails() {
         const QString host = m_station->host();
         delete m_station;
         m_station = new FakeStation(this);
         const Outcome outcome = post(QUrl("http://" + host + FakeStation::kStationPath + "?a=b"));
         QVERIFY(outcome.failure);
-        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::Network);
+        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::NotConnected);
         QVERIFY(!outcome.failure->message.contains(host)); // the log line never carries the address
     }
 

@@ -28,6 +28,8 @@ namespace {
 const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
 const QString kCheckAlert = QStringLiteral("该站点未开通手机服务");
 const QString kLookupText = QStringLiteral("网络请求失败,请检查网络!");
+const QString kOrderAlert =
+    QStringLiteral("网络异常，本次交易结果未知，请先到“我的”－“订单记录”中查看，请勿重复购买。");
 
 // What one completion saw.
 struct Seen {
@@ -37,6 +39,7 @@ struct Seen {
     bool loadingDuring = false;    // the overlay was still wanted while the completion ran
     bool hudShowingDuring = false; // and still shown
     int networkAlertsDuring = 0;   // network alerts already up when it ran
+    int orderAlertsDuring = 0;     // alerts of an order's unknown outcome already up when it ran
 };
 
 int alertsWithMessage(const QString& message) {
@@ -99,6 +102,7 @@ public:
     void busyStarted() override { events.append(QStringLiteral("busy")); }
     void busyStopped() override { events.append(QStringLiteral("done")); }
     void networkFailure() override { events.append(QStringLiteral("network")); }
+    void orderOutcomeUnknown() override { events.append(QStringLiteral("order")); }
     void stationCheckFailed() override { events.append(QStringLiteral("check")); }
     void storeLookupFailed() override { events.append(QStringLiteral("lookup")); }
 };
@@ -123,6 +127,7 @@ private:
                                      seen->loadingDuring = CustomLoading::Loading();
                                      seen->hudShowingDuring = hudShowing();
                                      seen->networkAlertsDuring = alertsWithMessage(kNetworkAlert);
+                                     seen->orderAlertsDuring = alertsWithMessage(kOrderAlert);
                                  });
     }
 
@@ -350,6 +355,65 @@ private Q_SLOTS:
         QVERIFY(seen->error);
         QCOMPARE(seen->error->kind, RequestError::Kind::Timeout);
         QCOMPARE(seen->networkAlertsDuring, 1);
+    }
+
+    // An order whose request may have reached the station may stand: it is not told as a network failure but as an
+    // order of unknown outcome, every time. Only one that certainly never left is a network failure.
+    void ordersWithAnUnknownOutcome_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("mayHaveArrived");
+        for (const char* operation : {"purchase", "recharge"}) {
+            for (const char* failure : {"time-out", "reset", "closed", "cut short", "server error"})
+                QTest::addRow("%s, %s", operation, failure) << operation << failure << true;
+            for (const char* failure : {"refused", "not a plain host"})
+                QTest::addRow("%s, %s", operation, failure) << operation << failure << false;
+        }
+    }
+
+    void ordersWithAnUnknownOutcome() {
+        QFETCH(QString, operation);
+        QFETCH(QString, failure);
+        QFETCH(bool, mayHaveArrived);
+        if (failure == QLatin1String("time-out"))
+            HttpClient::setTimeoutMs(300);
+        else if (failure == QLatin1String("refused"))
+            DataModel::shareDataSource()->DomainName = deadHost();
+        else if (failure == QLatin1String("not a plain host"))
+            DataModel::shareDataSource()->DomainName = QStringLiteral("127.0.0.1/x?y=");
+        m_station->setDefaultReply(FakeStation::Reply::failing(failure));
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            auto seen = std::make_shared<Seen>();
+            if (operation == QLatin1String("purchase"))
+                Request::CommoditySubmitWithMethodName(QStringLiteral("apiMobile.Product.SubmitTemplateInfo"),
+                                                       QStringLiteral("1001"), QStringLiteral("20002"), QString(),
+                                                       QString(), QStringLiteral("BuyNum=1"), record(seen));
+            else
+                Request::MobileRechargeWithCustomerID(QStringLiteral("1001"), QStringLiteral("13800138000"),
+                                                      QStringLiteral("50"), QString(), QString(), record(seen));
+            QTRY_COMPARE_WITH_TIMEOUT(seen->calls, 1, 5000);
+            QVERIFY(!seen->answer);
+            QVERIFY(seen->error);
+            QCOMPARE(seen->error->notSent(), !mayHaveArrived);
+            // Told before the completion runs, with the recharge's overlay already down.
+            QVERIFY(!seen->loadingDuring);
+            if (mayHaveArrived) {
+                QCOMPARE(seen->orderAlertsDuring, 1);
+                QCOMPARE(seen->networkAlertsDuring, 0);
+                QCOMPARE(AlertDriver::visibleCount(), 1);
+                QCOMPARE(m_station->requests().size(), attempt);
+                // Shown again for the next order however soon it fails, and no network alert is held back by it.
+                QVERIFY(!Services::settings().contains(QStringLiteral("errorLastTime")));
+                closeAlerts();
+            } else {
+                QCOMPARE(seen->orderAlertsDuring, 0);
+                QCOMPARE(seen->networkAlertsDuring, 1);
+                QCOMPARE(AlertDriver::visibleCount(), 1);
+                QCOMPARE(m_station->requests().size(), 0);
+                break; // the network alert keeps its 3-second rule
+            }
+        }
     }
 
     void fiveFailuresShowOneAlert() {

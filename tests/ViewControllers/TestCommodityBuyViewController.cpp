@@ -115,6 +115,24 @@ private:
 
     static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
 
+    // Opens the screen and buys (the account without a trade password) until the order goes to the station;
+    // beforeTheOrder runs just before it goes. Null when the purchase did not get that far.
+    CommodityBuyViewController* buyUntilTheOrderGoes(const std::function<void()>& beforeTheOrder = {}) {
+        CommodityBuyViewController* screen = open();
+        if (!screen)
+            return nullptr;
+        tap(screen->BuyBtn);
+        if (!QTest::qWaitFor([] { return shownPayLoading() != nullptr; }))
+            return nullptr;
+        pass(CommodityBuyViewController::kPayLoadingMs);
+        if (!ScreenFixture::waitForRequests())
+            return nullptr;
+        if (beforeTheOrder)
+            beforeTheOrder();
+        pass(CommodityBuyViewController::kPayLoadingMs);
+        return screen;
+    }
+
     // That much time passes: what falls due runs.
     void pass(int ms) { m_f->services().clock().advance(ms); }
 
@@ -560,9 +578,10 @@ private Q_SLOTS:
             << ScreenFixture::kNetworkAlert;
         QTest::newRow("submission refused")
             << "apiMobile.Product.SubmitTemplateInfo" << refused(QStringLiteral("账户余额不足")) << "账户余额不足";
+        // The station may have placed the order before failing.
         QTest::newRow("submission failed")
             << "apiMobile.Product.SubmitTemplateInfo" << FakeStation::Reply::raw("oops", "text/html", 500)
-            << ScreenFixture::kNetworkAlert;
+            << ScreenFixture::kOrderAlert;
     }
 
     void stationRefusals() {
@@ -570,13 +589,8 @@ private Q_SLOTS:
         QFETCH(FakeStation::Reply, reply);
         QFETCH(QString, alert);
         answer(method, reply);
-        CommodityBuyViewController* screen = open();
+        CommodityBuyViewController* screen = buyUntilTheOrderGoes();
         QVERIFY(screen);
-        tap(screen->BuyBtn);
-        QTRY_VERIFY(shownPayLoading());
-        pass(CommodityBuyViewController::kPayLoadingMs);
-        QVERIFY(ScreenFixture::waitForRequests());
-        pass(CommodityBuyViewController::kPayLoadingMs);
         QVERIFY(AlertDriver::waitForAlert(alert));
         QVERIFY(ScreenFixture::waitForRequests());
         // The overlay has gone and the button can be used again; no result is shown.
@@ -584,6 +598,42 @@ private Q_SLOTS:
         QVERIFY(screen->BuyBtn->isEnabled());
         QCOMPARE(m_f->navigation()->topViewController(), screen);
         QCOMPARE(submissions().size(), method.contains(QLatin1String("Submit")) ? 1 : 0);
+    }
+
+    // A submission whose answer never came may have placed the order: the customer is sent to the order records
+    // instead of being told to try again, nothing shows as a success or a refusal, and the buy button can be used
+    // again. One that never left keeps the network alert.
+    void submissionWithoutAnAnswer_data() { ScreenFixture::addOrderFailureRows(); }
+
+    void submissionWithoutAnAnswer() {
+        QFETCH(QString, failure);
+        QFETCH(QString, alert);
+        // What the station would have said, had its answer arrived whole.
+        answer(QStringLiteral("apiMobile.Product.SubmitTemplateInfo"),
+               ScreenFixture::orderFailureReply(
+                   failure, records(QStringLiteral("Data"), {{QStringLiteral("OrderStatus"), QStringLiteral("1")},
+                                                             {QStringLiteral("PID"), QStringLiteral("9001")}})));
+        CommodityBuyViewController* screen = buyUntilTheOrderGoes([failure] {
+            if (failure == QLatin1String("refused"))
+                ScreenFixture::refuseConnections();
+        });
+        QVERIFY(screen);
+        QVERIFY(AlertDriver::waitForAlert(alert));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+        QCOMPARE(submissions().size(), failure == QLatin1String("refused") ? 0 : 1);
+        QVERIFY(!shownPayLoading());
+        QVERIFY(!Window::keyWindow()->findChild<ProgressHUD*>(QStringLiteral("successHUD")));
+        QVERIFY(ScreenFixture::shownHudTexts().isEmpty());
+        pass(CommodityBuyViewController::kSuccessMs);
+        QCOMPARE(m_f->navigation()->topViewController(), screen);
+        QCOMPARE(m_engine->loads.size(), 1);
+        // The buy button can be used again.
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QVERIFY(screen->BuyBtn->isEnabled());
+        tap(screen->BuyBtn);
+        QTRY_VERIFY(shownPayLoading());
+        QCOMPARE(m_engine->calls.count(QStringLiteral("Confirmbuy")), 2);
     }
 
     void oneTapOneOrder() {

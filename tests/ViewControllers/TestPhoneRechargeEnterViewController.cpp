@@ -1,8 +1,11 @@
 #include "ViewControllers/PhoneRechargeEnterViewController.h"
 
+#include "DataModel/DataModel.h"
+#include "Tools/CustomLoading.h"
 #include "Tools/Theme.h"
 #include "Tools/TransactionPwdAlv.h"
 #include "Ui/AlertView.h"
+#include "Ui/ProgressHUD.h"
 #include "ViewControllers/RechargeResultsViewController.h"
 #include "support/AlertDriver.h"
 #include "support/ScreenFixture.h"
@@ -297,8 +300,9 @@ private Q_SLOTS:
             << kTradeCheck << FakeStation::Reply::raw("oops", "text/html", 500) << ScreenFixture::kNetworkAlert;
         QTest::newRow("trade-password check, empty body") << kTradeCheck << FakeStation::Reply::raw(QByteArray()) << "";
         QTest::newRow("recharge refused") << kRecharge << refused(QStringLiteral("账户余额不足")) << "账户余额不足";
+        // The station may have taken the recharge before failing.
         QTest::newRow("recharge failed") << kRecharge << FakeStation::Reply::raw("oops", "text/html", 500)
-                                         << ScreenFixture::kNetworkAlert;
+                                         << ScreenFixture::kOrderAlert;
     }
 
     void stationRefusals() {
@@ -315,6 +319,40 @@ private Q_SLOTS:
         QVERIFY(m_screen->submitBtn->isEnabled());
         QCOMPARE(m_f->navigation()->topViewController(), m_screen);
         QCOMPARE(recharges().size(), method == kRecharge ? 1 : 0);
+    }
+
+    // A recharge whose answer never came may have been taken: the customer is sent to the order records instead of
+    // being told to try again, nothing shows as a success or a refusal, the busy overlay goes and the button can be
+    // used again. One that never left keeps the network alert.
+    void rechargeWithoutAnAnswer_data() { ScreenFixture::addOrderFailureRows(); }
+
+    void rechargeWithoutAnAnswer() {
+        QFETCH(QString, failure);
+        QFETCH(QString, alert);
+        answer(kRecharge, ScreenFixture::orderFailureReply(failure, m_answers.value(kRecharge)));
+        answerTradePassword(1);
+        QVERIFY(open());
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitBtn")));
+        QTRY_VERIFY(shownSheet());
+        if (failure == QLatin1String("refused"))
+            ScreenFixture::refuseConnections();
+        QTest::keyClicks(shownSheet()->TextF_1, QStringLiteral("666666"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("PayBtn"), shownSheet()));
+        QVERIFY(AlertDriver::waitForAlert(alert));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+        QCOMPARE(recharges().size(), failure == QLatin1String("refused") ? 0 : 1);
+        QVERIFY(!CustomLoading::Loading());
+        QVERIFY(!CustomLoading::HUD() || !CustomLoading::HUD()->isShowing());
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen);
+        QVERIFY(ScreenFixture::shownHudTexts().isEmpty());
+        QVERIFY(m_screen->submitBtn->isEnabled());
+        // The button can be used again.
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        DataModel::shareDataSource()->DomainName = m_f->station().host();
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitBtn")));
+        QTRY_VERIFY(shownSheet());
     }
 
     // However the taps come, one submit sends at most one recharge.
