@@ -112,8 +112,12 @@ void CommodityBuyViewController::viewDidLoad() {
     connect(webView, &WebView::loadFinished, this, [this](bool ok) {
         pageLoadFinished();
         // A navigation the view refused ends as a failed load too, but leaves the page as it was.
-        if (ok && isTemplateUrl(webView->url()))
+        if (ok && isTemplateUrl(webView->url())) {
             m_templateLoaded = true;
+            // The page has its total from the start (and a fresh one after the reload that follows a purchase):
+            // the bar shows it without waiting for a tap.
+            readTotal();
+        }
     });
 
     if (ProductID) {
@@ -253,11 +257,13 @@ bool CommodityBuyViewController::showsTemplatePage() const {
 }
 
 void CommodityBuyViewController::GetsTheTotal() {
-    Services::clock().singleShot(kTotalDelayMs, this, [this] {
-        webView->evaluateFunction(kTotalFunction, [label = QPointer<QLabel>(TotalLab)](const QString& total) {
-            if (label)
-                label->setText(total);
-        });
+    Services::clock().singleShot(kTotalDelayMs, this, [this] { readTotal(); });
+}
+
+void CommodityBuyViewController::readTotal() {
+    webView->evaluateFunction(kTotalFunction, [label = QPointer<QLabel>(TotalLab)](const QString& total) {
+        if (label)
+            label->setText(total);
     });
 }
 

@@ -81,6 +81,8 @@ private:
     void buyInfoAnswered(const QJsonObject& answer);
     void refuseBuyInfo(const QString& message);
     void loadTemplatePage();
+    // Asks the page for its total now and shows it when it comes.
+    void readTotal();
     bool isTemplateUrl(const QUrl& url) const;
     // The template page has been loaded since it was last asked for, it shows now, and nothing else is loading.
     bool showsTemplatePage() const;

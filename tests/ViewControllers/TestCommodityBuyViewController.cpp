@@ -294,11 +294,12 @@ private Q_SLOTS:
                           .arg(m_f->station().host())));
         // The busy overlay covers the page's loading, and goes when it ends.
         QTRY_VERIFY(CustomLoading::Loading());
+        QCOMPARE(screen->TotalLab->text(), QStringLiteral("0.00"));
         m_engine->finishLoads();
         QVERIFY(!CustomLoading::Loading());
-        // The total is not read on loading: the layout's text stays.
-        QCOMPARE(screen->TotalLab->text(), QStringLiteral("0.00"));
-        QVERIFY(!m_engine->calls.contains(QStringLiteral("totalPrice")));
+        // The loaded page's total shows at once, without a tap.
+        QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("97.00"));
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1);
 
         // The page lies between the product texts and the bottom bar, which sits at the bottom of the screen.
         const int height = screen->height();
@@ -315,12 +316,14 @@ private Q_SLOTS:
         QVERIFY(screen);
         QWidget* page = screen->webView->findChild<QWidget*>(QStringLiteral("fakeWebPage"));
         QVERIFY(page);
+        QTRY_COMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1); // on loading
+        m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("194.00"));
         tap(page);
         // Not at once, nor before half a second has passed: the page takes the tap first.
         pass(CommodityBuyViewController::kTotalDelayMs - 1);
-        QVERIFY(!m_engine->calls.contains(QStringLiteral("totalPrice")));
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1);
         pass(1);
-        QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("97.00"));
+        QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
 
         m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("145.50"));
         Q_EMIT Keyboard::instance()->keyboardWillHide(Keyboard::kAnimationDurationMs);
@@ -331,7 +334,7 @@ private Q_SLOTS:
         tap(page);
         pass(CommodityBuyViewController::kTotalDelayMs);
         QTRY_COMPARE(screen->TotalLab->text(), QString());
-        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 3);
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 4);
     }
 
     void aPageThatNeverLoadsIsStopped() {
@@ -452,9 +455,13 @@ private Q_SLOTS:
         pass(CommodityBuyViewController::kSuccessMs - 1);
         QVERIFY(!result());
         QCOMPARE(m_engine->loads.size(), 1);
+        // The fresh page starts from its own default order: its total shows, not the one just bought.
+        QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("97.00"));
+        m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("48.50"));
         pass(1);
         QCOMPARE(m_engine->loads.size(), 2);
         QCOMPARE(m_engine->loads.at(1), m_engine->loads.at(0));
+        QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("48.50"));
         QVERIFY(ScreenDriver::waitForTransitions());
         QVERIFY(result());
         QCOMPARE(result()->payResultsType, kind);
