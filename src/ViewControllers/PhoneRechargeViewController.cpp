@@ -129,6 +129,10 @@ void PhoneRechargeViewController::loadLayout() {
 
 void PhoneRechargeViewController::textFieldChanged() {
     const QString number = TextF_1->text();
+    // What was looked up belongs to the number it was looked up for: another number in the field drops it, so a
+    // top-up never goes on with the attribution and the face value of a number the customer has since changed.
+    if (number != m_lookedUpNumber)
+        forgetLookup();
     if (number.size() != kNumberLength)
         return;
     BasicViewtapViewTapped();
@@ -141,13 +145,25 @@ void PhoneRechargeViewController::textFieldChanged() {
     lookUp(number);
 }
 
+void PhoneRechargeViewController::forgetLookup() {
+    // A lookup still on its way is for a number no longer in the field.
+    m_lookups.supersede();
+    m_lookedUpNumber.clear();
+    m_chosenForNumber.clear();
+    PName->clear();
+    MoneyArr.clear();
+    Lab_1->clear();
+    showFaceValue();
+}
+
 void PhoneRechargeViewController::lookUp(const QString& number) {
     Request::MobileAttributionWithCustomerID(
         DataModel::shareDataSource()->CustomerID, number,
-        AnswerHandler(this).latestOnly(m_lookups).onSuccess([this](const QJsonObject& answer) {
+        AnswerHandler(this).latestOnly(m_lookups).onSuccess([this, number](const QJsonObject& answer) {
             const QJsonObject record = Answer::firstRecord(answer);
             PName->setText(Answer::text(record, QStringLiteral("PName")));
             MoneyArr = faceValues(record.value(QStringLiteral("Parvalue")));
+            m_lookedUpNumber = number;
         }));
 }
 
@@ -165,6 +181,7 @@ void PhoneRechargeViewController::BtnAction(int tag) {
         if (m_picker && !m_picker->isDismissing())
             return;
         m_pickerValues = MoneyArr;
+        m_pickerNumber = m_lookedUpNumber;
         m_picker = new PickOptionsView(m_pickerValues);
         m_picker->setObjectName(QStringLiteral("faceValuePicker"));
         m_picker->setDelegate(this);
@@ -175,7 +192,8 @@ void PhoneRechargeViewController::BtnAction(int tag) {
             tooles::showHUDWithText(QStringLiteral("请输入需要充值的手机号"), kHudSeconds);
             return;
         }
-        if (Lab_1->text().isEmpty()) {
+        // Only a face value chosen for exactly the number now in the field goes on.
+        if (Lab_1->text().isEmpty() || m_chosenForNumber != TextF_1->text()) {
             tooles::showHUDWithText(QStringLiteral("请选择需要充值的金额"), kHudSeconds);
             return;
         }
@@ -198,7 +216,11 @@ void PhoneRechargeViewController::PickOptionsViewSelectRow(int row, int ForNumbe
     Q_UNUSED(ForNumber)
     if (row < 0 || row >= m_pickerValues.size())
         return;
+    // Values listed for a number the field no longer holds are not chosen.
+    if (m_pickerNumber != m_lookedUpNumber)
+        return;
     Lab_1->setText(m_pickerValues.at(row));
+    m_chosenForNumber = m_pickerNumber;
     showFaceValue();
 }
 

@@ -34,7 +34,8 @@ public:
     QPushButton* faceValueBtn = nullptr; // tag 10
     QPushButton* nextBtn = nullptr;      // tag 11
 
-    // The face values of the last successful lookup, in the station's order; empty until then.
+    // The face values of the last successful lookup, in the station's order; empty until then, and again once the
+    // number in the field is no longer the one looked up.
     QStringList MoneyArr;
 
     // The edit filter of the number field: a change that replaces `length` characters at `location` of `text` by
@@ -56,12 +57,19 @@ protected:
 private:
     void loadLayout();
     void lookUp(const QString& number);
+    // Drops the attribution, the face values and the choice of a number the field no longer holds.
+    void forgetLookup();
     void showFaceValue();
 
     // Each lookup takes a ticket: an older number's answer never lands over a newer one's.
     LatestOnly m_lookups;
-    // The values the open picker shows: its row indexes count in them, whatever lookup came since.
+    // The number whose lookup gave the attribution and MoneyArr, and the one the chosen face value in Lab_1 was
+    // listed for (empty when none).
+    QString m_lookedUpNumber;
+    QString m_chosenForNumber;
+    // The values the open picker shows: its row indexes count in them, whatever lookup came since; and their number.
     QStringList m_pickerValues;
+    QString m_pickerNumber;
     QPointer<PickOptionsView> m_picker;
     QLabel* m_faceValueHint = nullptr;
 };

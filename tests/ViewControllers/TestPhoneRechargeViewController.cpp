@@ -223,7 +223,6 @@ private Q_SLOTS:
         m_f->station().enqueue(attribution(QStringLiteral("广东 广州 中国移动"), QStringLiteral("20")));
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), kNumber.left(10));
-        QCOMPARE(m_screen->PName->text(), QStringLiteral("广东 深圳 中国移动"));
         type(kNumber.right(1));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(lookups().size(), 2);
@@ -266,13 +265,13 @@ private Q_SLOTS:
             QVERIFY(ScreenFixture::shownHudTexts().isEmpty());
             return;
         }
-        // Emptied, with the overlay; nothing is sent, and the values and the choice stay.
+        // Emptied, with the overlay; nothing is sent, and nothing of the earlier number is left.
         QVERIFY(m_f->station().requests().isEmpty());
         QCOMPARE(m_screen->TextF_1->text(), QString());
         QCOMPARE(m_screen->PName->text(), QString());
         QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("无效的手机号码")});
-        QCOMPARE(m_screen->MoneyArr, QStringList({"30", "50"}));
-        QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("50"));
+        QVERIFY(m_screen->MoneyArr.isEmpty());
+        QCOMPARE(m_screen->Lab_1->text(), QString());
     }
 
     void faceValues_data() {
@@ -337,16 +336,17 @@ private Q_SLOTS:
                                                             << "" << true << true << "请先输入需要充值的电话号码";
         QTest::newRow("values: no lookup yet") << "faceValueBtn"
                                                << "1380013" << false << false << "未获取到充值金额";
-        QTest::newRow("values: picker") << "faceValueBtn"
-                                        << "1380013" << true << false << "";
+        QTest::newRow("values: number changed after the lookup") << "faceValueBtn"
+                                                                 << "1380013" << true << false << "未获取到充值金额";
+        QTest::newRow("values: picker") << "faceValueBtn" << kNumber << true << false << "";
         QTest::newRow("next: empty field") << "nextBtn"
                                            << "" << false << false << "请输入需要充值的手机号";
         QTest::newRow("next: empty field after a choice") << "nextBtn"
                                                           << "" << true << true << "请输入需要充值的手机号";
-        QTest::newRow("next: no value") << "nextBtn"
-                                        << "1380013" << true << false << "请选择需要充值的金额";
-        QTest::newRow("next: ten digits go on") << "nextBtn"
-                                                << "1380013800" << true << true << "";
+        QTest::newRow("next: no value") << "nextBtn" << kNumber << true << false << "请选择需要充值的金额";
+        QTest::newRow("next: ten digits left of the number") << "nextBtn"
+                                                             << "1380013800" << true << true << "请选择需要充值的金额";
+        QTest::newRow("next: goes on") << "nextBtn" << kNumber << true << true << "";
     }
 
     void buttonChecks() {
@@ -361,8 +361,10 @@ private Q_SLOTS:
             if (chosen)
                 QVERIFY(choose(2));
         }
-        m_screen->TextF_1->clear();
-        type(number);
+        if (m_screen->TextF_1->text() != number) {
+            m_screen->TextF_1->clear();
+            type(number);
+        }
         QVERIFY(ScreenDriver::tapButton(button));
         QVERIFY(ScreenDriver::settle());
         QCOMPARE(ScreenFixture::shownHudTexts(), hud.isEmpty() ? QStringList() : QStringList{hud});
@@ -388,13 +390,75 @@ private Q_SLOTS:
         QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("100"));
     }
 
-    void newLookupKeepsTheChoice() {
+    // The attribution and the face value belong to the number they were looked up for: once the field holds
+    // another, they go, and the next step takes only a value chosen for the number now in the field.
+    void numberEditedAfterTheLookup_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("number");     // in the field afterwards
+        QTest::addColumn<bool>("lookedUpAgain"); // a lookup for the new number answered
+        QTest::newRow("a digit deleted") << "\b" << kNumber.left(10) << false;
+        QTest::newRow("a digit changed") << "\b9" << kNumber.left(10) + QStringLiteral("9") << true;
+        QTest::newRow("the same digit again") << "\b0" << kNumber << true;
+        QTest::newRow("emptied") << "\b\b\b\b\b\b\b\b\b\b\b" << QString() << false;
+    }
+
+    void numberEditedAfterTheLookup() {
+        QFETCH(QString, edit);
+        QFETCH(QString, number);
+        QFETCH(bool, lookedUpAgain);
         QVERIFY(open());
         QVERIFY(lookUp(kNumber, QStringLiteral("广东 深圳 中国移动"), QStringLiteral("30,50,100")));
         QVERIFY(choose(2));
-        QVERIFY(lookUp(QStringLiteral("18612345678"), QStringLiteral("北京 中国联通"), QStringLiteral("20,50")));
-        QCOMPARE(m_screen->MoneyArr, QStringList({"20", "50"}));
         QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("100"));
+        m_f->station().enqueue(attribution(QStringLiteral("北京 中国联通"), QStringLiteral("20,50")));
+        for (const QChar key : edit) {
+            if (key == QLatin1Char('\b'))
+                QTest::keyClick(m_screen->TextF_1, Qt::Key_Backspace);
+            else
+                type(QString(key));
+        }
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_screen->TextF_1->text(), number);
+        QCOMPARE(lookups().size(), lookedUpAgain ? 2 : 1);
+        QCOMPARE(m_screen->PName->text(), lookedUpAgain ? QStringLiteral("北京 中国联通") : QString());
+        QCOMPARE(m_screen->MoneyArr, lookedUpAgain ? QStringList({"20", "50"}) : QStringList());
+        // No choice is left, and the next step is refused as for a missing face value.
+        QCOMPARE(m_screen->Lab_1->text(), QString());
+        QVERIFY(m_screen->findChild<QLabel*>(QStringLiteral("faceValueHint"))->isVisible());
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("nextBtn")));
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(ScreenFixture::shownHudTexts(),
+                 QStringList{number.isEmpty() ? QStringLiteral("请输入需要充值的手机号")
+                                              : QStringLiteral("请选择需要充值的金额")});
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen);
+        if (!lookedUpAgain)
+            return;
+        // A value chosen for the number now in the field goes on with it.
+        QVERIFY(choose(1));
+        QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("50"));
+        m_f->services().clock().advance(2000); // the refusal's overlay has gone
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("nextBtn")));
+        QVERIFY(ScreenDriver::settle());
+        auto* enter = qobject_cast<PhoneRechargeEnterViewController*>(m_f->navigation()->topViewController());
+        QVERIFY(enter);
+        QCOMPARE(enter->PhoneNumber, number);
+        QCOMPARE(enter->RechargeAmount, QStringLiteral("50"));
+    }
+
+    // An answer still on its way when the number changes is for a number no longer in the field.
+    void lookupAnsweredAfterAnEdit() {
+        QVERIFY(open());
+        FakeStation::Reply late = attribution(QStringLiteral("广东 深圳 中国移动"), QStringLiteral("30,50"));
+        late.delayMs = 300;
+        m_f->station().enqueue(late);
+        type(kNumber);
+        QTRY_COMPARE(lookups().size(), 1);
+        QTest::keyClick(m_screen->TextF_1, Qt::Key_Backspace);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_screen->PName->text(), QString());
+        QVERIFY(m_screen->MoneyArr.isEmpty());
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("faceValueBtn")));
+        QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("未获取到充值金额")});
     }
 
     void lookupNotAnswered_data() {
@@ -418,17 +482,14 @@ private Q_SLOTS:
         m_screen->TextF_1->clear();
         type(QStringLiteral("18612345678"));
         QVERIFY(ScreenFixture::waitForRequests());
-        if (alert == QLatin1String("<none>")) {
-            // Read as a record without fields: no attribution and no values.
-            QCOMPARE(AlertDriver::visibleCount(), 0);
-            QCOMPARE(m_screen->PName->text(), QString());
-            QVERIFY(m_screen->MoneyArr.isEmpty());
-        } else {
+        if (alert == QLatin1String("<none>"))
+            QCOMPARE(AlertDriver::visibleCount(), 0); // read as a record without fields
+        else
             QVERIFY(AlertDriver::waitForAlert(alert));
-            QCOMPARE(m_screen->PName->text(), QStringLiteral("广东 深圳 中国移动"));
-            QCOMPARE(m_screen->MoneyArr, QStringList({"30", "50", "100"}));
-        }
-        QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("50"));
+        // Nothing of the earlier number is left, and nothing of the new one came.
+        QCOMPARE(m_screen->PName->text(), QString());
+        QVERIFY(m_screen->MoneyArr.isEmpty());
+        QCOMPARE(m_screen->Lab_1->text(), QString());
     }
 
     // The answer for an older number never lands over a newer number's.
