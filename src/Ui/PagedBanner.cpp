@@ -1,11 +1,11 @@
 #include "Ui/PagedBanner.h"
 
 #include "Ui/Animator.h"
+#include "Ui/ClockTimer.h"
 #include "Ui/PageControl.h"
 
 #include <QMouseEvent>
 #include <QSet>
-#include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
@@ -18,9 +18,9 @@ PagedBanner::PagedBanner(QWidget* parent, int autoScrollIntervalMs) : QWidget(pa
     m_pageControl = new PageControl(this);
     m_pageControl->setHidesForSinglePage(true);
     connect(m_pageControl, &PageControl::currentPageChanged, this, [this](int page) { scrollToPage(page, true); });
-    m_timer = new QTimer(this);
+    m_timer = new ClockTimer(this);
     m_timer->setInterval(qMax(1, autoScrollIntervalMs));
-    connect(m_timer, &QTimer::timeout, this, [this] { slide(+1); });
+    connect(m_timer, &ClockTimer::timeout, this, [this] { slide(+1); });
 }
 
 PagedBanner::~PagedBanner() {

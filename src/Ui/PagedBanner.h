@@ -6,7 +6,7 @@
 #include <functional>
 
 class PageControl;
-class QTimer;
+class ClockTimer;
 class QVariantAnimation;
 
 // Pages side by side that move on by themselves, from the last back to the first. The banner asks its page count
@@ -60,7 +60,7 @@ private:
     int m_current = 0;
     QList<QPointer<QWidget>> m_views;
     PageControl* m_pageControl = nullptr;
-    QTimer* m_timer = nullptr;
+    ClockTimer* m_timer = nullptr;
     QPointer<QVariantAnimation> m_animation;
     int m_slideDirection = 0;
     bool m_pressed = false;

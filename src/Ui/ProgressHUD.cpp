@@ -1,6 +1,7 @@
 #include "Ui/ProgressHUD.h"
 
 #include "Ui/Animator.h"
+#include "Ui/ToolkitClock.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -167,7 +168,7 @@ void ProgressHUD::hide(bool animated) {
 }
 
 void ProgressHUD::hide(bool animated, int afterMs) {
-    QTimer::singleShot(qMax(0, afterMs), this, [this, animated] { hide(animated); });
+    ToolkitClock::clock().singleShot(qMax(0, afterMs), this, [this, animated] { hide(animated); });
 }
 
 void ProgressHUD::finishHiding() {

@@ -1,10 +1,10 @@
 #include "Ui/Toast.h"
 
+#include "Ui/ToolkitClock.h"
 #include "Ui/Window.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 QPointer<QLabel> g_toast;
@@ -34,7 +34,7 @@ void Toast::show(const QString& text, int durationMs) {
     const int height = label->heightForWidth(width) > 0 ? label->heightForWidth(width) : label->sizeHint().height();
     label->setGeometry((area->width() - width) / 2, area->height() - kBottomGap - height, width, height);
     g_toast = label;
-    QTimer::singleShot(qMax(0, durationMs), label, [label] { label->deleteLater(); });
+    ToolkitClock::clock().singleShot(qMax(0, durationMs), label, [label] { label->deleteLater(); });
 }
 
 QString Toast::currentText() {

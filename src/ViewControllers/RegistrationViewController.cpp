@@ -6,6 +6,7 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
+#include "Ui/ClockTimer.h"
 #include "Ui/NavigationController.h"
 
 #include <QFocusEvent>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QTimer>
 #include <QValidator>
 
 #include <functional>
@@ -222,9 +222,9 @@ void RegistrationViewController::resetTimer() {
     countDown = kCountDownStart;
     Btn_1->setEnabled(false);
     if (!timer) {
-        timer = new QTimer(this);
+        timer = new ClockTimer(this, &Services::clock());
         timer->setObjectName(QStringLiteral("countDownTimer"));
-        connect(timer, &QTimer::timeout, this, &RegistrationViewController::timerIntervalEvent);
+        connect(timer, &ClockTimer::timeout, this, &RegistrationViewController::timerIntervalEvent);
     }
     // A running countdown starts again from 60; the first step is shown at once.
     timer->start(kCountDownTickMs);

@@ -5,12 +5,12 @@
 
 #include <QPointer>
 
+class ClockTimer;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
 class QPushButton;
-class QTimer;
 
 // Registration of a mobile number verified by a security code sent by SMS; the number becomes the user name.
 // Keeps nothing once it closes: no settings, no login.
@@ -20,8 +20,9 @@ public:
     explicit RegistrationViewController(QWidget* parent = nullptr);
     ~RegistrationViewController() override;
 
-    // The get-code button's countdown, one step a second ("countDownTimer"); null until the first code was sent.
-    QTimer* timer = nullptr;
+    // The get-code button's countdown, one step a second ("countDownTimer", on the clock); null until the first code
+    // was sent.
+    ClockTimer* timer = nullptr;
     int countDown = 60;
 
     QLineEdit* TextF_1 = nullptr;              // tag 20: mobile number (also the user name)

@@ -13,7 +13,8 @@ public:
     QDateTime now() const override { return m_now; }
     void singleShot(int ms, QObject* context, std::function<void()> block) override;
 
-    // Moving on runs every delay that falls due, in the order of their due times (also those they start).
+    // Moving on runs every delay that falls due, in the order of their due times (also those they start), each with
+    // the clock at its due time.
     void setNow(const QDateTime& now);
     void advance(qint64 ms) { setNow(m_now.addMSecs(ms)); }
     // Delays not yet due (their context may have gone).

@@ -1,6 +1,7 @@
 #include "support/TestServices.h"
 
 #include "Platform/SettingsStore.h"
+#include "Ui/ToolkitClock.h"
 
 #include <QtGlobal>
 
@@ -11,9 +12,12 @@ TestServices::TestServices() {
     m_previous = Services::current();
     installCurrent();
     m_previousFeedback = RequestFeedback::install(&m_requestFeedback);
+    // The toolkit's delays run on the same manual clock as the screens'.
+    m_previousToolkitClock = ToolkitClock::install(&m_clock);
 }
 
 TestServices::~TestServices() {
+    ToolkitClock::install(m_previousToolkitClock);
     RequestFeedback::install(m_previousFeedback);
     Services::install(m_previous);
 }

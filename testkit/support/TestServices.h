@@ -61,4 +61,5 @@ private:
     Services::Set m_previous;
     ScreenRequestFeedback m_requestFeedback;
     RequestFeedback* m_previousFeedback = nullptr;
+    Clock* m_previousToolkitClock = nullptr;
 };

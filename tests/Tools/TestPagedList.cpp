@@ -333,7 +333,10 @@ private Q_SLOTS:
         m_replies.insert(QStringLiteral("1"), refused(QStringLiteral("不该出现")));
         m_list->reload();
         m_f->navigation()->popViewController(false);
-        QTRY_VERIFY(m_screen.isNull());
+        // The popped screen goes with the next deferred deletion. A wait would run the network first and may let the
+        // answer reach the screen before it is gone (a loaded machine gathers both into one turn): delete it now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_screen.isNull());
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(AlertDriver::visibleCount(), 0);
     }

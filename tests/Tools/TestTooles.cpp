@@ -205,13 +205,16 @@ void TestTooles::timedTextOverlayDropsTextWhileOneIsUp() {
     QCOMPARE(first->mode(), ProgressHUD::Mode::Text);
 
     // The overlay goes away and the next text shows; the dropped one never comes back.
+    m_services->clock().advance(300);
     QTRY_VERIFY(ScreenFixture::shownHudTexts().isEmpty());
     tooles::showHUDWithText(QStringLiteral("第三条"), 0.3);
     QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("第三条")});
+    m_services->clock().advance(300);
     QTRY_VERIFY(m_window->findChildren<ProgressHUD*>().isEmpty());
     // Free again once the last one has gone.
     tooles::showHUDWithText(QStringLiteral("第四条"), 0.1);
     QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("第四条")});
+    m_services->clock().advance(100);
     QTRY_VERIFY(m_window->findChildren<ProgressHUD*>().isEmpty());
 }
 

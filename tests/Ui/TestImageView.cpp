@@ -70,7 +70,9 @@ private Q_SLOTS:
         view.setImageWithURL(first, placeholder());
         view.setImage(QPixmap::fromImage(filled(Qt::green)));
         loader.release();
-        QVERIFY(!loaded.wait(200));
+        // Its answer is a queued call: delivered now, it must change nothing.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(loaded.count(), 1);
         QCOMPARE(view.image().toImage().pixelColor(0, 0), QColor(Qt::green));
     }
 

@@ -1,6 +1,8 @@
+#include "support/ManualClock.h"
 #include "support/ScreenDriver.h"
 #include "Ui/PageControl.h"
 #include "Ui/PagedBanner.h"
+#include "Ui/ToolkitClock.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -11,6 +13,8 @@ class TestPagedBanner : public QObject {
     Q_OBJECT
 
 private:
+    // The automatic move runs on it.
+    ManualClock m_clock;
     int m_pages = 3;
     QList<int> m_asked;
     QList<int> m_tapped;
@@ -35,6 +39,9 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { ToolkitClock::install(&m_clock); }
+    void cleanupTestCase() { ToolkitClock::install(nullptr); }
+
     void init() {
         m_pages = 3;
         m_asked.clear();
@@ -51,14 +58,18 @@ private Q_SLOTS:
         banner.show();
         QVERIFY(banner.isAutoScrolling());
         QSignalSpy changed(&banner, &PagedBanner::currentPageChanged);
-        QVERIFY(changed.wait(2000));
-        QCOMPARE(banner.currentPage(), 1);
-        QCOMPARE(banner.pageControl()->currentPage(), 1);
-        QTRY_COMPARE(changed.count(), 3);
-        QCOMPARE(changed.at(2).at(0).toInt(), 0);
-        QCOMPARE(banner.currentPage(), 0);
-        banner.setAutoScrollInterval(60000);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        // One page a interval, from the last back to the first.
+        for (const int page : {1, 2, 0}) {
+            m_clock.advance(399);
+            QVERIFY(ScreenDriver::settle());
+            QCOMPARE(changed.count(), page == 0 ? 2 : page - 1);
+            m_clock.advance(1);
+            QVERIFY(ScreenDriver::settle());
+            QCOMPARE(banner.currentPage(), page);
+            QCOMPARE(banner.pageControl()->currentPage(), page);
+            QCOMPARE(changed.last().at(0).toInt(), page);
+        }
+        QCOMPARE(changed.count(), 3);
         QCOMPARE(shownPage(banner)->objectName(), QStringLiteral("page0"));
         // Each page was asked for once.
         std::sort(m_asked.begin(), m_asked.end());
@@ -75,9 +86,17 @@ private Q_SLOTS:
         banner.hide();
         QVERIFY(!banner.isAutoScrolling());
         QSignalSpy changed(&banner, &PagedBanner::currentPageChanged);
-        QVERIFY(!changed.wait(300));
+        m_clock.advance(1000);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(changed.count(), 0);
+        // Shown again, it waits a whole interval first.
         banner.show();
         QVERIFY(banner.isAutoScrolling());
+        m_clock.advance(49);
+        QCOMPARE(changed.count(), 0);
+        m_clock.advance(1);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(changed.count(), 1);
     }
 
     void defaultIntervalAndSinglePage() {

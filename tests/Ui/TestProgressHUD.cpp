@@ -1,9 +1,10 @@
+#include "support/ManualClock.h"
 #include "support/ScreenDriver.h"
 #include "Ui/ProgressHUD.h"
+#include "Ui/ToolkitClock.h"
 #include "Ui/ViewController.h"
 #include "Ui/Window.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,9 +15,14 @@ class TestProgressHUD : public QObject {
 
 private:
     Window* m_window = nullptr;
+    // Delays before hiding run on it.
+    ManualClock m_clock;
     QWidget* host() const { return m_window->contentArea(); }
 
 private Q_SLOTS:
+    void initTestCase() { ToolkitClock::install(&m_clock); }
+    void cleanupTestCase() { ToolkitClock::install(nullptr); }
+
     void init() {
         m_window = new Window;
         m_window->setRootViewController(new ViewController);
@@ -36,13 +42,15 @@ private Q_SLOTS:
         hud->show(true);
         QVERIFY(hud->isShowing());
         QCOMPARE(hud->geometry(), host()->rect());
-        QElapsedTimer timer;
-        timer.start();
         hud->hide(true, 300);
+        m_clock.advance(299);
         QVERIFY(hud->isShowing());
-        QVERIFY(hidden.wait(3000));
         // The delay, then the fade.
-        QVERIFY(timer.elapsed() >= 300 + ProgressHUD::kFadeMs - 50);
+        m_clock.advance(1);
+        QVERIFY(!hud->isShowing());
+        QVERIFY(hud->isVisible());
+        QCOMPARE(hidden.count(), 0);
+        QVERIFY(hidden.wait(3000));
         QTRY_VERIFY(hud.isNull());
     }
 
@@ -111,8 +119,9 @@ private Q_SLOTS:
         hud->show(false);
         hud->hide(false, 10);
         hud->hide(false, 20);
-        QVERIFY(hidden.wait(2000));
-        QVERIFY(!hidden.wait(100));
+        m_clock.advance(10);
+        QCOMPARE(hidden.count(), 1);
+        m_clock.advance(10);
         QCOMPARE(hidden.count(), 1);
     }
 };

@@ -1,8 +1,9 @@
+#include "support/ManualClock.h"
 #include "Ui/Toast.h"
+#include "Ui/ToolkitClock.h"
 #include "Ui/ViewController.h"
 #include "Ui/Window.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -11,8 +12,19 @@ class TestToast : public QObject {
 
 private:
     Window* m_window = nullptr;
+    // A toast's time on screen runs on it.
+    ManualClock m_clock;
+
+    // Moves the clock on and lets a toast that is due go.
+    void advance(int ms) {
+        m_clock.advance(ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
 private Q_SLOTS:
+    void initTestCase() { ToolkitClock::install(&m_clock); }
+    void cleanupTestCase() { ToolkitClock::install(nullptr); }
+
     void init() {
         m_window = new Window;
         m_window->setRootViewController(new ViewController);
@@ -25,8 +37,6 @@ private Q_SLOTS:
     }
 
     void toastShowsForItsDuration() {
-        QElapsedTimer timer;
-        timer.start();
         Toast::show(QStringLiteral("已复制"));
         QCOMPARE(Toast::currentText(), QStringLiteral("已复制"));
         auto* label = m_window->contentArea()->findChild<QLabel*>(QStringLiteral("toast"));
@@ -35,8 +45,10 @@ private Q_SLOTS:
         // Near the bottom, centred.
         QVERIFY(label->geometry().bottom() > m_window->contentArea()->height() * 3 / 4);
         QVERIFY(qAbs(label->geometry().center().x() - m_window->contentArea()->width() / 2) <= 1);
-        QTRY_COMPARE_WITH_TIMEOUT(Toast::currentText(), QString(), 3000);
-        QVERIFY(timer.elapsed() >= 950);
+        advance(999);
+        QCOMPARE(Toast::currentText(), QStringLiteral("已复制"));
+        advance(1);
+        QCOMPARE(Toast::currentText(), QString());
     }
 
     void newerToastReplacesTheOlder() {
@@ -44,7 +56,10 @@ private Q_SLOTS:
         Toast::show(QStringLiteral("二"), 100);
         QCOMPARE(Toast::currentText(), QStringLiteral("二"));
         QCOMPARE(m_window->contentArea()->findChildren<QLabel*>(QStringLiteral("toast")).size(), 1);
-        QTRY_COMPARE(Toast::currentText(), QString());
+        advance(100);
+        QCOMPARE(Toast::currentText(), QString());
+        QCOMPARE(m_clock.pendingCount(), 1); // the older one's, for a toast that is gone
+        advance(5000);
     }
 
     void nothingWithoutAWindow() {

@@ -139,17 +139,22 @@ private Q_SLOTS:
         QCOMPARE(evaluate(view, QStringLiteral("goAway")), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(blocked.count(), 1, 20000);
         QCOMPARE(blocked.at(0).at(0).toUrl().host(), QStringLiteral("localhost"));
+        // The refused navigation ends as a failed load; the page stays.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+        QCOMPARE(finished.at(1).at(0).toBool(), false);
+        QCOMPARE(view.url().path(), QStringLiteral("/openapi/buy.html"));
         // A local file is refused (by the engine itself, before we are asked).
         finished.clear();
         QCOMPARE(evaluate(view, QStringLiteral("goFile")), QStringLiteral("ok"));
-        QVERIFY(!finished.wait(1000));
         QCOMPARE(view.url().path(), QStringLiteral("/openapi/buy.html"));
         QCOMPARE(evaluate(view, QStringLiteral("totalPrice")), QStringLiteral("12.50"));
 
-        // On the same host the page may move on.
-        finished.clear();
+        // On the same host the page may move on. The page's navigations end in order: this load ending alone, and
+        // well, shows the file was never loaded (nor started and cut short).
         QCOMPARE(evaluate(view, QStringLiteral("goNext")), QStringLiteral("ok"));
         QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(view.url().path(), QStringLiteral("/openapi/second.html"));
         QCOMPARE(evaluate(view, QStringLiteral("where")), QStringLiteral("second"));
     }
@@ -163,8 +168,12 @@ private Q_SLOTS:
         QVERIFY(finished.wait(30000));
         bool called = false;
         view->evaluateFunction(QStringLiteral("totalPrice"), [&called](const QString&) { called = true; });
+        // The engine answers the calls of a page that goes away with an empty value while it is deleted; nothing of
+        // that page reaches us afterwards.
         delete view;
-        QVERIFY(!QTest::qWaitFor([&called] { return called; }, 500));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
     }
 
     void aLoadThatNeverEndsCanBeStopped() {

@@ -3,6 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
+#include "Ui/ClockTimer.h"
 #include "support/AlertDriver.h"
 #include "support/FakeDeviceId.h"
 #include "support/ScreenFixture.h"
@@ -50,8 +51,8 @@ private:
         m_screen->TextF_4->setText(password);
     }
 
-    // One step of the countdown, as its one-second timer would take it.
-    void tick() { QVERIFY(QMetaObject::invokeMethod(m_screen->timer, "timeout", Qt::DirectConnection)); }
+    // One step of the countdown: a second on the clock.
+    void tick() { m_f->services().clock().advance(1000); }
 
 private Q_SLOTS:
     void init() { m_f = std::make_unique<ScreenFixture>(); }
@@ -271,9 +272,13 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             tick();
         QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("50秒"));
+        // Half a second into a step: the new countdown gets its full first second.
+        m_f->services().clock().advance(500);
         m_screen->resetTimer();
         QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("60秒"));
-        tick();
+        m_f->services().clock().advance(999);
+        QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("60秒"));
+        m_f->services().clock().advance(1);
         QCOMPARE(m_screen->Btn_1->text(), QStringLiteral("59秒"));
     }
 
