@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
     qtkeychain-qt6-dev libsecret-1-0
     gnome-keyring dbus dbus-x11 libsecret-tools
-    xvfb xauth fonts-wqy-microhei
+    xvfb xauth fonts-wqy-microhei tzdata
     clang-format
 )
 

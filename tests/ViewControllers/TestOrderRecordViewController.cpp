@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 #include <QTransform>
 
 #include <memory>
@@ -184,6 +185,24 @@ private Q_SLOTS:
         QTest::newRow("24-hour clock") << QDateTime(QDate(2024, 12, 31), QTime(23, 59)) << 0 << "今天"
                                        << "2024-12-30T23:59"
                                        << "2024-12-31T23:59";
+        // Across a daylight-saving change (in Berlin 02:00 became 03:00 on 2024-03-31, 03:00 became 02:00 on
+        // 2024-10-27): 24 hours back is another hour of the day than the same time a day before.
+        const QTimeZone berlin(QByteArrayLiteral("Europe/Berlin"));
+        QVERIFY(berlin.isValid());
+        const QDateTime spring(QDate(2024, 3, 31), QTime(12, 0), berlin);
+        QTest::newRow("today across the spring change") << spring << 0 << "今天"
+                                                        << "2024-03-30T11:00"
+                                                        << "2024-03-31T12:00";
+        QTest::newRow("yesterday across the spring change") << spring << 1 << "昨天"
+                                                            << "2024-03-29T11:00"
+                                                            << "2024-03-30T11:00";
+        QTest::newRow("this month across the spring change") << spring << 2 << "本月"
+                                                             << "2024-03-01T11:00"
+                                                             << "2024-03-31T12:00";
+        QTest::newRow("today across the autumn change")
+            << QDateTime(QDate(2024, 10, 27), QTime(12, 0), berlin) << 0 << "今天"
+            << "2024-10-26T13:00"
+            << "2024-10-27T12:00";
     }
 
     void rangeTimes() {
@@ -210,8 +229,7 @@ private Q_SLOTS:
         const int days = row == 2 ? 30 : row + 1;
         QCOMPARE(lastSent().page, QStringLiteral("2"));
         const auto before = [&](int n) -> QString {
-            return later.addSecs(-n * 86400).toString(QStringLiteral("yyyy-MM-dd")) + u'T' +
-                   later.toString(QStringLiteral("HH:mm"));
+            return later.addSecs(-n * 86400).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm"));
         };
         QCOMPARE(lastSent().start, before(days));
         QCOMPARE(lastSent().end, before(row == 1 ? 1 : 0));
