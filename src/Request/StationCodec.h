@@ -10,6 +10,6 @@ public:
 
     // Lower-case hexadecimal MD5 over the text's UTF-8 bytes.
     static QString md5(const QString& text);
-    // The text through GB18030 and back. Text that does not convert (or no converter) comes back unchanged.
+    // The text through GB18030 and back. Text that does not convert (a lone surrogate, say) comes back unchanged.
     static QString gb18030RoundTrip(const QString& text);
 };

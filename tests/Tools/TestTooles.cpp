@@ -124,6 +124,9 @@ void TestTooles::gb18030RoundTrip_data() {
     QTest::newRow("chinese") << QStringLiteral("充值卡交易平台");
     QTest::newRow("outside the basic plane") << QStringLiteral("卡😀€ü");
     QTest::newRow("empty") << "";
+    QTest::newRow("private use and noncharacter") << QString::fromUtf8("\xee\x80\x80\xef\xbf\xbf中");
+    // Does not convert: comes back as it was.
+    QTest::newRow("lone surrogate") << QString(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b中"));
 }
 
 void TestTooles::gb18030RoundTrip() {
