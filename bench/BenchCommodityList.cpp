@@ -2,14 +2,21 @@
 // process. For each appended page: the time from the pull-up to the page drawn, and the heap and resident memory it
 // added; beside it, in the same run, Qt's floor: the same page fetched with a bare QNetworkAccessManager, parsed and
 // appended to a QListView. Then the cost of a scroll step with painting through the list at 20 rows and at 1,000
-// rows, beside a QListView of the same rows.
+// rows, beside the same QListView: its QStyledItemDelegate paints what a product row shows (the arrow, the name, the
+// price, the par value with its caption, the buy button with the station's caption, the line under the row) in the
+// same fonts, colours and places. Both are laid out before anything is timed, and a checking pass makes sure that
+// every step painted rows: a view that paints none fails the benchmark. Step figures are the median of the runs
+// (--runs N, at least 7) with the smallest and largest; list and floor take turns every few steps.
 //
-//   BenchCommodityList            (offscreen unless QT_QPA_PLATFORM or a display says otherwise)
+//   BenchCommodityList [--runs N]   (offscreen unless QT_QPA_PLATFORM or a display says otherwise)
 //
-// Goals: the time and memory of an appended page stay flat as the list grows; a scroll step at 1,000 rows costs no
-// more than at 20 rows.
+// Goals: the time and memory of an appended page stay flat as the list grows; a scroll step costs at most 1.2 times
+// the floor's, at 20 rows and at 1,000.
+#include "Cells/CommodityViewCell.h"
 #include "DataModel/DataModel.h"
+#include "Tools/Images.h"
 #include "Tools/PagedList.h"
+#include "Tools/Theme.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "Ui/Window.h"
@@ -18,10 +25,11 @@
 #include "support/TestServices.h"
 
 #include "ProcessFigures.h"
+#include "ScrollSteps.h"
+#include "Series.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListView>
@@ -29,25 +37,27 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
+using namespace ScrollSteps;
+
 constexpr int kPages = 50;
 constexpr int kPageSize = 20;
 constexpr int kWaitMs = 30000;
 constexpr QSize kScreen(320, 568);
-constexpr int kSteps = 600;
-constexpr int kStep = 7;
+constexpr int kSteps = 400;
+constexpr int kCheckedSteps = 60;
 const QString kKey = QStringLiteral("bench-key");
 
 // Bytes the heap holds in use.
@@ -80,53 +90,98 @@ struct PageFigures {
     qint64 rss = 0;  // KiB added
 };
 
-// Scroll steps with painting: the content moves kStep px and the viewport repaints, kSteps times.
-double stepUs(QWidget* viewport, int span, const std::function<void(int)>& scrollTo) {
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 1; i <= kSteps; ++i) {
-        scrollTo((i * kStep) % qMax(1, span));
-        viewport->repaint();
+// What the floor's model holds of a product, one role each.
+enum Role { NameRole = Qt::UserRole, PriceRole, ParvalueRole, BuyRole };
+
+// Paints a product row as the client's product cell shows it, with plain QPainter calls, in the same places, fonts
+// and colours: the arrow at the left, the name above the price, the par value after its caption, the buy button with
+// the station's caption on it at the right, and the line under the row. Texts are cut with "…" where too long.
+// Counts the rows it painted.
+class ProductRowDelegate : public QStyledItemDelegate {
+public:
+    mutable qint64 painted = 0;
+
+    ProductRowDelegate()
+        : m_arrow(Images::named(QStringLiteral("CommodityViewCellArrow"))), m_title(Theme::font(Theme::kRowTitleSize)),
+          m_small(Theme::font(Theme::kSmallSize)), m_note(Theme::font(Theme::kNoteSize)) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++painted;
+        constexpr int kInset = 8;
+        constexpr int kTextLeft = 26;
+        constexpr int kBuyWidth = 62;
+        constexpr int kBuyHeight = 28;
+        constexpr int kBuyRight = 12;
+        const QRect row = option.rect;
+        const int x = row.left();
+        const int y = row.top();
+        const int buyLeft = row.width() - kBuyRight - kBuyWidth;
+        const int textWidth = qMax(0, buyLeft - kInset - kTextLeft);
+        painter->drawPixmap(x + kInset, y + (row.height() - 12) / 2, m_arrow);
+        drawText(painter, QRect(x + kTextLeft, y + 7, textWidth, 19), index.data(NameRole).toString(), m_title,
+                 Theme::textColor());
+        drawText(painter, QRect(x + kTextLeft, y + 28, 84, 16), index.data(PriceRole).toString(), m_small,
+                 Theme::priceRed());
+        drawText(painter, QRect(x + kTextLeft + 88, y + 28, 30, 16), QStringLiteral("面值:"), m_note,
+                 Theme::noteGrey());
+        drawText(painter, QRect(x + kTextLeft + 118, y + 28, qMax(0, textWidth - 118), 16),
+                 index.data(ParvalueRole).toString(), m_note, Theme::noteGrey());
+
+        const QRect button(x + buyLeft, y + (row.height() - kBuyHeight) / 2, kBuyWidth, kBuyHeight);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Theme::brandBlue());
+        painter->drawRoundedRect(QRectF(button), 3, 3);
+        painter->restore();
+        drawText(painter, button.adjusted(2, 0, -2, 0), index.data(BuyRole).toString(), m_small, Qt::white,
+                 Qt::AlignCenter);
+
+        painter->fillRect(QRect(x, row.bottom(), row.width(), 1), Theme::borderGrey());
     }
-    return timer.nsecsElapsed() / 1e3 / kSteps;
-}
 
-double tableStepUs(TableView* table) {
-    const int span = table->contentHeight() - table->viewport()->height();
-    // The best of three: the machine is shared.
-    double best = 1e18;
-    for (int run = 0; run < 3; ++run)
-        best =
-            std::min(best, stepUs(table->viewport(), span, [table](int offset) { table->setContentOffset(offset); }));
-    table->setContentOffset(0);
-    return best;
-}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kScreen.width(), CommodityViewCell::kHeight};
+    }
 
-double listStepUs(QListView* list) {
-    QScrollBar* bar = list->verticalScrollBar();
-    double best = 1e18;
-    for (int run = 0; run < 3; ++run)
-        best = std::min(best, stepUs(list->viewport(), bar->maximum(), [bar](int offset) { bar->setValue(offset); }));
-    bar->setValue(0);
-    return best;
-}
+private:
+    static void drawText(QPainter* painter, const QRect& rect, const QString& text, const QFont& font,
+                         const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+        painter->setFont(font);
+        painter->setPen(color);
+        painter->drawText(rect, int(alignment) | Qt::TextSingleLine,
+                          QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+    }
 
-// Qt's floor: a bare network manager fetching the same pages and a QListView showing their rows.
+    QPixmap m_arrow;
+    QFont m_title;
+    QFont m_small;
+    QFont m_note;
+};
+
+// Qt's floor: a bare network manager fetching the same pages and a QListView painting their rows.
 class Floor {
 public:
-    explicit Floor(const QString& host) : m_host(host) {
+    Floor(const QString& host, const QSize& size) : m_host(host) {
+        m_list.setItemDelegate(&m_delegate);
         m_list.setModel(&m_model);
         m_list.setUniformItemSizes(true);
         m_list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         m_list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_list.setFrameShape(QFrame::NoFrame);
-        m_list.resize(kScreen.width(), kScreen.height() - 64);
+        m_list.resize(size);
+        m_list.move(kScreen.width() + 20, 0);
         m_list.show();
         if (!QTest::qWaitForWindowExposed(&m_list))
             std::printf("warning: the floor's list was not shown\n");
     }
 
-    QListView& list() { return m_list; }
+    Subject subject() {
+        QScrollBar* bar = m_list.verticalScrollBar();
+        return {m_list.viewport(), bar->maximum(), [bar](int offset) { bar->setValue(offset); },
+                [this] { return m_delegate.painted; }};
+    }
 
     bool appendPage(int page) {
         QNetworkRequest request(QUrl(QStringLiteral("http://%1/openapi/ApiMobile/apiMobileProcess.aspx?"
@@ -144,11 +199,15 @@ public:
         reply->deleteLater();
         for (const QJsonValue& item : data) {
             const QJsonObject record = item.toObject();
-            auto* row = new QStandardItem(record.value(QStringLiteral("ProductName")).toString() + QLatin1Char('\n') +
-                                          QStringLiteral("¥") + record.value(QStringLiteral("SalePrice")).toString());
-            row->setSizeHint(QSize(kScreen.width(), 50));
+            auto* row = new QStandardItem;
+            row->setData(record.value(QStringLiteral("ProductName")).toString(), NameRole);
+            row->setData(QStringLiteral("¥%1").arg(record.value(QStringLiteral("SalePrice")).toString()), PriceRole);
+            row->setData(record.value(QStringLiteral("Parvalue")).toString(), ParvalueRole);
+            row->setData(record.value(QStringLiteral("btnBuy")).toString(), BuyRole);
             m_model.appendRow(row);
         }
+        // Laid out now, as the client's table lays out its rows as they arrive.
+        m_list.doItemsLayout();
         m_list.viewport()->repaint();
         return data.size() == kPageSize;
     }
@@ -157,6 +216,7 @@ private:
     QString m_host;
     QNetworkAccessManager m_manager;
     QStandardItemModel m_model;
+    ProductRowDelegate m_delegate;
     QListView m_list;
 };
 
@@ -187,11 +247,55 @@ double meanHeapKiB(const QList<PageFigures>& figures, int from, int to) {
         sum += figures.at(i).heap / 1024.0;
     return sum / std::max(1, to - from);
 }
+
+struct StepFigures {
+    Series list[2];
+    Series floor[2];
+    Series ratio[2];
+};
+
+// Scroll steps through the client's list and the floor, taking turns; false (with a reason printed) when a step of
+// either painted no row.
+bool measureSteps(const Subject& list, const Subject& floor, int runs, int rows, StepFigures& figures) {
+    for (const Mode mode : {Mode::Repaint, Mode::EventLoop}) {
+        PaintCounter<CommodityViewCell> cellPaints;
+        const Subject counted{list.viewport, list.span, list.scrollTo, [&cellPaints] { return cellPaints.painted; }};
+        qApp->installEventFilter(&cellPaints);
+        const auto [listFewest, listMean] = checkPainting(counted, mode, kCheckedSteps);
+        qApp->removeEventFilter(&cellPaints);
+        const auto [floorFewest, floorMean] = checkPainting(floor, mode, kCheckedSteps);
+        std::printf("%d rows, %s: rows painted per step: list %.1f, floor %.1f\n", rows, name(mode), listMean,
+                    floorMean);
+        if (list.span < kStep || floor.span < kStep || listFewest == 0 || floorFewest == 0) {
+            std::printf("error: %d rows, %s: a view did not scroll or a step painted no rows (list: span %d px, at "
+                        "least %lld rows a step; floor: span %d px, at least %lld rows a step)\n",
+                        rows, name(mode), list.span, listFewest, floor.span, floorFewest);
+            return false;
+        }
+    }
+    for (int run = 0; run < runs; ++run) {
+        for (const Mode mode : {Mode::Repaint, Mode::EventLoop}) {
+            const auto [listUs, floorUs] = stepUs(list, floor, mode, kSteps);
+            figures.list[int(mode)].add(listUs);
+            figures.floor[int(mode)].add(floorUs);
+            figures.ratio[int(mode)].add(listUs / floorUs);
+        }
+    }
+    return true;
+}
+
+Subject tableSubject(TableView* table) {
+    return {table->viewport(),
+            table->contentHeight() - table->viewport()->height(),
+            [table](int offset) { table->setContentOffset(offset); },
+            {}};
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int runs = runsFromArguments(argc, argv);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("cardclient.*=false"));
     TestServices services;
@@ -224,9 +328,17 @@ int main(int argc, char* argv[]) {
         std::printf("error: page 1 did not arrive\n");
         return 1;
     }
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     TableView* table = screen->tableView;
-    const double tableAt20 = tableStepUs(table);
+    Floor floor(station.host(), table->viewport()->size());
+    if (!floor.appendPage(1)) {
+        std::printf("error: the floor's page 1 did not arrive\n");
+        return 1;
+    }
+    StepFigures at20;
+    if (!measureSteps(tableSubject(table), floor.subject(), runs, kPageSize, at20))
+        return 1;
 
     const QList<PageFigures> client = measurePages([screen, table](int page) {
         QSignalSpy finished(screen->pagedList, &PagedList::finished);
@@ -236,17 +348,14 @@ int main(int argc, char* argv[]) {
         table->viewport()->repaint();
         return arrived;
     });
-
-    Floor floor(station.host());
-    floor.appendPage(1);
-    const double listAt20 = listStepUs(&floor.list());
     const QList<PageFigures> bare = measurePages([&floor](int page) { return floor.appendPage(page); });
     if (client.size() != kPages - 1 || bare.size() != kPages - 1) {
         std::printf("error: a page did not arrive\n");
         return 1;
     }
-    const double tableAt1000 = tableStepUs(table);
-    const double listAt1000 = listStepUs(&floor.list());
+    StepFigures at1000;
+    if (!measureSteps(tableSubject(table), floor.subject(), runs, kPages * kPageSize, at1000))
+        return 1;
 
     std::printf("platform %s; %d pages of %d products appended by pull-up (rows now %d)\n",
                 qPrintable(QGuiApplication::platformName()), kPages, kPageSize, table->numberOfRowsInSection(0));
@@ -267,12 +376,25 @@ int main(int argc, char* argv[]) {
                 mean(client, 1, 11, &PageFigures::ms), mean(client, n - 10, n, &PageFigures::ms),
                 meanHeapKiB(client, 1, 11), meanHeapKiB(client, n - 10, n), mean(bare, 1, 11, &PageFigures::ms),
                 mean(bare, n - 10, n, &PageFigures::ms), meanHeapKiB(bare, 1, 11), meanHeapKiB(bare, n - 10, n));
-    std::printf("scroll step with painting, us: list %.1f at 20 rows, %.1f at %d rows (ratio %.2f); QListView %.1f "
-                "at 20 rows, %.1f at %d rows; list / QListView at %d rows: %.2f\n",
-                tableAt20, tableAt1000, kPages * kPageSize, tableAt1000 / tableAt20, listAt20, listAt1000,
-                kPages * kPageSize, kPages * kPageSize, tableAt1000 / listAt1000);
+
+    std::printf("scroll step with painting, us per step, median (min-max) of %d runs of %d steps; floor: QListView "
+                "painting the same rows with a QStyledItemDelegate\n",
+                runs, kSteps);
+    double worst = 0;
+    for (const auto& [rows, figures] : {std::pair{kPageSize, &at20}, std::pair{kPages * kPageSize, &at1000}}) {
+        for (const Mode mode : {Mode::Repaint, Mode::EventLoop}) {
+            const int m = int(mode);
+            std::printf("%5d rows  %-10s  list %-22s  floor %-22s  ratio %s\n", rows, name(mode),
+                        figures->list[m].text().c_str(), figures->floor[m].text().c_str(),
+                        figures->ratio[m].text(2).c_str());
+            worst = std::max(worst, figures->ratio[m].median());
+        }
+    }
+    std::printf("list step at %d rows / at %d rows (repaint): %.2f\n", kPages * kPageSize, kPageSize,
+                at1000.list[0].median() / at20.list[0].median());
     std::printf("cells made by the list: %d\n", table->cellWidgetCount());
-    std::printf("Goals: per-page time and memory flat (late pages about as dear as early ones); a scroll step at "
-                "1,000 rows no dearer than at 20 (ratio about 1).\n");
+    std::printf("Goals: per-page time and memory flat (late pages about as dear as early ones); a scroll step at most "
+                "1.2 times the floor's at 20 and 1,000 rows: worst median ratio %.2f, %s.\n",
+                worst, worst <= 1.2 ? "met" : "NOT met");
     return 0;
 }
