@@ -1,8 +1,11 @@
-// Sequential station calls against the fake station on loopback, beside Qt's own floor in the same run: a bare
-// QNetworkAccessManager loop that posts the same signed URL to the same station and parses each answer. Prints both
-// rates, their ratio (the goal: the client at least 0.8 times the floor) and the client's resident memory before and
-// after, which must not grow with the number of calls. Run by hand (a Release build):
-//   build/bench/BenchRequest [count]
+// Sequential station calls against a fake station on loopback, beside Qt's own floor in the same run: a bare
+// QNetworkAccessManager loop that posts the same signed URL to the same station and parses each answer. The station
+// runs in a process of its own (this program started again with --serve), so that neither loop pays for serving the
+// other's requests. The loops take turns for a number of rounds (--runs N, at least 7); printed are each loop's rate
+// and their ratio, the median of the rounds with the smallest and largest (the goal: the client at least 0.95 times
+// the floor), and the resident memory of this process after the warm-up and after each round, which must not grow
+// with the number of calls. Run by hand (a Release build):
+//   build-rel/bench/BenchRequest [--runs N] [--calls N]   (N calls per loop and round, 1,000 unless told)
 
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
@@ -11,37 +14,62 @@
 
 #include "support/FakeStation.h"
 
+#include "ProcessFigures.h"
+#include "Series.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+#include <QProcess>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 const QString kCustomerId = QStringLiteral("1001");
 const QString kPageIndex = QStringLiteral("1");
 const QString kKey = QStringLiteral("k3y");
+constexpr int kWaitMs = 10000;
 
-// VmRSS of this process in KiB.
-long residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+int argument(int argc, char* argv[], const char* name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
     }
-    return -1;
+    return fallback;
+}
+
+// The station process: serves until its standard input closes, then prints how many requests it answered and how
+// many signatures did not check out.
+int serve(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    FakeStation station;
+    station.setRecording(false);
+    station.setSigningKey(kKey);
+    station.setDefaultReply(FakeStation::Reply::envelope(
+        QStringLiteral("success"), QString(),
+        {{QStringLiteral("Message"), QJsonArray{QJsonObject{{QStringLiteral("PID"), QStringLiteral("1")}}}}}));
+    std::printf("port=%d\n", int(station.port()));
+    std::fflush(stdout);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[64];
+        if (read(STDIN_FILENO, buffer, sizeof buffer) > 0)
+            return;
+        std::printf("answered=%d invalid=%d\n", station.answeredCount(), station.invalidSignatureCount());
+        std::fflush(stdout);
+        app.quit();
+    });
+    return app.exec();
 }
 
 // One call: start it and report (ok) once it has finished.
@@ -52,7 +80,7 @@ void run(const Call& call, int count, std::function<void(int, double)> done) {
     struct State {
         int left = 0;
         int failures = 0;
-        QElapsedTimer timer;
+        qint64 startNs = 0;
         Call call;
         std::function<void(int, double)> done;
         std::function<void()> next;
@@ -66,7 +94,7 @@ void run(const Call& call, int count, std::function<void(int, double)> done) {
         if (!s)
             return;
         if (s->left-- == 0) {
-            const double seconds = s->timer.nsecsElapsed() / 1e9;
+            const double seconds = (monotonicNs() - s->startNs) / 1e9;
             auto finished = std::move(s->done);
             s->next = nullptr; // breaks the cycle
             finished(s->failures, seconds);
@@ -78,7 +106,7 @@ void run(const Call& call, int count, std::function<void(int, double)> done) {
             s->next();
         });
     };
-    state->timer.start();
+    state->startNs = monotonicNs();
     state->next();
 }
 
@@ -107,31 +135,28 @@ Call bareCall(QNetworkAccessManager* manager, const QUrl& url) {
     };
 }
 
-struct Totals {
-    int calls = 0;
-    int failures = 0;
-    double seconds = 0;
-    double rate() const { return seconds > 0 ? calls / seconds : 0; }
-};
-} // namespace
-
-int main(int argc, char* argv[]) {
+int benchmark(int argc, char* argv[]) {
+    // The request client reports busy states through the toolkit: a widget application, drawing nowhere.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("cardclient.request.debug=false"));
-    const int count = std::max(argc > 1 ? QByteArray(argv[1]).toInt() : 10000, 6);
-    // The two loops take turns, so that a slower stretch of the machine falls on both.
-    constexpr int kRounds = 3;
-    const int perRound = count / kRounds;
+    const int rounds = runsFromArguments(argc, argv, 15);
+    const int perRound = std::max(10, argument(argc, argv, "--calls", 1000));
 
-    FakeStation station;
-    station.setRecording(false);
-    station.setSigningKey(kKey);
-    station.setDefaultReply(FakeStation::Reply::envelope(
-        QStringLiteral("success"), QString(),
-        {{QStringLiteral("Message"), QJsonArray{QJsonObject{{QStringLiteral("PID"), QStringLiteral("1")}}}}}));
-    DataModel::shareDataSource()->DomainName = station.host();
+    QProcess stationProcess;
+    stationProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    stationProcess.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve")});
+    QByteArray greeting;
+    while (!greeting.contains('\n') && stationProcess.waitForReadyRead(kWaitMs))
+        greeting += stationProcess.readAll();
+    const int port = greeting.startsWith("port=") ? greeting.mid(5).trimmed().toInt() : 0;
+    if (port <= 0) {
+        std::printf("error: the station process did not start (%s)\n", qPrintable(stationProcess.errorString()));
+        return 1;
+    }
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    DataModel::shareDataSource()->DomainName = host;
     DataModel::shareDataSource()->SKStr = kKey;
 
     const StationQuery query = StationQuery()
@@ -139,46 +164,35 @@ int main(int argc, char* argv[]) {
                                    .add(QStringLiteral("CustomerID"), kCustomerId)
                                    .add(QStringLiteral("PageIndex"), kPageIndex);
     const QUrl url =
-        *StationQuery::url(station.host(), QString::fromLatin1(FakeStation::kStationPath),
+        *StationQuery::url(host, QString::fromLatin1(FakeStation::kStationPath),
                            query.encoded() + "&Sign=" + StationCodec::md5(query.signatureText(kKey)).toLatin1());
     QNetworkAccessManager bareManager;
     const Call client = clientCall(&app);
     const Call bare = bareCall(&bareManager, url);
 
-    Totals clientTotals;
-    Totals bareTotals;
-    long before = 0;
-    int exitCode = 0;
+    Series clientRate;
+    Series bareRate;
+    Series ratio;
+    int clientFailures = 0;
+    int bareFailures = 0;
+    QList<qint64> resident; // after the warm-up, then after each round
     int round = 0;
+    int exitCode = 0;
     std::function<void()> nextRound;
     nextRound = [&] {
-        if (round++ == kRounds) {
-            // Deferred deletions of the last clients run before the second reading.
-            QTimer::singleShot(100, &app, [&] {
-                const long after = residentKiB();
-                const int invalid = station.invalidSignatureCount();
-                std::printf("requests: %d per loop in %d rounds, failures: %d (client) %d (Qt), bad signatures: %d\n",
-                            clientTotals.calls, kRounds, clientTotals.failures, bareTotals.failures, invalid);
-                std::printf("client:  %.3f s, %.0f requests/s\n", clientTotals.seconds, clientTotals.rate());
-                std::printf("Qt:      %.3f s, %.0f requests/s (bare QNetworkAccessManager)\n", bareTotals.seconds,
-                            bareTotals.rate());
-                std::printf("ratio:   %.2f of Qt's rate (goal: at least 0.80)\n",
-                            clientTotals.rate() / bareTotals.rate());
-                std::printf("resident memory: %ld KiB before, %ld KiB after (%+ld KiB)\n", before, after,
-                            after - before);
-                exitCode = clientTotals.failures || bareTotals.failures || invalid ? 1 : 0;
-                app.quit();
-            });
+        if (round > 0)
+            resident.append(residentKiB());
+        if (round++ == rounds) {
+            app.quit();
             return;
         }
-        run(bare, perRound, [&](int failures, double seconds) {
-            bareTotals.calls += perRound;
-            bareTotals.failures += failures;
-            bareTotals.seconds += seconds;
-            run(client, perRound, [&](int failures, double seconds) {
-                clientTotals.calls += perRound;
-                clientTotals.failures += failures;
-                clientTotals.seconds += seconds;
+        run(bare, perRound, [&](int failures, double bareSeconds) {
+            bareFailures += failures;
+            run(client, perRound, [&, bareSeconds](int failures, double clientSeconds) {
+                clientFailures += failures;
+                bareRate.add(perRound / bareSeconds);
+                clientRate.add(perRound / clientSeconds);
+                ratio.add(bareSeconds / clientSeconds);
                 nextRound();
             });
         });
@@ -186,10 +200,45 @@ int main(int argc, char* argv[]) {
     // A warm-up of both first, so connection set-up and first-use allocations are not counted as growth.
     run(bare, 500, [&](int, double) {
         run(client, 500, [&](int, double) {
-            before = residentKiB();
+            resident.append(residentKiB());
             nextRound();
         });
     });
     app.exec();
+
+    stationProcess.closeWriteChannel();
+    QByteArray farewell;
+    while (!farewell.contains("invalid=") && stationProcess.waitForReadyRead(kWaitMs))
+        farewell += stationProcess.readAll();
+    stationProcess.waitForFinished(kWaitMs);
+    const int answered = farewell.mid(farewell.indexOf("answered=") + 9).split(' ').value(0).toInt();
+    const int invalid =
+        farewell.contains("invalid=") ? farewell.mid(farewell.indexOf("invalid=") + 8).trimmed().toInt() : -1;
+    const int expected = 2 * (500 + rounds * perRound);
+
+    std::printf("station in its own process; %d calls per loop in each of %d rounds, loops taking turns\n", perRound,
+                rounds);
+    std::printf("requests/s, median (min-max) of the rounds\n");
+    std::printf("  client: %s\n", clientRate.text(0).c_str());
+    std::printf("  Qt:     %s (bare QNetworkAccessManager)\n", bareRate.text(0).c_str());
+    std::printf("  ratio:  %s of Qt's rate (goal: at least 0.95, %s)\n", ratio.text(3).c_str(),
+                ratio.median() >= 0.95 ? "met" : "NOT met");
+    std::printf("resident memory, KiB: after the warm-up");
+    for (int i = 0; i < resident.size(); ++i)
+        std::printf("%s%lld", i == 0 ? " " : " -> ", resident.at(i));
+    std::printf(" (%+lld KiB over %d calls)\n", resident.last() - resident.first(), 2 * rounds * perRound);
+    std::printf("failures: %d (client) %d (Qt); station answered %d of %d, bad signatures: %d\n", clientFailures,
+                bareFailures, answered, expected, invalid);
+    if (clientFailures || bareFailures || invalid != 0 || answered != expected) {
+        std::printf("error: calls failed, went unanswered or were badly signed\n");
+        exitCode = 1;
+    }
     return exitCode;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--serve") == 0)
+        return serve(argc, argv);
+    return benchmark(argc, argv);
 }
