@@ -1,12 +1,15 @@
 // The purchase screen against the sample station: the time from opening the screen to its template page having
 // loaded, first in a fresh process (the web engine starts with it) and then once more in the same process, and the
 // resident memory before the screen opens and after it has loaded its page twice. Beside it, in the same run, Qt's
-// own floor: a bare web view loading the same page in a fresh process, without the screen or the buy information.
+// own floor: BareWebView, a plain QWebEngineView program that loads the same page from the same station, also twice
+// in a fresh process. The waits are event loops woken by the load's end, as the screen itself is.
 //
-//   BenchCommodityBuy [--runs N]
+//   BenchCommodityBuy [--runs N]   (N at least 7)
 //
 // The benchmark starts the sample station (next to it in the build tree, or $CARDCLIENT_SAMPLE_STATION) and runs
-// itself 2 x N times as a fresh process, alternating screen and bare view. Without a display they draw offscreen.
+// itself and BareWebView N times each as fresh processes, taking turns. Without a display they draw offscreen. Run as
+// root, the web engine starts only without its sandbox (QTWEBENGINE_DISABLE_SANDBOX=1); the benchmark says so and
+// stops rather than printing figures of a program that could not load the page.
 #include "DataModel/DataModel.h"
 #include "Request/LoginAnswer.h"
 #include "Request/Request.h"
@@ -15,24 +18,45 @@
 #include "Ui/Window.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 #include "support/TestServices.h"
-#include "SampleStationProcess.h"
 
 #include "ProcessFigures.h"
+#include "SampleStationProcess.h"
+#include "Series.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
-#include <QTest>
+#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 const char* kPortEnv = "BENCH_COMMODITY_BUY_PORT";
-// A product of the sample station with a game-account template page.
+// A product of the sample station with a game-account template page, and its customer.
 const QString kProductID = QStringLiteral("20002");
+const QString kTemplatePath = QStringLiteral("/openapi/GameBuy/GameTemplate.aspx");
 constexpr int kWaitMs = 60000;
+
+// Runs an event loop until done() holds after an event, or the time is up; true when done.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    while (!done() && timeout.isActive())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // Logs the sample customer in, as the login screen would.
 bool logIn(const QString& station) {
@@ -46,41 +70,31 @@ bool logIn(const QString& station) {
                                            model->logIn(*login);
                                        done = true;
                                    }));
-    return QTest::qWaitFor([&] { return done; }, kWaitMs) && model->UserIsLogin;
+    return waitFor([&] { return done; }) && model->UserIsLogin;
 }
 
-// Opens what is measured and returns the milliseconds until its page has loaded, or -1.
-double openPage(bool screen, NavigationController* navigation, const QString& station) {
-    QElapsedTimer timer;
-    WebView* view = nullptr;
-    timer.start();
-    if (screen) {
-        auto* buy = new CommodityBuyViewController;
-        buy->ProductID = kProductID;
-        navigation->pushViewController(buy, false);
-        // The screen builds its view (and its web view) as it appears.
-        if (!QTest::qWaitFor([buy] { return buy->isViewLoaded(); }, kWaitMs))
-            return -1;
-        view = buy->webView;
-    } else {
-        auto* bare = new ViewController;
-        navigation->pushViewController(bare, false);
-        view = new WebView(bare);
-        view->setGeometry(0, 80, bare->width(), bare->height() - 144);
-        view->show();
-        view->loadRequest(
-            QUrl(QStringLiteral("http://%1/openapi/GameBuy/GameTemplate.aspx?CustomerID=%2&ProductID=%3")
-                     .arg(station, DataModel::shareDataSource()->CustomerID.value_or(QString()), kProductID)));
-    }
-    bool loaded = false;
-    QObject::connect(view, &WebView::loadFinished, view, [&loaded](bool ok) { loaded = loaded || ok; });
-    if (!QTest::qWaitFor([&] { return loaded; }, kWaitMs))
+// Opens the purchase screen and returns the milliseconds until its template page has loaded, or -1.
+double openScreen(NavigationController* navigation) {
+    const qint64 start = monotonicNs();
+    auto* buy = new CommodityBuyViewController;
+    buy->ProductID = kProductID;
+    // The screen builds its view, its web view included, as it is pushed; the page loads once the station has
+    // answered the screen's question about the product.
+    navigation->pushViewController(buy, false);
+    if (!buy->webView)
         return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
+    bool loaded = false;
+    QObject::connect(buy->webView, &WebView::loadFinished, buy, [&loaded, buy](bool ok) {
+        loaded = loaded || (ok && buy->webView->url().path() == kTemplatePath);
+    });
+    if (!waitFor([&] { return loaded; }))
+        return -1;
+    return double(monotonicNs() - start) / 1e6;
 }
 
-int runClient(int argc, char* argv[], bool screen) {
+int runScreen(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("cardclient.*=false"));
     TestServices services;
     const QString station = QStringLiteral("127.0.0.1:%1").arg(qEnvironmentVariable(kPortEnv));
     if (!logIn(station)) {
@@ -91,39 +105,85 @@ int runClient(int argc, char* argv[], bool screen) {
     auto* navigation = new NavigationController(new ViewController);
     window.setRootViewController(navigation);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
-    QTest::qWait(100);
+    settle(100);
 
     const qint64 before = residentKiB();
-    const double cold = openPage(screen, navigation, station);
+    const double cold = openScreen(navigation);
     navigation->popViewController(false);
-    QTest::qWait(100);
-    const double warm = openPage(screen, navigation, station);
+    settle(100);
+    const double warm = openScreen(navigation);
     const qint64 after = residentKiB();
     if (cold < 0 || warm < 0) {
         std::printf("error: the template page did not load\n");
         return 1;
     }
-    std::printf("cold_ms=%.1f warm_ms=%.1f rss_before_kib=%lld rss_after_kib=%lld\n", cold, warm, before, after);
+    std::printf("customer=%s cold_ms=%.1f warm_ms=%.1f rss_before_kib=%lld rss_after_kib=%lld\n",
+                qPrintable(DataModel::shareDataSource()->CustomerID.value_or(QString())), cold, warm, before, after);
     return 0;
 }
 
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+struct Figures {
+    Series cold, warm, before, after;
+};
+
+// Why the web engine cannot start here, or an empty text.
+QString engineObstacle() {
+    const bool noSandbox = qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1") ||
+                           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+    if (geteuid() == 0 && !noSandbox)
+        return QStringLiteral("running as root, the web engine does not start with its sandbox: run with "
+                              "QTWEBENGINE_DISABLE_SANDBOX=1");
+    return {};
 }
 
-struct Figures {
-    QList<double> cold, warm, before, after;
-};
+// Runs one measured program and reads its figures; on failure prints what it said and returns false.
+bool runOnce(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
+             const char* what, int run, Figures& figures, QString* customer) {
+    static const QRegularExpression pattern(QStringLiteral(
+        "(?:customer=(\\S*) )?cold_ms=([\\d.]+) warm_ms=([\\d.]+) rss_before_kib=(\\d+) rss_after_kib=(\\d+)"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(kWaitMs * 3);
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    const QRegularExpressionMatch match = pattern.match(output);
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !match.hasMatch()) {
+        if (!finished)
+            process.kill();
+        std::printf("error: run %d, %s: %s (exit %s %d)\n", run, what,
+                    output.isEmpty() ? "no figures" : qPrintable(output),
+                    !finished                                     ? "timed out,"
+                    : process.exitStatus() == QProcess::CrashExit ? "crashed,"
+                                                                  : "code",
+                    process.exitCode());
+        const QStringList errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed().split('\n');
+        for (const QString& line : errors.mid(std::max<qsizetype>(0, errors.size() - 8)))
+            std::printf("    %s\n", qPrintable(line));
+        return false;
+    }
+    if (customer)
+        *customer = match.captured(1);
+    figures.cold.add(match.captured(2).toDouble());
+    figures.warm.add(match.captured(3).toDouble());
+    figures.before.add(match.captured(4).toDouble() / 1024);
+    figures.after.add(match.captured(5).toDouble() / 1024);
+    std::printf("run %d %-16s first %7.1f ms, second %7.1f ms\n", run, what, match.captured(2).toDouble(),
+                match.captured(3).toDouble());
+    return true;
+}
 
 int runBenchmark(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    int runs = 3;
-    const QStringList args = QCoreApplication::arguments();
-    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size())
-        runs = std::max(1, args.at(at + 1).toInt());
+    const int runs = runsFromArguments(argc, argv);
+    if (const QString obstacle = engineObstacle(); !obstacle.isEmpty()) {
+        std::printf("error: %s\n", qPrintable(obstacle));
+        return 1;
+    }
+    const QString bareWebView = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWebView");
+    if (!QFile::exists(bareWebView)) {
+        std::printf("error: %s not found (build the BareWebView target)\n", qPrintable(bareWebView));
+        return 1;
+    }
 
     SampleStationProcess station;
     if (!station.start()) {
@@ -135,51 +195,45 @@ int runBenchmark(int argc, char* argv[]) {
     if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    static const QRegularExpression pattern(
-        QStringLiteral("cold_ms=([\\d.]+) warm_ms=([\\d.]+) rss_before_kib=(\\d+) rss_after_kib=(\\d+)"));
     Figures screen;
     Figures bare;
-    int status = 0;
-    for (int run = 0; run < runs; ++run) {
-        for (const bool isScreen : {true, false}) {
-            QProcess client;
-            client.setProcessEnvironment(environment);
-            client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            client.start(QCoreApplication::applicationFilePath(),
-                         {isScreen ? QStringLiteral("--screen") : QStringLiteral("--bare")});
-            client.waitForFinished(kWaitMs * 3);
-            const QString line = QString::fromLatin1(client.readAllStandardOutput()).trimmed();
-            std::printf("run %d %s: %s\n", run + 1, isScreen ? "purchase screen" : "bare web view", qPrintable(line));
-            const QRegularExpressionMatch match = pattern.match(line);
-            if (client.exitCode() != 0 || !match.hasMatch()) {
-                status = 1;
-                continue;
-            }
-            Figures& figures = isScreen ? screen : bare;
-            figures.cold.append(match.captured(1).toDouble());
-            figures.warm.append(match.captured(2).toDouble());
-            figures.before.append(match.captured(3).toDouble() / 1024);
-            figures.after.append(match.captured(4).toDouble() / 1024);
-        }
+    for (int run = 1; run <= runs; ++run) {
+        QString customer;
+        if (!runOnce(QCoreApplication::applicationFilePath(), {QStringLiteral("--screen")}, environment,
+                     "purchase screen", run, screen, &customer))
+            return 1;
+        // The page the screen loaded: the product's template page, asked for by the logged-in customer.
+        const QString page = QStringLiteral("http://127.0.0.1:%1%2?CustomerID=%3&ProductID=%4")
+                                 .arg(QString::number(station.port()), kTemplatePath, customer, kProductID);
+        if (!runOnce(bareWebView, {page}, environment, "QWebEngineView", run, bare, nullptr))
+            return 1;
     }
-    if (!screen.cold.isEmpty() && !bare.cold.isEmpty()) {
-        std::printf("median of %d runs          first open   second open   resident before -> after\n", runs);
-        std::printf("purchase screen            %8.1f ms   %8.1f ms   %6.1f MiB -> %6.1f MiB\n", median(screen.cold),
-                    median(screen.warm), median(screen.before), median(screen.after));
-        std::printf("bare web view (Qt floor)   %8.1f ms   %8.1f ms   %6.1f MiB -> %6.1f MiB\n", median(bare.cold),
-                    median(bare.warm), median(bare.before), median(bare.after));
-        std::printf("ratio screen / floor       %8.2f      %8.2f      %6.2f     -> %6.2f\n",
-                    median(screen.cold) / median(bare.cold), median(screen.warm) / median(bare.warm),
-                    median(screen.before) / median(bare.before), median(screen.after) / median(bare.after));
+    std::printf("platform %s; median (min-max) of %d runs\n",
+                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))), runs);
+    std::printf("%-26s %-24s %-24s %s\n", "", "first open, ms", "second open, ms", "resident MiB before -> after");
+    for (const auto& [name, f] : {std::pair{"purchase screen", &screen}, std::pair{"QWebEngineView (floor)", &bare}})
+        std::printf("%-26s %-24s %-24s %.1f -> %.1f\n", name, f->cold.text().c_str(), f->warm.text().c_str(),
+                    f->before.median(), f->after.median());
+    Series coldRatio;
+    Series warmRatio;
+    for (qsizetype i = 0; i < screen.cold.size(); ++i) {
+        // Ratios run by run: each pair ran back to back on the same machine.
+        coldRatio.add(screen.cold.at(i) / bare.cold.at(i));
+        warmRatio.add(screen.warm.at(i) / bare.warm.at(i));
     }
-    return status;
+    std::printf("%-26s %-24s %-24s %.2f -> %.2f\n", "ratio screen / floor", coldRatio.text(2).c_str(),
+                warmRatio.text(2).c_str(), screen.before.median() / bare.before.median(),
+                screen.after.median() / bare.after.median());
+    std::printf("Goals: first open at most 1.2 times the floor (%s), second at most 1.1 times (%s).\n",
+                coldRatio.median() <= 1.2 ? "met" : "NOT met", warmRatio.median() <= 1.1 ? "met" : "NOT met");
+    return 0;
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--screen") == 0 || qstrcmp(argv[i], "--bare") == 0)
-            return runClient(argc, argv, qstrcmp(argv[i], "--screen") == 0);
+        if (qstrcmp(argv[i], "--screen") == 0)
+            return runScreen(argc, argv);
     }
     return runBenchmark(argc, argv);
 }
