@@ -46,12 +46,15 @@ QString ElidedLabel::elidedText() const {
     if (!drawsItself())
         return whole;
     const Qt::LayoutDirection direction = whole.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int width = textRect(QStyle::visualAlignment(direction, alignment())).width();
+    const int width = qMax(0, textRect(QStyle::visualAlignment(direction, alignment())).width());
+    if (m_elided.width == width && m_elided.text == whole && m_elided.font == font())
+        return m_elided.drawn;
     const QFontMetrics metrics = fontMetrics();
     QStringList lines = whole.split(QLatin1Char('\n'));
     for (QString& line : lines)
-        line = metrics.elidedText(line, Qt::ElideRight, qMax(0, width));
-    return lines.join(QLatin1Char('\n'));
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    m_elided = {whole, width, font(), lines.join(QLatin1Char('\n'))};
+    return m_elided.drawn;
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

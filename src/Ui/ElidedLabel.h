@@ -10,7 +10,8 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
 
-    // The text as it is drawn at the label's present width and font.
+    // The text as it is drawn at the label's present width and font; worked out again only when one of the three
+    // changed (a list row is painted on every scroll step).
     QString elidedText() const;
 
     // A layout may narrow the label down to the "…" alone; it no longer needs its whole text's width.
@@ -23,4 +24,12 @@ private:
     bool drawsItself() const;
     // Where QLabel puts a plain text: the contents less the margin and, on the aligned sides, the indent.
     QRect textRect(Qt::Alignment visualAlignment) const;
+
+    struct Elided {
+        QString text;
+        int width = -1;
+        QFont font;
+        QString drawn;
+    };
+    mutable Elided m_elided;
 };

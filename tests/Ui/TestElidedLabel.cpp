@@ -65,8 +65,8 @@ private Q_SLOTS:
         }
     }
 
-    void followsWidthAndText() {
-        // What is drawn is worked out again for a new width and a new text.
+    void followsWidthTextAndFont() {
+        // What is drawn is worked out again for a new width, a new text and a new font.
         ElidedLabel label;
         label.setText(QStringLiteral("中国移动全国通用充值卡"));
         label.resize(60, 20);
@@ -74,6 +74,12 @@ private Q_SLOTS:
         label.resize(label.fontMetrics().horizontalAdvance(label.text()) + 4, 20);
         QCOMPARE(label.elidedText(), label.text());
         label.setText(label.text() + QStringLiteral("一百元"));
+        QVERIFY(label.elidedText().endsWith(kEllipsis));
+        label.setText(QStringLiteral("中国移动全国通用充值卡"));
+        QCOMPARE(label.elidedText(), label.text());
+        QFont larger = label.font();
+        larger.setPixelSize(larger.pixelSize() > 0 ? larger.pixelSize() * 2 : 30);
+        label.setFont(larger);
         QVERIFY(label.elidedText().endsWith(kEllipsis));
     }
 
