@@ -27,10 +27,11 @@ void CommodityListViewController::viewDidLoad() {
 
     Theme::setBackground(this, Qt::white);
 
-    // Clear, without separators: the rows draw their own lines, and the empty view behind the table shows through.
+    // White as the screen, without separators: the rows draw their own lines. Opaque, so that a scroll step moves
+    // what is drawn and paints only the strip that comes into view (a clear table repaints every row in view).
     tableView = new TableView(this, TableView::Style::Plain);
     tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setBackgroundColor(Qt::transparent);
+    tableView->setBackgroundColor(Qt::white);
     tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     tooles::SetTableHiddenMoreLine(tableView);
     viewDidLayoutSubviews();

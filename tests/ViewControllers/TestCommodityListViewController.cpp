@@ -199,8 +199,9 @@ private Q_SLOTS:
         QVERIFY(emptyViewShown(screen));
         QCOMPARE(screen->noDataView->Lab_1->text(), CommodityListViewController::kEmptyText);
         QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
-        // The table is clear: the empty view behind it shows.
-        QCOMPARE(screen->tableView->backgroundColor().alpha(), 0);
+        // The empty view lies over the table, whatever the table holds.
+        QWidget* onTop = screen->childAt(screen->noDataView->geometry().center());
+        QVERIFY(onTop == screen->noDataView || screen->noDataView->isAncestorOf(onTop));
 
         pullUp(screen); // a later page brings products: the empty view stays until a page 1 has some
         QCOMPARE(rows(screen), (QStringList{"p2-0", "p2-1"}));
@@ -272,6 +273,32 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(settled(screen));
         QCOMPARE(screen->tableView->geometry(), QRect(0, 0, screenSize.width(), height));
+    }
+
+    void scrollStepPaintsOnlyTheRowsComingIntoView() {
+        // What is drawn moves with the content; only the rows under the strip that came into view are painted again
+        // (a list that repainted every row in view would cost ten times as much per step).
+        m_pages = {page(QStringLiteral("1"), 20)};
+        CommodityListViewController* screen = open();
+        QVERIFY(screen);
+        QVERIFY(settled(screen));
+        QCoreApplication::processEvents();
+        struct RowPaints : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Paint && qobject_cast<CommodityViewCell*>(watched))
+                    ++count;
+                return false;
+            }
+        } paints;
+        qApp->installEventFilter(&paints);
+        for (int step = 1; step <= 5; ++step) {
+            screen->tableView->setContentOffset(step * 7);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        qApp->removeEventFilter(&paints);
+        QVERIFY2(paints.count > 0 && paints.count <= 2 * 5, qPrintable(QString::number(paints.count)));
     }
 };
 
