@@ -5,8 +5,11 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
+#include <QTextLayout>
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
+
+ElidedLabel::~ElidedLabel() = default;
 
 bool ElidedLabel::drawsItself() const {
     if (wordWrap() || text().isEmpty() || buddy())
@@ -67,6 +70,64 @@ QSize ElidedLabel::minimumSizeHint() const {
     return size;
 }
 
+bool ElidedLabel::drawLaidOut(QPainter* painter, const QRect& rect, Qt::Alignment align, const QString& line) {
+    // Only what QPainter::drawText lays out as one plain line: it turns tabs and line breaks into blanks or lines
+    // of their own and aligns lines by their leading blanks, which this does not copy.
+    const QFont& font = painter->font();
+    if (line.isEmpty() || line.isRightToLeft() || line.front().isSpace() || line.back().isSpace() || font.underline() ||
+        font.strikeOut() || font.overline())
+        return false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar(0x9c) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    if (!m_laidOut.layout || m_laidOut.text != line || m_laidOut.font != font) {
+        auto layout = std::make_unique<QTextLayout>(line, font);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine laidOut = layout->createLine();
+        laidOut.setLineWidth(0x01000000);
+        laidOut.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        m_laidOut = {line, font, std::move(layout)};
+    }
+    // Placed and clipped as drawText places and clips it.
+    const QTextLine laidOut = m_laidOut.layout->lineAt(0);
+    const qreal width = laidOut.naturalTextWidth();
+    const qreal height = laidOut.ascent() + laidOut.descent();
+    qreal x = 0;
+    qreal y = 0;
+    if (align & Qt::AlignBottom)
+        y = rect.height() - height;
+    else if (align & Qt::AlignVCenter)
+        y = (rect.height() - height) / 2;
+    if (align & Qt::AlignRight)
+        x = rect.width() - width;
+    else if (align & Qt::AlignHCenter)
+        x = (rect.width() - width) / 2;
+    const QRectF bounds(rect.x() + x, rect.y() + y, width, height);
+    const bool clip = !QRectF(rect).contains(bounds);
+    if (clip) {
+        painter->save();
+        painter->setClipRect(rect, Qt::IntersectClip);
+    }
+    const qreal advance = laidOut.horizontalAdvance();
+    x = 0;
+    if (align & Qt::AlignRight)
+        x = rect.width() - advance;
+    else if (align & Qt::AlignHCenter)
+        x = (rect.width() - advance) / 2;
+    laidOut.draw(painter, QPointF(rect.x() + x, rect.y() + y));
+    if (clip)
+        painter->restore();
+    return true;
+}
+
 void ElidedLabel::paintEvent(QPaintEvent* event) {
     if (!drawsItself()) {
         QLabel::paintEvent(event);
@@ -77,9 +138,19 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
     const Qt::Alignment align = QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment());
     QPainter painter(this);
     drawFrame(&painter);
-    const int flags = int(align) | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     QStyleOption option;
     option.initFrom(this);
-    style()->drawItemText(&painter, textRect(align), flags, option.palette, isEnabled(), elidedText(),
-                          foregroundRole());
+    const QRect rect = textRect(align);
+    const QString drawn = elidedText();
+    if (isEnabled()) {
+        // The pen the style draws an enabled label's text with.
+        const QPen pen = painter.pen();
+        painter.setPen(QPen(option.palette.brush(foregroundRole()), pen.widthF()));
+        const bool done = drawLaidOut(&painter, rect, align, drawn);
+        painter.setPen(pen);
+        if (done)
+            return;
+    }
+    const int flags = int(align) | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    style()->drawItemText(&painter, rect, flags, option.palette, isEnabled(), drawn, foregroundRole());
 }

@@ -83,21 +83,64 @@ private Q_SLOTS:
         QVERIFY(label.elidedText().endsWith(kEllipsis));
     }
 
-    void drawsAsAPlainLabelWhenTheTextFits() {
-        // A text that fits looks exactly as QLabel draws it, in the same place, colour and alignment.
-        for (const Qt::Alignment alignment :
-             {Qt::Alignment(Qt::AlignCenter), Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignBottom}) {
+    void drawsAsAPlainLabel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("enabled");
+        const QList<QPair<const char*, Qt::Alignment>> alignments = {{"centre", Qt::AlignCenter},
+                                                                     {"left", Qt::AlignLeft | Qt::AlignVCenter},
+                                                                     {"right bottom", Qt::AlignRight | Qt::AlignBottom},
+                                                                     {"left top", Qt::AlignLeft | Qt::AlignTop}};
+        // The sizes of the list rows' texts, in boxes as high as the rows give them, and lower than the line (cut at
+        // the top and bottom as QLabel cuts it).
+        for (const QString& text : {QStringLiteral("骏网一卡通 10元 第3号"), QStringLiteral("¥9.70 首页 Home")}) {
+            for (const int pixelSize : {12, 13, 15, 16}) {
+                for (const int height : {12, 16, 22}) {
+                    for (const auto& [name, alignment] : alignments) {
+                        QTest::addRow("%s, %d px in %d px, %s", qPrintable(text.left(3)), pixelSize, height, name)
+                            << text << pixelSize << QSize(200, height) << int(alignment) << true;
+                    }
+                }
+            }
+        }
+        QTest::newRow("disabled") << QStringLiteral("首页 Home") << 14 << QSize(120, 30) << int(Qt::AlignCenter)
+                                  << false;
+        QTest::newRow("leading blank") << QStringLiteral("  首页") << 14 << QSize(120, 30)
+                                       << int(Qt::AlignRight | Qt::AlignVCenter) << true;
+        QTest::newRow("two lines") << QStringLiteral("首页\nHome") << 14 << QSize(120, 40) << int(Qt::AlignCenter)
+                                   << true;
+    }
+
+    void drawsAsAPlainLabel() {
+        // A text that fits looks exactly as QLabel draws it, in the same place, colour and alignment; a text cut
+        // with "…" looks exactly as QLabel draws the cut text.
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(QSize, size);
+        QFETCH(int, alignment);
+        QFETCH(bool, enabled);
+        for (const QString& shown : {text, QString(text + text + text)}) {
             ElidedLabel ours;
             QLabel plain;
+            ours.setText(shown);
+            plain.setText(shown);
             for (QLabel* label : {static_cast<QLabel*>(&ours), &plain}) {
                 label->setTextFormat(Qt::PlainText);
-                label->setAlignment(alignment);
-                label->setText(QStringLiteral("首页 Home"));
+                label->setAlignment(Qt::Alignment(alignment));
+                QFont font = label->font();
+                font.setPixelSize(pixelSize);
+                label->setFont(font);
                 QPalette palette = label->palette();
                 palette.setColor(QPalette::WindowText, Qt::red);
                 label->setPalette(palette);
-                label->resize(120, 30);
+                label->setEnabled(enabled);
+                label->resize(size);
             }
+            plain.setText(ours.elidedText());
+            // Drawn twice: the second time from what the first kept.
+            QCOMPARE(drawn(&ours), drawn(&plain));
             QCOMPARE(drawn(&ours), drawn(&plain));
         }
     }
