@@ -44,12 +44,11 @@ class TableView;
 // A screen whose table also shows rows of its own (the search in category mode) stays the table's data source and
 // delegate and hands the product mode's questions to the public table members below.
 //
-// Rows: a product record is the station's item plus "Cell" = "MainCell" and "isAttached" (open or not); an open
-// product is followed by its detail record ("Cell" = "AttachedCell", "isAttached" = true). Product rows are 50 high,
-// detail rows 100. A tap on a product row opens or closes its detail row; a tap on a detail row does nothing. A
-// detail row asks for its product each time it is drawn; until the answer comes it shows what this list last heard
-// of that product (nothing of another one). A star toggle that the station accepted writes "IsCollect" ("true" or
-// "false") into every record of that product, so the star is right when the row is drawn again.
+// Rows are the station's product records marked "Cell" = "MainCell", with "isAttached" telling whether the row is
+// open; an open row is followed by a detail record marked "AttachedCell". Tapping a product row toggles its detail
+// row (50 and 100 points high); tapping a detail row does nothing. A detail row fetches its product whenever it is
+// drawn and meanwhile shows the last answer for that same product, never another's. An accepted star toggle writes
+// "IsCollect" into every record of the product, so the star stays right when the row is drawn again.
 class ProductRowList : public QObject, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 public:

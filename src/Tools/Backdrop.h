@@ -15,8 +15,8 @@ public:
 
     qreal opacity() const { return m_opacity; }
 
-    // The view of the top-most screen: the key window's root screen, followed through the screens it presents to the
-    // last one. Null without a key window or root.
+    // Where an overlay sits above everything: the last screen presented from the key window's root (the root itself
+    // when it presents nothing). Null without a key window or root.
     static QWidget* topScreenView();
     // The centre of the phone's screen, (W / 2, H / 2) in whole points, in the coordinates of host; raised by the
     // keyboard's height when it is up.

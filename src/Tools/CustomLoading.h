@@ -4,8 +4,8 @@
 
 class ProgressHUD;
 
-// The application's one busy overlay: a spinner on the key window. There is no counting: one stop ends the overlay
-// for every caller that asked for it.
+// The single spinner overlay on the key window. Starts and stops are not counted: the first stop takes the overlay
+// away, however many callers started it.
 class CustomLoading {
 public:
     // Asks for the overlay; it shows at the next main-loop turn if it is still wanted and the key window does not

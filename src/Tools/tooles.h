@@ -73,5 +73,6 @@ public:
     static std::optional<QString> Base64decode(const QString& text);
 };
 
-// True when some character of the text takes exactly three bytes in UTF-8.
+// Looks for a character between U+0800 and U+FFFF, where the Chinese characters are; emoji and other characters
+// beyond U+FFFF do not count.
 bool isChiness(const QString& text);

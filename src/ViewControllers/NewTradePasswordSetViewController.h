@@ -33,7 +33,7 @@ public:
     QPushButton* View_2_Btn = nullptr; // tag 11
 
     void switchAction(Switch* sender);
-    // Tag 10 switches the trade password off, tag 11 switches it on.
+    // The off button carries tag 10, the on button tag 11; either sends the new state with the password typed.
     void BtnAction(QPushButton* sender);
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 

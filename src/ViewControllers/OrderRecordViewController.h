@@ -16,9 +16,9 @@ class OrderRecordTopView;
 class PagedList;
 class TableView;
 
-// The customer's orders of one status within one date range, page by page. The status tabs sit under the bar; the
-// range ("今天", "昨天", "本月": the 24 hours up to now, the 24 hours before those, the 30 days up to now) is chosen
-// with the button on the right of the bar, which opens the range menu. A row opens the order's detail.
+// Lists orders page by page, filtered by the status tab under the bar and by the range the button at the right of
+// the bar picks from its menu. Ranges count real hours back from now, not calendar days: "今天" the last 24, "昨天"
+// the 24 before those, "本月" the last 30 days. A row opens the order's detail.
 class OrderRecordViewController : public BasicViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,

@@ -12,8 +12,8 @@ class QLineEdit;
 class QPropertyAnimation;
 class QPushButton;
 
-// Registration of a mobile number verified by a security code sent by SMS; the number becomes the user name.
-// Keeps nothing once it closes: no settings, no login.
+// Registers a mobile number as a user name, proven by the security code the station texts to it. The screen writes
+// no settings and leaves the login state alone: what was typed goes with it.
 class RegistrationViewController : public BasicViewController, public AlertViewDelegate {
     Q_OBJECT
 public:
@@ -39,7 +39,7 @@ public:
     QLabel* Lab_1 = nullptr;
     QLabel* Lab_2 = nullptr;
 
-    // Tag 10 gets a code, tag 12 toggles the password display, tag 13 registers.
+    // Dispatches on the button's tag: 10 asks for a code, 12 shows or hides the password, 13 registers.
     void BtnAction(QPushButton* sender);
     void resetTimer();
     void timerIntervalEvent();

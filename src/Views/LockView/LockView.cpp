@@ -145,7 +145,8 @@ QImage LockView::drawUnlockErrorLine() const {
 QImage LockView::drawLine(const QColor& color) const {
     QImage image(imageView->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    // Every segment is a subpath of its own, so there are no joins; the last one follows the finger.
+    // Separate subpaths, so the stroke gets no joins (mitred corners at the dots); the last segment ends under the
+    // finger.
     QPainterPath path(lineStartPoint);
     for (QPushButton* button : selectedButtons) {
         const QPointF centre = QRectF(button->geometry()).center();
