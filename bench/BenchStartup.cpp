@@ -1,271 +1,405 @@
-// Start-up of the client against the sample station: the time from process start to the first screen drawn and to
-// the main screen after the automatic login, the resident memory at those points, and a check that the web engine
-// has not been started; beside it, in the same run, the floor Qt itself sets: BareWindow (built next to this
-// benchmark) starting, showing a window of the same size and painting it once. The ratios client / bare are printed
-// against the goal (first screen at most 1.3 times, resident memory at most 1.5 times).
+// Start-up of the client a user starts (src/cardclient, unchanged: its start-up probe, CARDCLIENT_STARTUP_PROBE,
+// prints the figures and quits), on each start path, beside the floors Qt itself sets, measured in the same run:
+//   guide   first start: the guide page;
+//   login   a later start without a saved login: the login screen;
+//   splash  a returning user: the splash screen, while the saved password is read and the login is sent;
+//   main    the same start until the main screen after the automatic login against the sample station on loopback:
+//           its first paint (under the fading splash) and when it is fully shown after the fade;
+//   bare    floor: BareWindow, a plain window of the phone's size painted white;
+//   text    floor: BareWindow --text, the same window showing one line of Chinese text in the client's font (it
+//           pays the same font start-up as the client's first screens).
+// Every figure runs from the moment the benchmark starts the process (fork and exec included) to the end of the
+// first paint, with the peak resident memory at that point. Each round runs every program once, floors and client
+// in turn, so that all see the same load; ratios are taken round by round against the same round's floors, and the
+// medians of the rounds are printed with their minimum and maximum. Goals: the first screen of each path at most 1.2x
+// the text window, offscreen and under X; peak resident memory at most 1.4x; the main screen's first paint at most
+// 2.5x.
 //
-//   BenchStartup [--runs N]
+//   BenchStartup [--runs N] [--platform offscreen|xcb|both]
 //
-// The benchmark starts the sample station (next to it in the build tree, or $CARDCLIENT_SAMPLE_STATION), then runs
-// the bare window and itself as a fresh client process in turn, N times each, every process measuring from the
-// moment it was started. Without a display both draw offscreen.
-#include "AppDelegate.h"
-#include "DataModel/DataModel.h"
-#include "Platform/Services.h"
+// Default: 7 rounds, offscreen, and under X as well when DISPLAY is set (an Xvfb will do). The benchmark starts the
+// sample station (built beside it, or $CARDCLIENT_SAMPLE_STATION) and a private session bus with an unlocked
+// gnome-keyring holding the sample customer's password, so the client reads its saved password as on a desktop;
+// every process gets the same private XDG directories. A floor that did no work (no text inked, no paint), a client
+// that ends on another screen than the path's, or a web engine loaded at start-up fails the run with a reason.
+#include "Platform/KeychainSecureStore.h"
 #include "Platform/SettingsStore.h"
-#include "RootViewController.h"
-#include "Ui/Window.h"
-#include "support/TestServices.h"
+#include "Platform/StoreKeys.h"
 
 #include "ProcessFigures.h"
 #include "SampleStationProcess.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <unistd.h>
+#include <optional>
 
 namespace {
-const char* kStartEnv = "BENCH_STARTUP_SPAWNED_NS";
-const char* kSettingsEnv = "BENCH_STARTUP_SETTINGS";
+const QString kPassword = QStringLiteral("demo123");
 
-// The web engine runs a helper process and threads of its own once it has been started.
-QStringList webEngineTraces() {
-    QStringList traces;
-    const QString self = QString::number(getpid());
-    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& thread : threads) {
-        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
-        if (comm.open(QIODevice::ReadOnly)) {
-            const QString name = QString::fromLatin1(comm.readAll()).trimmed();
-            if (name.startsWith(QLatin1String("Chrome")) || name.startsWith(QLatin1String("CrBrowser")))
-                traces.append(QStringLiteral("thread ") + name);
-        }
-    }
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& pid : processes) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromLatin1(stat.readAll());
-        const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
-        const QString name = text.mid(text.indexOf(QLatin1Char('(')) + 1, close - text.indexOf(QLatin1Char('(')) - 1);
-        const QString parent = text.mid(close + 2).section(QLatin1Char(' '), 1, 1);
-        if (parent == self && name.contains(QLatin1String("WebEngine")))
-            traces.append(QStringLiteral("process ") + name);
-    }
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->inherits("QWebEngineView"))
-            traces.append(QStringLiteral("a web view"));
-    }
-    return traces;
-}
+enum class Stored { Nothing, FirstStartDone, ReturningUser };
 
-// Watches for the first paint of the window's content and of the main screen.
-class PaintWatch : public QObject {
-public:
-    qint64 firstPaintNs = 0;
-    qint64 firstRssKiB = 0;
-    qint64 mainPaintNs = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint)
-            return false;
-        Window* window = Window::keyWindow();
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!window || !widget || !window->isAncestorOf(widget))
-            return false;
-        if (!firstPaintNs) {
-            firstPaintNs = monotonicNs();
-            firstRssKiB = residentKiB();
-        }
-        if (!mainPaintNs && qobject_cast<RootViewController*>(window->rootViewController()) &&
-            window->rootViewController()->isAncestorOf(widget))
-            mainPaintNs = monotonicNs();
-        return false;
-    }
+struct Program {
+    const char* name;
+    const char* title;
+    bool floor;
+    Stored stored;
+    // The probe's target (client) or BareWindow's argument (floor).
+    const char* target;
+    // The screen the client must end on.
+    const char* screen;
 };
 
-// One client process: launches as the application does, with the credentials of the sample customer saved.
-int runClient(int argc, char* argv[]) {
-    const qint64 spawnedNs = qEnvironmentVariableIsSet(kStartEnv) ? qgetenv(kStartEnv).toLongLong() : monotonicNs();
-    QApplication app(argc, argv);
-    PaintWatch watch;
-    app.installEventFilter(&watch);
+const Program kPrograms[] = {
+    {"text", "floor: window with one line of Chinese text", true, Stored::Nothing, "--text", "text"},
+    {"guide", "first start: guide page", false, Stored::Nothing, "first", "WelcomePageViewController"},
+    {"login", "later start without saved login: login screen", false, Stored::FirstStartDone, "first",
+     "LoginViewController"},
+    {"bare", "floor: bare window", true, Stored::Nothing, "", "bare"},
+    {"splash", "returning user: splash screen", false, Stored::ReturningUser, "first", "WelcomeViewController"},
+    {"main", "automatic login: main screen", false, Stored::ReturningUser, "RootViewController", "RootViewController"},
+};
 
-    // Fake facilities, but the settings of a client that has logged in before: a file the benchmark wrote, read as
-    // the application reads its own (writing it here would be timed as start-up).
-    TestServices services;
-    SettingsStore settings(qEnvironmentVariable(kSettingsEnv));
-    Services::Set set = Services::current();
-    set.settings = &settings;
-    Services::install(set);
-    services.secureStore().setValue(QStringLiteral("password"), QStringLiteral("demo123"));
+using Figures = QHash<QString, QString>;
 
-    AppDelegate delegate;
-    delegate.didFinishLaunchingWithOptions();
+double number(const Figures& figures, const char* name) {
+    return figures.value(QString::fromLatin1(name)).toDouble();
+}
 
-    int status = 0;
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (waited.elapsed() > 20000) {
-            std::printf("error: no main screen within 20 s (is the sample station answering?)\n");
-            status = 1;
-            QApplication::exit(1);
-            return;
+// A private session bus with an unlocked gnome-keyring on it, in a directory of its own: the client's saved password
+// lives there as it would in the desktop's keyring, and nothing of the user's own keyring is read or written.
+class PrivateKeyring {
+public:
+    ~PrivateKeyring() {
+        m_bus.terminate();
+        m_bus.waitForFinished(3000);
+    }
+
+    bool start(const QString& dir) {
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted(5000))
+            return fail(QStringLiteral("dbus-daemon does not start (install dbus)"));
+        while (!m_bus.canReadLine() && m_bus.waitForReadyRead(5000)) {
         }
-        if (!watch.mainPaintNs)
-            return;
-        // Whatever the engine started (its threads, its helper process) is still there now: looked for only after the
-        // measurement, so that looking costs the client nothing.
-        const QStringList traces = webEngineTraces();
-        std::printf("first_screen_ms=%.1f first_rss_kib=%lld main_screen_ms=%.1f rss_kib=%lld web_engine=%s\n",
-                    double(watch.firstPaintNs - spawnedNs) / 1e6, watch.firstRssKiB,
-                    double(watch.mainPaintNs - spawnedNs) / 1e6, residentKiB(),
-                    traces.isEmpty() ? "not-loaded" : qPrintable(traces.join(QLatin1Char(','))));
-        status = traces.isEmpty() ? 0 : 2;
-        QApplication::exit(status);
-    });
-    poll.start(5);
-    QApplication::exec();
-    return status;
-}
+        m_address = QString::fromLatin1(m_bus.readLine()).trimmed();
+        if (m_address.isEmpty())
+            return fail(QStringLiteral("dbus-daemon gave no address"));
 
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString path = dir + QLatin1Char('/') + QString::fromLatin1(variable).toLower();
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            environment.insert(QString::fromLatin1(variable), path);
+        }
+        QProcess keyring;
+        keyring.setProcessEnvironment(environment);
+        keyring.start(
+            QStringLiteral("gnome-keyring-daemon"),
+            {QStringLiteral("--daemonize"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+        if (!keyring.waitForStarted(5000))
+            return fail(QStringLiteral("gnome-keyring-daemon does not start (install gnome-keyring)"));
+        // The password on its standard input creates and unlocks the login keyring.
+        keyring.write("benchmark");
+        keyring.closeWriteChannel();
+        if (!keyring.waitForFinished(10000) || keyring.exitCode() != 0)
+            return fail(QStringLiteral("gnome-keyring-daemon failed to start its keyring"));
 
-// The settings a client finds after the sample customer has logged in once.
-void writeClientSettings(const QString& path, quint16 port) {
+        // The benchmark stores the password as the client does, through the same store, on the private bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
+        KeychainSecureStore store;
+        std::optional<bool> stored;
+        QEventLoop loop;
+        store.write(StoreKeys::kPassword, kPassword, &loop, [&](bool ok) {
+            stored = ok;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!stored.value_or(false))
+            return fail(QStringLiteral("the private keyring did not take the saved password"));
+        return true;
+    }
+
+    QString address() const { return m_address; }
+    QString error() const { return m_error; }
+
+private:
+    bool fail(const QString& reason) {
+        m_error = reason;
+        return false;
+    }
+
+    QProcess m_bus;
+    QString m_address;
+    QString m_error;
+};
+
+// What the client finds on disk for each path; for a returning user, what a client keeps after the sample customer
+// has logged in once (the password is in the keyring).
+void writeSettings(const QString& path, Stored stored, quint16 port) {
     QFile::remove(path);
+    if (stored == Stored::Nothing)
+        return;
     SettingsStore settings(path);
-    settings.setValue(QStringLiteral("isfirstenter"), true);
-    settings.setValue(QStringLiteral("username"), QStringLiteral("demo"));
-    settings.setValue(QStringLiteral("DomainName"),
-                      QVariantMap{{QStringLiteral("PTName"), QStringLiteral("示例卡站")},
-                                  {QStringLiteral("Domain"), QStringLiteral("127.0.0.1:%1").arg(port)}});
+    settings.setValue(StoreKeys::kIsFirstEnter, true);
+    settings.setValue(StoreKeys::kDeviceIdentifier, QStringLiteral("5f0c4c1c0d2b6f7e8a9b0c1d2e3f405162738495"));
+    if (stored != Stored::ReturningUser)
+        return;
+    const QVariantMap station{{QStringLiteral("PTName"), QStringLiteral("示例卡站")},
+                              {QStringLiteral("Domain"), QStringLiteral("127.0.0.1:%1").arg(port)}};
+    settings.setValue(StoreKeys::kSite, QVariantList{station});
+    settings.setValue(StoreKeys::kDomainName, station);
+    settings.setValue(StoreKeys::kUserName, QStringLiteral("demo"));
+    settings.setValue(StoreKeys::kDeviceToken, QStringLiteral("demo-user,demo-channel"));
+    settings.setValue(StoreKeys::kDevicePush, true);
 }
 
-// Runs one measured process, started now, and returns the figures it printed (name=number pairs); empty on failure.
-QHash<QString, double> measure(const QString& program, const QStringList& arguments, QProcessEnvironment environment,
-                               const QString& label) {
+// One process, started now; the figures it printed (name=value pairs), or a reason in *error.
+Figures measure(const QString& path, const QStringList& arguments, QProcessEnvironment environment, QString* error) {
     QProcess process;
-    environment.insert(QString::fromLatin1(kStartEnv), QString::number(monotonicNs()));
+    environment.insert(QStringLiteral("CARDCLIENT_STARTUP_PROBE_START_NS"), QString::number(monotonicNs()));
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    const QString line = QString::fromLatin1(process.readAllStandardOutput()).trimmed();
-    std::printf("  %-6s %s\n", qPrintable(label), qPrintable(line));
-    QHash<QString, double> figures;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return figures;
-    static const QRegularExpression pair(QStringLiteral("(\\w+)=([\\d.]+)"));
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(path, arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(3000);
+        *error = QStringLiteral("did not finish within 30 s");
+        return {};
+    }
+    const QString line = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QStringLiteral("exited with status %1").arg(process.exitCode());
+        return {};
+    }
+    Figures figures;
+    static const QRegularExpression pair(QStringLiteral("(\\w+)=(\\S+)"));
     for (const QRegularExpressionMatch& match : pair.globalMatch(line))
-        figures.insert(match.captured(1), match.captured(2).toDouble());
+        figures.insert(match.captured(1), match.captured(2));
+    if (figures.isEmpty())
+        *error = QStringLiteral("printed no figures");
     return figures;
 }
 
-int runBenchmark(int argc, char* argv[]) {
+// Why a run's figures cannot be used, or an empty text.
+QString check(const Program& program, const Figures& figures) {
+    const QString screen = figures.value(QStringLiteral("screen"));
+    if (screen != QLatin1String(program.screen))
+        return QStringLiteral("showed %1 instead of %2")
+            .arg(screen.isEmpty() ? QStringLiteral("nothing") : screen, QString::fromLatin1(program.screen));
+    if (number(figures, "paint_ms") <= 0 || number(figures, "peak_kib") <= 0)
+        return QStringLiteral("reported no paint or no memory");
+    if (program.floor && QLatin1String(program.name) == QLatin1String("text") &&
+        (number(figures, "inked_px") <= 0 || figures.value(QStringLiteral("glyph_font")) == QLatin1String("none")))
+        return QStringLiteral("drew no text (no font with Chinese glyphs?)");
+    if (!program.floor && number(figures, "web_engine") != 0)
+        return QStringLiteral("loaded the web engine at start-up");
+    return {};
+}
+
+struct Spread {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+
+Spread spread(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    if (values.isEmpty())
+        return {};
+    const qsizetype n = values.size();
+    const double median = n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+    return {median, values.first(), values.last()};
+}
+
+QString shown(const Spread& s, const char* format) {
+    return QString::asprintf(format, s.median) + QStringLiteral(" (") + QString::asprintf(format, s.min) +
+           QStringLiteral("–") + QString::asprintf(format, s.max) + QLatin1Char(')');
+}
+
+struct Goal {
+    const char* what;
+    const char* program;
+    const char* figure;
+    const char* floorFigure;
+    double bound;
+};
+
+// Every ratio is against the text window of the same round.
+const Goal kGoals[] = {
+    {"guide page, first paint", "guide", "paint_ms", "paint_ms", 1.2},
+    {"login screen, first paint", "login", "paint_ms", "paint_ms", 1.2},
+    {"splash screen, first paint", "splash", "paint_ms", "paint_ms", 1.2},
+    {"main screen, first paint", "main", "paint_ms", "paint_ms", 2.5},
+    {"main screen, fully shown after the fade", "main", "shown_ms", "paint_ms", 0},
+    {"guide page, peak resident", "guide", "paint_peak_kib", "peak_kib", 1.4},
+    {"login screen, peak resident", "login", "paint_peak_kib", "peak_kib", 1.4},
+    {"splash screen, peak resident", "splash", "paint_peak_kib", "peak_kib", 1.4},
+    {"main screen, peak resident at its first paint", "main", "paint_peak_kib", "peak_kib", 1.4},
+};
+
+// Runs every program `runs` times on one platform; false when a run failed (its reason printed).
+bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironment& base, const QString& settingsPath,
+                       quint16 port) {
+    const QString client = QStringLiteral(CARDCLIENT_EXECUTABLE);
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWindow");
+    QProcessEnvironment environment = base;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+
+    std::printf(
+        "\n== %s ==\n",
+        qPrintable(platform == QLatin1String("xcb")
+                       ? QStringLiteral("under X (DISPLAY=%1)").arg(environment.value(QStringLiteral("DISPLAY")))
+                       : QStringLiteral("offscreen")));
+    QHash<QString, QHash<QString, QList<double>>> figures; // program -> figure -> runs
+    QHash<const Goal*, QList<double>> ratios;
+    // Round 0 warms the caches (files, fonts, the station) and is not counted.
+    for (int round = 0; round <= runs; ++round) {
+        QHash<QString, Figures> thisRound;
+        for (const Program& program : kPrograms) {
+            writeSettings(settingsPath, program.stored, port);
+            QProcessEnvironment env = environment;
+            QStringList arguments;
+            if (program.floor) {
+                if (*program.target)
+                    arguments.append(QString::fromLatin1(program.target));
+            } else {
+                env.insert(QStringLiteral("CARDCLIENT_STARTUP_PROBE"), QString::fromLatin1(program.target));
+            }
+            QString error;
+            const Figures result = measure(program.floor ? bare : client, arguments, env, &error);
+            if (error.isEmpty())
+                error = check(program, result);
+            if (!error.isEmpty()) {
+                std::printf("FAILED: %s (%s) %s\n", program.name, program.title, qPrintable(error));
+                return false;
+            }
+            thisRound.insert(QString::fromLatin1(program.name), result);
+        }
+        if (round == 0)
+            continue;
+        std::printf("round %d:", round);
+        for (const Program& program : kPrograms) {
+            const Figures& result = thisRound.value(QString::fromLatin1(program.name));
+            for (auto it = result.begin(); it != result.end(); ++it)
+                figures[QString::fromLatin1(program.name)][it.key()].append(it.value().toDouble());
+            std::printf(" %s %.1f", program.name, number(result, "paint_ms"));
+            if (QLatin1String(program.name) == QLatin1String("main"))
+                std::printf("/%.1f", number(result, "shown_ms"));
+        }
+        std::printf(" ms\n");
+        const Figures& text = thisRound.value(QStringLiteral("text"));
+        for (const Goal& goal : kGoals)
+            ratios[&goal].append(number(thisRound.value(QString::fromLatin1(goal.program)), goal.figure) /
+                                 number(text, goal.floorFigure));
+    }
+
+    std::printf("medians of %d rounds (min–max):\n", runs);
+    for (const Program& program : kPrograms) {
+        const auto& f = figures.value(QString::fromLatin1(program.name));
+        std::printf("  %-7s first paint %s ms", program.name,
+                    qPrintable(shown(spread(f.value(QStringLiteral("paint_ms"))), "%.1f")));
+        if (QLatin1String(program.name) == QLatin1String("main"))
+            std::printf(", fully shown %s ms", qPrintable(shown(spread(f.value(QStringLiteral("shown_ms"))), "%.1f")));
+        QList<double> peakMiB;
+        for (double kib : f.value(program.floor ? QStringLiteral("peak_kib") : QStringLiteral("paint_peak_kib")))
+            peakMiB.append(kib / 1024);
+        std::printf(", peak resident %s MiB  [%s]\n", qPrintable(shown(spread(peakMiB), "%.1f")), program.title);
+    }
+    std::printf("ratios to the text window of the same round, median (min–max):\n");
+    for (const Goal& goal : kGoals) {
+        const Spread s = spread(ratios.value(&goal));
+        std::printf("  %-46s %s", goal.what, qPrintable(shown(s, "%.2f")));
+        if (goal.bound > 0)
+            std::printf("  goal <= %.1f: %s", goal.bound, s.median <= goal.bound ? "met" : "MISSED");
+        std::printf("\n");
+    }
+    const Spread textOverBare = [&] {
+        QList<double> r;
+        const auto& text = figures.value(QStringLiteral("text")).value(QStringLiteral("paint_ms"));
+        const auto& bareTimes = figures.value(QStringLiteral("bare")).value(QStringLiteral("paint_ms"));
+        for (qsizetype i = 0; i < std::min(text.size(), bareTimes.size()); ++i)
+            r.append(text.at(i) / bareTimes.at(i));
+        return spread(r);
+    }();
+    std::printf("  (text window / bare window, first paint: %s)\n", qPrintable(shown(textOverBare, "%.2f")));
+    return true;
+}
+
+int run(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    int runs = 5;
     const QStringList args = QCoreApplication::arguments();
+    int runs = 7;
     if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size())
         runs = std::max(1, args.at(at + 1).toInt());
-
-    const QString barePath = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWindow");
-    if (!QFile::exists(barePath)) {
-        std::printf("error: the bare window program is missing at %s (build the BareWindow target)\n",
-                    qPrintable(barePath));
+    QStringList platforms{QStringLiteral("offscreen")};
+    if (qEnvironmentVariableIsSet("DISPLAY"))
+        platforms.append(QStringLiteral("xcb"));
+    if (const qsizetype at = args.indexOf(QStringLiteral("--platform")); at >= 0 && at + 1 < args.size()) {
+        const QString chosen = args.at(at + 1);
+        platforms = chosen == QLatin1String("both") ? QStringList{QStringLiteral("offscreen"), QStringLiteral("xcb")}
+                                                    : QStringList{chosen};
+    }
+    if (platforms.contains(QStringLiteral("xcb")) && !qEnvironmentVariableIsSet("DISPLAY")) {
+        std::printf("error: --platform xcb needs DISPLAY (start an Xvfb and set it)\n");
         return 1;
     }
-    // Measured clients must not pay for the station's start: it accepts connections before the first run.
+    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWindow");
+    if (!QFile::exists(bare) || !QFile::exists(QStringLiteral(CARDCLIENT_EXECUTABLE))) {
+        std::printf("error: BareWindow or the client is missing (build the BenchStartup target)\n");
+        return 1;
+    }
+
+    QTemporaryDir scratch;
+    PrivateKeyring keyring;
+    if (!scratch.isValid() || !keyring.start(scratch.filePath(QStringLiteral("keyring")))) {
+        std::printf("error: %s\n", qPrintable(keyring.error()));
+        return 1;
+    }
     SampleStationProcess station;
     if (!station.start()) {
         std::printf("error: %s\n", qPrintable(station.error()));
         return 1;
     }
-    const quint16 port = station.port();
 
+    // The same private directories for every process, floors included: configuration (the client's settings),
+    // cache and runtime (the client's sockets).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QTemporaryDir configDir;
-    const QString settingsPath = configDir.filePath(QStringLiteral("cardclient.ini"));
-    environment.insert(QString::fromLatin1(kSettingsEnv), settingsPath);
-    if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QHash<QString, QList<double>> bare;
-    QHash<QString, QList<double>> client;
-    QHash<QString, QList<double>> ratios;
-    int status = 0;
-    // Bare window and client in turn, so that both see the same load on the machine; the ratios are taken run by run
-    // for the same reason.
-    for (int run = 0; run < runs; ++run) {
-        std::printf("run %d:\n", run + 1);
-        const QHash<QString, double> b = measure(barePath, {}, environment, QStringLiteral("bare"));
-        writeClientSettings(settingsPath, port);
-        const QHash<QString, double> c = measure(QCoreApplication::applicationFilePath(), {QStringLiteral("--client")},
-                                                 environment, QStringLiteral("client"));
-        const auto figure = [](const QHash<QString, double>& figures, const char* name) {
-            return figures.value(QString::fromLatin1(name));
-        };
-        if (b.isEmpty() || c.isEmpty() || figure(b, "first_screen_ms") <= 0 || figure(b, "rss_kib") <= 0) {
-            status = 1;
-            continue;
-        }
-        for (auto it = b.begin(); it != b.end(); ++it)
-            bare[it.key()].append(it.value());
-        for (auto it = c.begin(); it != c.end(); ++it)
-            client[it.key()].append(it.value());
-        ratios[QStringLiteral("time")].append(figure(c, "first_screen_ms") / figure(b, "first_screen_ms"));
-        ratios[QStringLiteral("first_rss")].append(figure(c, "first_rss_kib") / figure(b, "rss_kib"));
-        ratios[QStringLiteral("main_rss")].append(figure(c, "rss_kib") / figure(b, "rss_kib"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), keyring.address());
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString path = scratch.filePath(QString::fromLatin1(variable).toLower());
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QString::fromLatin1(variable), path);
     }
+    const QString settingsPath = scratch.filePath(QStringLiteral("xdg_config_home/cardclient/cardclient.ini"));
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+
+    std::printf("BenchStartup: %d rounds of", runs);
+    for (const Program& program : kPrograms)
+        std::printf(" %s", program.name);
+    std::printf(" (times from process start to the end of the first paint)\n");
+    bool ok = true;
+    for (const QString& platform : platforms)
+        ok = benchmarkPlatform(platform, runs, environment, settingsPath, station.port()) && ok;
     station.stop();
-    const auto at = [](const QHash<QString, QList<double>>& figures, const char* name) {
-        return median(figures.value(QString::fromLatin1(name)));
-    };
-    if (!client.isEmpty()) {
-        std::printf("median of %lld runs:\n", qlonglong(ratios.value(QStringLiteral("time")).size()));
-        std::printf("  bare Qt window: first paint %.1f ms, resident %.1f MiB\n", at(bare, "first_screen_ms"),
-                    at(bare, "rss_kib") / 1024);
-        std::printf("  client: first screen %.1f ms (resident %.1f MiB), main screen %.1f ms (resident %.1f MiB)\n",
-                    at(client, "first_screen_ms"), at(client, "first_rss_kib") / 1024, at(client, "main_screen_ms"),
-                    at(client, "rss_kib") / 1024);
-        // Like for like: the client's first screen against the bare window's only one.
-        const double time = at(ratios, "time");
-        const double memory = at(ratios, "first_rss");
-        std::printf("  client / bare window, first screen time: %.2f (goal at most 1.3: %s)\n", time,
-                    time <= 1.3 ? "met" : "missed");
-        std::printf("  client / bare window, resident at the first screen: %.2f (goal at most 1.5: %s)\n", memory,
-                    memory <= 1.5 ? "met" : "missed");
-        std::printf("  client / bare window, resident at the main screen: %.2f\n", at(ratios, "main_rss"));
-    }
-    std::printf(status == 0 ? "web engine not loaded at start-up: ok\n" : "FAILED\n");
-    return status;
+    std::printf(ok ? "\nall runs completed; web engine not loaded at start-up\n" : "\nFAILED\n");
+    return ok ? 0 : 1;
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--client") == 0)
-            return runClient(argc, argv);
-    }
-    return runBenchmark(argc, argv);
+    return run(argc, argv);
 }

@@ -23,3 +23,12 @@ inline qint64 residentKiB() {
     static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
     return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
 }
+
+// The peak resident memory of the process so far (VmHWM).
+inline qint64 peakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression peak(QStringLiteral("VmHWM:\\s+(\\d+)"));
+    return peak.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+}

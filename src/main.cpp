@@ -12,12 +12,15 @@
 #include "Platform/SingleInstance.h"
 #include "Platform/SystemDeviceId.h"
 #include "Request/RequestFeedback.h"
+#include "StartupProbe.h"
 #include "Tools/ScreenRequestFeedback.h"
 #include "Ui/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 const QSize kTallScreen(320, 568);
@@ -32,7 +35,10 @@ QSize screenSizeFrom(const QString& text, bool* ok) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const qint64 enteredNs = StartupProbe::monotonicNs();
     QApplication app(argc, argv);
+    // Only for the start-up benchmark: absent unless its variable is set.
+    const std::unique_ptr<StartupProbe> startupProbe = StartupProbe::fromEnvironment(enteredNs);
     QApplication::setApplicationName(QStringLiteral("cardclient"));
     QApplication::setApplicationVersion(QStringLiteral(CARDCLIENT_VERSION));
 
