@@ -4,6 +4,14 @@
 #include "Ui/Window.h"
 
 #include <QDebug>
+#include <QImageReader>
+#include <QPixmapCache>
+
+namespace {
+// Icons are asked for again and again (a row each) and are kept decoded; a full-screen picture is shown by one
+// screen at a time and would only hold memory in the cache.
+constexpr qsizetype kCachedImageBytes = 256 * 1024;
+} // namespace
 
 // The images live in the core library, which is static: its resources must be registered by hand (outside any
 // namespace, as the registration function is declared where this is used).
@@ -20,9 +28,22 @@ QPixmap Images::named(const QString& name) {
     QString base = name;
     if (base.endsWith(QLatin1String(".png")))
         base.chop(4);
-    QPixmap pixmap(QStringLiteral(":/images/%1.png").arg(base));
-    if (pixmap.isNull())
+    const QString key = QStringLiteral("cardclient-image:") + base;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    // All our images are PNG: with the format named, Qt does not load every image plugin it has to ask each whether
+    // it reads the file (a few milliseconds on the way to the first screen).
+    QImageReader reader(QStringLiteral(":/images/%1.png").arg(base), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull()) {
         qCWarning(lcShell).noquote() << "No image named" << base;
+        return pixmap;
+    }
+    pixmap = QPixmap::fromImage(image);
+    if (image.sizeInBytes() <= kCachedImageBytes)
+        QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

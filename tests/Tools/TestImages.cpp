@@ -1,18 +1,29 @@
 #include "Tools/Images.h"
 #include "Ui/Window.h"
 
+#include <QFile>
 #include <QTest>
 
 class TestImages : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // First: any image read before would already have loaded the plugins.
+    void decodingLoadsNoImagePlugin();
     void everyNamedImageExists_data();
     void everyNamedImageExists();
     void unknownNameIsNull();
     void screenVariantFollowsWindowHeight_data();
     void screenVariantFollowsWindowHeight();
 };
+
+void TestImages::decodingLoadsNoImagePlugin() {
+    QVERIFY(!Images::named(QStringLiteral("640_1136")).isNull());
+    QVERIFY(!Images::named(QStringLiteral("Tabbar_1")).isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image plugin was loaded to read our own PNG files");
+}
 
 void TestImages::everyNamedImageExists_data() {
     QTest::addColumn<QString>("name");
