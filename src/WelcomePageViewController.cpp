@@ -4,6 +4,7 @@
 #include "RootRouter.h"
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
+#include "Ui/FirstPaint.h"
 #include "Ui/PageControl.h"
 
 #include <QGraphicsOpacityEffect>
@@ -59,12 +60,44 @@ void WelcomePageViewController::viewDidLoad() {
     m_fade->setDuration(kButtonFadeMs);
     connect(m_fade, &QVariantAnimation::valueChanged, this,
             [effect](const QVariant& value) { effect->setOpacity(value.toReal()); });
+    // Lay out at the present size; later size changes lay out again. Placed before they are shown, the children are
+    // not sized to their hints: the first sight of the guide draws pictures only and waits for no font.
+    viewDidLayoutSubviews();
     // As the window's first root this screen loads while being shown, after Qt has shown the children it had.
     scrollView->show();
     pageControl->show();
     Btn->show();
-    // Lay out at the present size; later size changes lay out again.
-    viewDidLayoutSubviews();
+    // A full-screen picture takes milliseconds to decode: the first sight of the guide waits only for the page in
+    // view, the next page follows once it has been drawn, and each later one as the user reaches the page before.
+    // The button's title is laid out then too (the fonts start), not as the button first fades in.
+    FirstPaint::after(m_pages.constFirst(), [this] {
+        decodePage(currentPage() + 1);
+        Btn->ensurePolished();
+        Btn->fontMetrics().horizontalAdvance(Btn->text());
+    });
+}
+
+int WelcomePageViewController::currentPage() const {
+    const int pageWidth = scrollView->width();
+    return pageWidth > 0 ? scrollView->horizontalScrollBar()->value() / pageWidth : 0;
+}
+
+void WelcomePageViewController::decodePage(int page) {
+    if (page < 0 || page >= m_pages.size() || m_decoded.at(page) == m_imageNames.at(page))
+        return;
+    m_pages.at(page)->setPixmap(Images::named(m_imageNames.at(page)));
+    m_decoded[page] = m_imageNames.at(page);
+}
+
+void WelcomePageViewController::decodePagesInView() {
+    const int pageWidth = scrollView->width();
+    if (pageWidth <= 0) {
+        decodePage(0);
+        return;
+    }
+    const int value = scrollView->horizontalScrollBar()->value();
+    for (int page = value / pageWidth; page <= (value + pageWidth - 1) / pageWidth; ++page)
+        decodePage(page);
 }
 
 void WelcomePageViewController::viewDidLayoutSubviews() {
@@ -82,14 +115,14 @@ void WelcomePageViewController::viewDidLayoutSubviews() {
             QLabel* image = Theme::label(m_content, QStringLiteral("page%1").arg(i));
             image->setScaledContents(true);
             m_pages.append(image);
+            m_decoded.append(QString());
         }
-        const QString name = Images::screenVariant(QStringLiteral("WelcomePageView%1").arg(i + 1));
-        m_imageNames.append(name);
+        m_imageNames.append(Images::screenVariant(QStringLiteral("WelcomePageView%1").arg(i + 1)));
         QLabel* image = m_pages.at(i);
         image->setGeometry(i * page.width(), 0, page.width(), page.height());
-        image->setPixmap(Images::named(name));
         image->show();
     }
+    decodePagesInView();
     QScroller* scroller = QScroller::scroller(scrollView->viewport());
     scroller->setSnapPositionsX(0, page.width());
 
@@ -106,6 +139,8 @@ void WelcomePageViewController::scrollViewDidScroll() {
     if (pageWidth <= 0)
         return;
     const int index = scrollView->horizontalScrollBar()->value() / pageWidth;
+    decodePagesInView();
+    decodePage(index + 1);
     pageControl->setCurrentPage(index);
     fadeButton(index == kPageCount - 1 ? 1.0 : 0.0);
 }

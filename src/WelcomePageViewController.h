@@ -39,10 +39,16 @@ protected:
 
 private:
     void fadeButton(qreal target);
+    // The page the scroll view shows at its left edge.
+    int currentPage() const;
+    void decodePage(int page);
+    void decodePagesInView();
 
     QWidget* m_content = nullptr;
     QList<QLabel*> m_pages;
     QStringList m_imageNames;
+    // The image each page label holds now (empty until decoded).
+    QStringList m_decoded;
     QVariantAnimation* m_fade = nullptr;
     qreal m_fadeTarget = 0;
 };

@@ -61,13 +61,21 @@ private Q_SLOTS:
         const QSize page = guide->size();
         QCOMPARE(guide->scrollView->viewport()->size(), page);
         QCOMPARE(guide->scrollView->widget()->size(), QSize(3 * page.width(), page.height()));
+        QList<QLabel*> images;
         for (int i = 0; i < 3; ++i) {
             auto* image = guide->scrollView->widget()->findChild<QLabel*>(QStringLiteral("page%1").arg(i));
             QVERIFY(image);
             QCOMPARE(image->geometry(), QRect(QPoint(i * page.width(), 0), page));
-            QVERIFY(!image->pixmap().isNull());
+            images.append(image);
         }
         QCOMPARE(guide->pageControl->numberOfPages(), 3);
+        // The page in view is there for the first paint, the next one once that has been drawn, the last one when
+        // the user reaches the page before it.
+        QCOMPARE(images.at(0)->pixmap().size(), QSize(320, height));
+        QTRY_COMPARE(images.at(1)->pixmap().size(), QSize(320, height));
+        QVERIFY(images.at(2)->pixmap().isNull());
+        scrollTo(guide, 1);
+        QCOMPARE(images.at(2)->pixmap().size(), QSize(320, height));
     }
 
     void buttonShowsOnTheLastPageOnly() {
