@@ -3,6 +3,7 @@
 #include "DataModel/DataModel.h"
 #include "DataModel/StationList.h"
 #include "Platform/AppConfig.h"
+#include "Platform/Clock.h"
 #include "Platform/DeviceId.h"
 #include "Platform/Logging.h"
 #include "Platform/SecureStore.h"
@@ -17,6 +18,7 @@
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
 #include "Ui/AlertView.h"
+#include "Ui/FirstPaint.h"
 #include "Ui/Window.h"
 
 #include <QCoreApplication>
@@ -38,7 +40,8 @@ void WelcomeViewController::viewDidLoad() {
     WelcomeImageView->setScaledContents(true);
     WelcomeImageView->setGeometry(rect());
     m_imageName = Images::screenVariant(QStringLiteral("640"));
-    WelcomeImageView->setPixmap(Images::named(m_imageName));
+    // Decoded as the splash is first drawn: a start without a saved login replaces it before that.
+    FirstPaint::before(WelcomeImageView, [this] { WelcomeImageView->setPixmap(Images::named(m_imageName)); });
     WelcomeImageView->lower();
     // As the window's first root this screen loads while being shown, after Qt has shown the children it had.
     WelcomeImageView->show();
@@ -50,6 +53,16 @@ void WelcomeViewController::viewDidLoad() {
         QTimer::singleShot(0, this, &WelcomeViewController::RootView);
         return;
     }
+    // The secret service takes a while to start (its library, its session): the splash is drawn first. Should it
+    // not be drawn soon (a window started hidden), the login goes ahead all the same.
+    FirstPaint::after(WelcomeImageView, [this] { readSavedPassword(); });
+    Services::clock().singleShot(kUndrawnLoginDelayMs, this, [this] { readSavedPassword(); });
+}
+
+void WelcomeViewController::readSavedPassword() {
+    if (m_passwordAsked)
+        return;
+    m_passwordAsked = true;
     Services::secureStore().read(StoreKeys::kPassword, this, [this](const SecureStore::ReadResult& result) {
         SettingsStore& settings = Services::settings();
         // A password that cannot be read is no saved credential: the user logs in by hand.

@@ -30,11 +30,15 @@ public:
 
     QString imageName() const { return m_imageName; }
 
+    // With a saved login, the saved password is read once the splash has been drawn, or after this long undrawn.
+    static constexpr int kUndrawnLoginDelayMs = 250;
+
 protected:
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void readSavedPassword();
     void autoLogin(const QString& userName, const QString& password);
     void loginFinished(const QJsonObject* answer, const RequestError* error);
     // This splash screen is the window's root, has not routed yet, and there is a router to ask.
@@ -42,4 +46,5 @@ private:
 
     QString m_imageName;
     bool m_routed = false;
+    bool m_passwordAsked = false;
 };

@@ -5,6 +5,7 @@
 #include "Platform/AppConfig.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
+#include "Tools/Images.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -222,6 +224,20 @@ private Q_SLOTS:
         QTRY_COMPARE(routedTo(), QStringLiteral("Login"));
     }
 
+    void undrawnSplashLogsInAllTheSame() {
+        save(Saved::All);
+        m_station->enqueue(loginReply(Answered::Refused));
+        // A window that is never shown: the splash loads but is never drawn.
+        m_window = std::make_unique<Window>();
+        auto* splash = new WelcomeViewController;
+        m_window->setRootViewController(splash);
+        splash->loadViewIfNeeded();
+        QCoreApplication::processEvents();
+        QVERIFY(!m_services->secureStore().operations.contains(QStringLiteral("read:password")));
+        m_services->clock().advance(WelcomeViewController::kUndrawnLoginDelayMs);
+        QTRY_COMPARE(loginRequests(), 1);
+    }
+
     void splashImage_data() {
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("image");
@@ -232,12 +248,16 @@ private Q_SLOTS:
     void splashImage() {
         QFETCH(int, height);
         QFETCH(QString, image);
-        WelcomeViewController* splash = showSplash(QSize(320, height));
+        // A saved login keeps the splash screen up while the station is asked.
+        save(Saved::All);
+        QPointer<WelcomeViewController> splash = showSplash(QSize(320, height));
         QCOMPARE(splash->imageName(), image);
         QVERIFY(splash->WelcomeImageView);
-        QVERIFY(!splash->WelcomeImageView->pixmap().isNull());
         QCOMPARE(splash->WelcomeImageView->geometry(), splash->rect());
         QVERIFY(splash->WelcomeImageView->isVisible());
+        QTRY_VERIFY(!splash || !splash->WelcomeImageView->pixmap().isNull());
+        QVERIFY(splash);
+        QCOMPARE(splash->WelcomeImageView->pixmap().toImage(), Images::named(image).toImage());
     }
 
     void versionCheck_data() {
