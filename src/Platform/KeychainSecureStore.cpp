@@ -4,16 +4,66 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMutex>
 #include <QPointer>
+#include <QThread>
 
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace {
-// QtKeychain may report some failures from inside start(); every answer is posted to the context instead, so the
-// caller never sees its callback inside the call, and a context deleted meanwhile takes the answer with it.
-template <typename F> void deliver(QObject* context, F&& f) {
-    QMetaObject::invokeMethod(context ? context : QCoreApplication::instance(), std::forward<F>(f),
-                              Qt::QueuedConnection);
+// Every secret operation runs on this one thread: the secret service's start (its library, the connection, the
+// session key exchange) and every answer take milliseconds the user interface does not wait for. One thread for all
+// stores, because the secret service's client is process-wide and answers on the thread that first used it. It is
+// started by the first operation and ended with the application object.
+QMutex g_threadMutex;
+QThread* g_thread = nullptr;
+// Lives on the keyring thread: work is posted to it.
+QObject* g_receiver = nullptr;
+
+void endKeyringThread() {
+    const QMutexLocker lock(&g_threadMutex);
+    if (!g_thread)
+        return;
+    g_thread->quit();
+    g_thread->wait();
+    delete g_receiver;
+    delete g_thread;
+    g_receiver = nullptr;
+    g_thread = nullptr;
+}
+
+QObject* keyringThread() {
+    const QMutexLocker lock(&g_threadMutex);
+    if (!g_thread) {
+        g_thread = new QThread;
+        g_thread->setObjectName(QStringLiteral("keyring"));
+        g_receiver = new QObject;
+        g_receiver->moveToThread(g_thread);
+        g_thread->start();
+        qAddPostRoutine(endKeyringThread);
+    }
+    return g_receiver;
+}
+
+// The caller's callback, run on the caller's (GUI) thread, never inside the call, and dropped when the context went
+// meanwhile. It is handed to the keyring thread behind a shared pointer: that thread only passes it back.
+template <typename Result> using Reply = std::shared_ptr<std::function<void(const Result&)>>;
+
+template <typename Result> Reply<Result> replyTo(QObject* context, std::function<void(const Result&)> callback) {
+    return std::make_shared<std::function<void(const Result&)>>([guard = QPointer<QObject>(context),
+                                                                 hadContext = context != nullptr,
+                                                                 callback = std::move(callback)](const Result& result) {
+        if ((hadContext && !guard) || !callback)
+            return;
+        callback(result);
+    });
+}
+
+template <typename Result> void answer(Reply<Result> reply, const Result& result) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reply = std::move(reply), result] { (*reply)(result); }, Qt::QueuedConnection);
 }
 
 template <typename Job> Job* makeJob(const QString& service, const QString& key) {
@@ -24,74 +74,64 @@ template <typename Job> Job* makeJob(const QString& service, const QString& key)
     job->setKey(key);
     return job;
 }
+
+// Runs work on the keyring thread (jobs made there belong to it and run on its event loop).
+void onKeyringThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(keyringThread(), std::move(work), Qt::QueuedConnection);
+}
 } // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(service)) {}
 
 void KeychainSecureStore::read(const QString& key, QObject* context, ReadCallback callback) {
-    auto* job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    QPointer<QObject> guard(context);
-    const bool hadContext = context != nullptr;
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [job, guard, hadContext, callback = std::move(callback)](QKeychain::Job*) {
-                         ReadResult result;
-                         switch (job->error()) {
-                         case QKeychain::NoError:
-                             result = {Status::Ok, job->textData()};
-                             break;
-                         case QKeychain::EntryNotFound:
-                             result.status = Status::NotFound;
-                             break;
-                         default:
-                             qCWarning(lcPlatform) << "Secure store: read failed:" << job->errorString();
-                             result.status = Status::Error;
-                         }
-                         if (hadContext && !guard)
-                             return;
-                         deliver(guard.data(), [callback, result] {
-                             if (callback)
-                                 callback(result);
-                         });
-                     });
-    job->start();
+    Reply<ReadResult> reply = replyTo<ReadResult>(context, std::move(callback));
+    onKeyringThread([service = m_service, key, reply]() mutable {
+        auto* job = makeJob<QKeychain::ReadPasswordJob>(service, key);
+        QObject::connect(job, &QKeychain::Job::finished, job, [job, reply = std::move(reply)](QKeychain::Job*) mutable {
+            ReadResult result;
+            switch (job->error()) {
+            case QKeychain::NoError:
+                result = {Status::Ok, job->textData()};
+                break;
+            case QKeychain::EntryNotFound:
+                result.status = Status::NotFound;
+                break;
+            default:
+                qCWarning(lcPlatform) << "Secure store: read failed:" << job->errorString();
+                result.status = Status::Error;
+            }
+            answer(std::move(reply), result);
+        });
+        job->start();
+    });
 }
 
 void KeychainSecureStore::write(const QString& key, const QString& value, QObject* context, WriteCallback callback) {
-    auto* job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
-    job->setTextData(value);
-    QPointer<QObject> guard(context);
-    const bool hadContext = context != nullptr;
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [job, guard, hadContext, callback = std::move(callback)](QKeychain::Job*) {
-                         const bool ok = job->error() == QKeychain::NoError;
-                         if (!ok)
-                             qCWarning(lcPlatform) << "Secure store: write failed:" << job->errorString();
-                         if (hadContext && !guard)
-                             return;
-                         deliver(guard.data(), [callback, ok] {
-                             if (callback)
-                                 callback(ok);
-                         });
-                     });
-    job->start();
+    Reply<bool> reply = replyTo<bool>(context, std::move(callback));
+    onKeyringThread([service = m_service, key, value, reply]() mutable {
+        auto* job = makeJob<QKeychain::WritePasswordJob>(service, key);
+        job->setTextData(value);
+        QObject::connect(job, &QKeychain::Job::finished, job, [job, reply = std::move(reply)](QKeychain::Job*) mutable {
+            const bool ok = job->error() == QKeychain::NoError;
+            if (!ok)
+                qCWarning(lcPlatform) << "Secure store: write failed:" << job->errorString();
+            answer(std::move(reply), ok);
+        });
+        job->start();
+    });
 }
 
 void KeychainSecureStore::remove(const QString& key, QObject* context, WriteCallback callback) {
-    auto* job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    QPointer<QObject> guard(context);
-    const bool hadContext = context != nullptr;
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [job, guard, hadContext, callback = std::move(callback)](QKeychain::Job*) {
-                         // Nothing to remove is what the caller wanted.
-                         const bool ok = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
-                         if (!ok)
-                             qCWarning(lcPlatform) << "Secure store: remove failed:" << job->errorString();
-                         if (hadContext && !guard)
-                             return;
-                         deliver(guard.data(), [callback, ok] {
-                             if (callback)
-                                 callback(ok);
-                         });
-                     });
-    job->start();
+    Reply<bool> reply = replyTo<bool>(context, std::move(callback));
+    onKeyringThread([service = m_service, key, reply]() mutable {
+        auto* job = makeJob<QKeychain::DeletePasswordJob>(service, key);
+        QObject::connect(job, &QKeychain::Job::finished, job, [job, reply = std::move(reply)](QKeychain::Job*) mutable {
+            // Nothing to remove is what the caller wanted.
+            const bool ok = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+            if (!ok)
+                qCWarning(lcPlatform) << "Secure store: remove failed:" << job->errorString();
+            answer(std::move(reply), ok);
+        });
+        job->start();
+    });
 }
