@@ -4,12 +4,60 @@
 #include "Ui/ElidedLabel.h"
 #include "Ui/TabBarController.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVariantAnimation>
 
 #include <optional>
+
+namespace {
+// The back button's arrow, drawn by the style. The style keeps each arrow picture it draws under the palette it was
+// drawn with, and the button's style sheet hands it a new palette at every paint: each paint of a back button left
+// another picture in the application's pixmap cache. The arrow is drawn here with one palette per colour instead, the
+// same picture every time.
+class BackArrowStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element < PE_IndicatorArrowDown || element > PE_IndicatorArrowUp || !option) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QColor colour = option->palette.windowText().color();
+        auto found = m_palettes.find(colour.rgba());
+        if (found == m_palettes.end()) {
+            QPalette palette;
+            palette.setColor(QPalette::All, QPalette::WindowText, colour);
+            found = m_palettes.insert(colour.rgba(), palette);
+        }
+        QStyleOption arrow(*option);
+        arrow.palette = *found;
+        arrow.palette.setCurrentColorGroup(option->palette.currentColorGroup());
+        QProxyStyle::drawPrimitive(element, &arrow, painter, widget);
+    }
+
+    using QProxyStyle::QProxyStyle;
+
+    // One for the application, over a style of the application's own kind, going with the application.
+    static BackArrowStyle* shared() {
+        static QPointer<BackArrowStyle> style;
+        if (!style) {
+            style = new BackArrowStyle(QStyleFactory::create(QApplication::style()->name()));
+            style->setParent(QApplication::instance());
+        }
+        return style;
+    }
+
+private:
+    mutable QHash<QRgb, QPalette> m_palettes;
+};
+} // namespace
 
 struct NavigationController::Private {
     QList<QPointer<ViewController>> stack;
@@ -129,6 +177,7 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
     d->backButton->setObjectName(QStringLiteral("backButton"));
     d->backButton->setText(QStringLiteral("返回"));
     d->backButton->setArrowType(Qt::LeftArrow);
+    d->backButton->setStyle(BackArrowStyle::shared());
     d->backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     d->backButton->setAutoRaise(true);
     d->backButton->hide();

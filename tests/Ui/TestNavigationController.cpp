@@ -5,6 +5,7 @@
 #include "Ui/Window.h"
 
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTest>
 #include <QVariantAnimation>
@@ -167,6 +168,27 @@ private Q_SLOTS:
         QVERIFY(ScreenDriver::waitForTransitions());
         QCOMPARE(m_nav->topViewController(), m_root);
         QCOMPARE(title->text(), QStringLiteral("首页"));
+    }
+
+    void backButtonRepaintsFillNoCache() {
+        auto* second = new RecordingViewController(QStringLiteral("second"), &m_log);
+        m_nav->pushViewController(second, false);
+        auto* back = m_nav->navigationBar()->findChild<QWidget*>(QStringLiteral("backButton"));
+        QVERIFY(back && back->isVisible());
+        // A picture kept in a small pixmap cache survives a few hundred paints of the back button only if the button
+        // does not add a picture of its own at each paint (the least recently used picture goes first).
+        const int limit = QPixmapCache::cacheLimit();
+        QPixmapCache::setCacheLimit(64);
+        QPixmap kept(32, 32);
+        kept.fill(Qt::red);
+        const QString key = QStringLiteral("test-kept");
+        QVERIFY(QPixmapCache::insert(key, kept));
+        for (int i = 0; i < 300; ++i)
+            back->repaint();
+        QPixmap found;
+        const bool survived = QPixmapCache::find(key, &found);
+        QPixmapCache::setCacheLimit(limit);
+        QVERIFY(survived);
     }
 
     void titleViewRegainsItsWidthWhenTheBarWidens() {

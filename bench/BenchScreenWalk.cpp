@@ -1,0 +1,318 @@
+// Memory that walking through the screens leaves behind. Logged in against the sample station (a process of its
+// own, so that its memory is not counted), the main screen shows each of its four tabs, then every screen a user
+// pushes from them is opened on the first tab with the sample data, drawn once its answers are in, and closed again.
+// One walk fills what is filled once (fonts, images, the caches of the style); ten more walks follow, and the growth
+// over them is printed, resident and on the heap, walk by walk and in total. Goal: less than 1 MiB in ten walks.
+//
+//   BenchScreenWalk [--walks N]
+//
+// Left out: the purchase screen, whose web engine has a benchmark of its own (BenchCommodityBuy), and the splash
+// screen, which replaces the window's root as it logs in. Offscreen unless QT_QPA_PLATFORM or a display says
+// otherwise.
+#include "DataModel/DataModel.h"
+#include "Platform/Clock.h"
+#include "Platform/HttpClient.h"
+#include "Platform/NetworkImageLoader.h"
+#include "Platform/Services.h"
+#include "Request/LoginAnswer.h"
+#include "Request/Request.h"
+#include "RootViewController.h"
+#include "Ui/AlertView.h"
+#include "Ui/NavigationController.h"
+#include "Ui/Window.h"
+#include "ViewControllers/AboutViewController.h"
+#include "ViewControllers/AccountSecurityViewController.h"
+#include "ViewControllers/AccountsViewController.h"
+#include "ViewControllers/AddStationViewController.h"
+#include "ViewControllers/ChangePasswordViewController.h"
+#include "ViewControllers/CollectionDirectoryViewController.h"
+#include "ViewControllers/CollectionGoodsViewController.h"
+#include "ViewControllers/CommodityDetailedViewController.h"
+#include "ViewControllers/CommodityListViewController.h"
+#include "ViewControllers/FeedbackViewController.h"
+#include "ViewControllers/GesturePwdViewController.h"
+#include "ViewControllers/LoginViewController.h"
+#include "ViewControllers/MessageViewController.h"
+#include "ViewControllers/MoneyDetailViewController.h"
+#include "ViewControllers/MyAccountViewController.h"
+#include "ViewControllers/NewRegistrationViewController.h"
+#include "ViewControllers/NewTradePasswordSetViewController.h"
+#include "ViewControllers/NoticeDetailsViewController.h"
+#include "ViewControllers/OrderDetailsViewController.h"
+#include "ViewControllers/OrderRecordViewController.h"
+#include "ViewControllers/PhoneRechargeEnterViewController.h"
+#include "ViewControllers/PhoneRechargeViewController.h"
+#include "ViewControllers/PushSettingViewController.h"
+#include "ViewControllers/RechargeResultsViewController.h"
+#include "ViewControllers/RegistrationViewController.h"
+#include "ViewControllers/SearchViewController.h"
+#include "ViewControllers/SettingViewController.h"
+#include "ViewControllers/TradePasswordSetViewController.h"
+#include "ViewControllers/TwoDirectoryViewController.h"
+#include "ViewControllers/UnlockViewController.h"
+#include "WelcomePageViewController.h"
+#include "support/TestServices.h"
+
+#include "ProcessFigures.h"
+#include "SampleStationProcess.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <algorithm>
+#include <functional>
+#include <malloc.h>
+
+namespace {
+constexpr double kGoalMiB = 1.0;
+
+struct Screen {
+    const char* name;
+    std::function<ViewController*()> make;
+};
+
+template <typename T> std::function<ViewController*()> plain() {
+    return [] { return new T; };
+}
+
+// Every screen a user pushes from the main screen, with the sample station's data.
+QList<Screen> screens() {
+    return {
+        {"about", plain<AboutViewController>()},
+        {"account security", plain<AccountSecurityViewController>()},
+        {"account funds", plain<AccountsViewController>()},
+        {"add station", plain<AddStationViewController>()},
+        {"change password", plain<ChangePasswordViewController>()},
+        {"favourite categories", plain<CollectionDirectoryViewController>()},
+        {"favourite products", plain<CollectionGoodsViewController>()},
+        {"product",
+         [] {
+             auto* screen = new CommodityDetailedViewController;
+             screen->ProductID = QStringLiteral("20001");
+             return screen;
+         }},
+        {"category products",
+         [] {
+             auto* screen = new CommodityListViewController;
+             screen->NavTitleStr = QStringLiteral("网易一卡通");
+             screen->CategoryID = QStringLiteral("101");
+             return screen;
+         }},
+        {"sub-categories",
+         [] {
+             auto* screen = new TwoDirectoryViewController;
+             screen->NavTitleStr = QStringLiteral("游戏点卡");
+             screen->CategoryID = QStringLiteral("1");
+             return screen;
+         }},
+        {"feedback", plain<FeedbackViewController>()},
+        {"gesture lock", plain<GesturePwdViewController>()},
+        {"login", plain<LoginViewController>()},
+        {"messages", plain<MessageViewController>()},
+        {"fund movements", plain<MoneyDetailViewController>()},
+        {"account data", plain<MyAccountViewController>()},
+        {"registration", plain<RegistrationViewController>()},
+        {"registration details",
+         [] {
+             auto* screen = new NewRegistrationViewController;
+             screen->TypeNum = QStringLiteral("1");
+             screen->Username = QStringLiteral("13812345678");
+             screen->Password = QStringLiteral("secret12");
+             return screen;
+         }},
+        {"trade password", plain<NewTradePasswordSetViewController>()},
+        {"trade password switch", plain<TradePasswordSetViewController>()},
+        {"notice",
+         [] {
+             auto* screen = new NoticeDetailsViewController;
+             screen->DType = 0;
+             screen->PID = QStringLiteral("301");
+             screen->NavTitleText = QStringLiteral("公告详情");
+             return screen;
+         }},
+        {"message",
+         [] {
+             auto* screen = new NoticeDetailsViewController;
+             screen->DType = 1;
+             screen->PID = QStringLiteral("5001");
+             screen->NavTitleText = QStringLiteral("消息详情");
+             return screen;
+         }},
+        {"orders", plain<OrderRecordViewController>()},
+        {"order",
+         [] {
+             auto* screen = new OrderDetailsViewController;
+             screen->OrderID = QStringLiteral("8001");
+             screen->Status = QStringLiteral("交易成功");
+             return screen;
+         }},
+        {"top-up", plain<PhoneRechargeViewController>()},
+        {"top-up confirmation",
+         [] {
+             auto* screen = new PhoneRechargeEnterViewController;
+             screen->PhoneNumber = QStringLiteral("13800138000");
+             screen->RechargeAmount = QStringLiteral("50");
+             return screen;
+         }},
+        {"push times", plain<PushSettingViewController>()},
+        {"result",
+         [] {
+             auto* screen = new RechargeResultsViewController;
+             screen->OrderID = QStringLiteral("8001");
+             screen->isShowBtn = true;
+             return screen;
+         }},
+        {"search", plain<SearchViewController>()},
+        {"settings", plain<SettingViewController>()},
+        {"unlock", plain<UnlockViewController>()},
+        {"guide", plain<WelcomePageViewController>()},
+    };
+}
+
+// Runs the event loop until done() holds or timeoutMs have passed.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || waited.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    poll.start(1);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Until the screen's requests (and those their answers started) have ended, its alerts are closed, it has been
+// drawn, and what it deleted is gone.
+void settle(Window& window) {
+    for (int round = 0; round < 5; ++round) {
+        waitUntil([] { return HttpClient::callsInFlight() == 0; });
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->clickButtonAtIndex(std::max(0, alert->cancelButtonIndex()));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window.repaint();
+        if (HttpClient::callsInFlight() == 0 && AlertView::visibleAlerts().isEmpty())
+            return;
+    }
+}
+
+struct Memory {
+    qint64 residentKiB = 0;
+    qint64 heapKiB = 0;
+};
+
+Memory memoryNow() {
+    const struct mallinfo2 info = mallinfo2();
+    return {residentKiB(), qint64((info.uordblks + info.hblkhd) / 1024)};
+}
+
+int run(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    int walks = 10;
+    const QStringList args = QApplication::arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--walks")); at >= 0 && at + 1 < args.size())
+        walks = std::max(1, args.at(at + 1).toInt());
+
+    SampleStationProcess station;
+    if (!station.start()) {
+        std::printf("error: %s\n", qPrintable(station.error()));
+        return 1;
+    }
+    // The station also answers the station directory (the add-station screen asks it).
+    qputenv("CARDCLIENT_DIRECTORY_HOST", QStringLiteral("127.0.0.1:%1").arg(station.port()).toLatin1());
+    // Fake facilities but the real clock (timers run out as in the application) and the real image loader.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    TestServices services;
+    SystemClock clock;
+    NetworkImageLoader images;
+    Services::Set set = Services::current();
+    set.clock = &clock;
+    set.imageLoader = &images;
+    Services::install(set);
+
+    DataModel* model = DataModel::shareDataSource();
+    model->DomainName = QStringLiteral("127.0.0.1:%1").arg(station.port());
+    bool loggedIn = false;
+    QObject context;
+    Request::UserLoginWithUserName(QStringLiteral("demo"), QStringLiteral("demo123"), Services::deviceId().identifier(),
+                                   QString(),
+                                   RequestCompletion(&context, [&](const QJsonObject* answer, const RequestError*) {
+                                       const auto login = answer ? LoginAnswer::record(*answer) : std::nullopt;
+                                       if (login)
+                                           model->logIn(*login);
+                                       loggedIn = login.has_value();
+                                   }));
+    waitUntil([] { return HttpClient::callsInFlight() == 0; });
+    if (!loggedIn) {
+        std::printf("error: the sample station refused the sample customer's login\n");
+        return 1;
+    }
+
+    Window window;
+    auto* main = new RootViewController;
+    window.setRootViewController(main);
+    window.show();
+    settle(window);
+    const QList<Screen> walk = screens();
+    int opened = 0;
+    const auto walkOnce = [&] {
+        for (int tab = 0; tab < main->viewControllers().size(); ++tab) {
+            main->setSelectedIndex(tab);
+            settle(window);
+        }
+        main->setSelectedIndex(0);
+        auto* navigation = qobject_cast<NavigationController*>(main->selectedViewController());
+        for (const Screen& screen : walk) {
+            navigation->pushViewController(screen.make(), false);
+            settle(window);
+            ++opened;
+            navigation->popToRootViewController(false);
+            settle(window);
+        }
+        // Overlays that end on a timer (toasts, text overlays) have ended.
+        waitUntil([] { return false; }, 1500);
+        settle(window);
+    };
+
+    const Memory start = memoryNow();
+    walkOnce();
+    const Memory warm = memoryNow();
+    std::printf("BenchScreenWalk: %lld screens a walk (4 tabs and every pushed screen), against the sample station\n",
+                qlonglong(walk.size()) + 4);
+    std::printf("first walk (fills what is filled once): resident %+.2f MiB, heap %+.2f MiB\n",
+                double(warm.residentKiB - start.residentKiB) / 1024, double(warm.heapKiB - start.heapKiB) / 1024);
+    Memory before = warm;
+    for (int i = 1; i <= walks; ++i) {
+        walkOnce();
+        const Memory after = memoryNow();
+        std::printf("walk %2d: resident %+.2f MiB, heap %+.2f MiB\n", i,
+                    double(after.residentKiB - before.residentKiB) / 1024,
+                    double(after.heapKiB - before.heapKiB) / 1024);
+        before = after;
+    }
+    const double residentMiB = double(before.residentKiB - warm.residentKiB) / 1024;
+    const double heapMiB = double(before.heapKiB - warm.heapKiB) / 1024;
+    std::printf("%d walks after the first: resident %+.2f MiB, heap %+.2f MiB (goal: less than %.1f MiB: %s)\n", walks,
+                residentMiB, heapMiB, kGoalMiB, residentMiB < kGoalMiB ? "met" : "MISSED");
+    if (opened != (walks + 1) * walk.size()) {
+        std::printf("FAILED: not every screen was opened\n");
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return run(argc, argv);
+}
