@@ -76,6 +76,14 @@ void WelcomeViewController::readSavedPassword() {
     });
 }
 
+void WelcomeViewController::viewWillDisappear(bool animated) {
+    BasicViewController::viewWillDisappear(animated);
+    // A splash screen that has been replaced is not shown again (the window fades from a picture of it): its own
+    // picture goes now rather than with the screen at the end of the fade.
+    if (WelcomeImageView)
+        WelcomeImageView->clear();
+}
+
 void WelcomeViewController::resizeEvent(QResizeEvent* event) {
     BasicViewController::resizeEvent(event);
     if (WelcomeImageView)

@@ -35,6 +35,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
