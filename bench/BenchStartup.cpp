@@ -28,6 +28,7 @@
 
 #include "ProcessFigures.h"
 #include "SampleStationProcess.h"
+#include "Series.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -209,26 +210,6 @@ QString check(const Program& program, const Figures& figures) {
     return {};
 }
 
-struct Spread {
-    double median = 0;
-    double min = 0;
-    double max = 0;
-};
-
-Spread spread(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    if (values.isEmpty())
-        return {};
-    const qsizetype n = values.size();
-    const double median = n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-    return {median, values.first(), values.last()};
-}
-
-QString shown(const Spread& s, const char* format) {
-    return QString::asprintf(format, s.median) + QStringLiteral(" (") + QString::asprintf(format, s.min) +
-           QStringLiteral("–") + QString::asprintf(format, s.max) + QLatin1Char(')');
-}
-
 struct Goal {
     const char* what;
     const char* program;
@@ -263,8 +244,8 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
         qPrintable(platform == QLatin1String("xcb")
                        ? QStringLiteral("under X (DISPLAY=%1)").arg(environment.value(QStringLiteral("DISPLAY")))
                        : QStringLiteral("offscreen")));
-    QHash<QString, QHash<QString, QList<double>>> figures; // program -> figure -> runs
-    QHash<const Goal*, QList<double>> ratios;
+    QHash<QString, QHash<QString, Series>> figures; // program -> figure -> runs
+    QHash<const Goal*, Series> ratios;
     // Round 0 warms the caches (files, fonts, the station) and is not counted.
     for (int round = 0; round <= runs; ++round) {
         QHash<QString, Figures> thisRound;
@@ -294,7 +275,7 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
         for (const Program& program : kPrograms) {
             const Figures& result = thisRound.value(QString::fromLatin1(program.name));
             for (auto it = result.begin(); it != result.end(); ++it)
-                figures[QString::fromLatin1(program.name)][it.key()].append(it.value().toDouble());
+                figures[QString::fromLatin1(program.name)][it.key()].add(it.value().toDouble());
             std::printf(" %s %.1f", program.name, number(result, "paint_ms"));
             if (QLatin1String(program.name) == QLatin1String("main"))
                 std::printf("/%.1f", number(result, "shown_ms"));
@@ -302,48 +283,43 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
         std::printf(" ms\n");
         const Figures& text = thisRound.value(QStringLiteral("text"));
         for (const Goal& goal : kGoals)
-            ratios[&goal].append(number(thisRound.value(QString::fromLatin1(goal.program)), goal.figure) /
-                                 number(text, goal.floorFigure));
+            ratios[&goal].add(number(thisRound.value(QString::fromLatin1(goal.program)), goal.figure) /
+                              number(text, goal.floorFigure));
     }
 
-    std::printf("medians of %d rounds (min–max):\n", runs);
+    std::printf("medians of %d rounds (min-max):\n", runs);
     for (const Program& program : kPrograms) {
         const auto& f = figures.value(QString::fromLatin1(program.name));
-        std::printf("  %-7s first paint %s ms", program.name,
-                    qPrintable(shown(spread(f.value(QStringLiteral("paint_ms"))), "%.1f")));
+        std::printf("  %-7s first paint %s ms", program.name, f.value(QStringLiteral("paint_ms")).text().c_str());
         if (QLatin1String(program.name) == QLatin1String("main"))
-            std::printf(", fully shown %s ms", qPrintable(shown(spread(f.value(QStringLiteral("shown_ms"))), "%.1f")));
-        QList<double> peakMiB;
-        for (double kib : f.value(program.floor ? QStringLiteral("peak_kib") : QStringLiteral("paint_peak_kib")))
-            peakMiB.append(kib / 1024);
-        std::printf(", peak resident %s MiB  [%s]\n", qPrintable(shown(spread(peakMiB), "%.1f")), program.title);
+            std::printf(", fully shown %s ms", f.value(QStringLiteral("shown_ms")).text().c_str());
+        const Series kib = f.value(program.floor ? QStringLiteral("peak_kib") : QStringLiteral("paint_peak_kib"));
+        Series peakMiB;
+        for (qsizetype i = 0; i < kib.size(); ++i)
+            peakMiB.add(kib.at(i) / 1024);
+        std::printf(", peak resident %s MiB  [%s]\n", peakMiB.text().c_str(), program.title);
     }
-    std::printf("ratios to the text window of the same round, median (min–max):\n");
+    std::printf("ratios to the text window of the same round, median (min-max):\n");
     for (const Goal& goal : kGoals) {
-        const Spread s = spread(ratios.value(&goal));
-        std::printf("  %-46s %s", goal.what, qPrintable(shown(s, "%.2f")));
+        const Series s = ratios.value(&goal);
+        std::printf("  %-46s %s", goal.what, s.text(2).c_str());
         if (goal.bound > 0)
-            std::printf("  goal <= %.1f: %s", goal.bound, s.median <= goal.bound ? "met" : "MISSED");
+            std::printf("  goal <= %.1f: %s", goal.bound, s.median() <= goal.bound ? "met" : "MISSED");
         std::printf("\n");
     }
-    const Spread textOverBare = [&] {
-        QList<double> r;
-        const auto& text = figures.value(QStringLiteral("text")).value(QStringLiteral("paint_ms"));
-        const auto& bareTimes = figures.value(QStringLiteral("bare")).value(QStringLiteral("paint_ms"));
-        for (qsizetype i = 0; i < std::min(text.size(), bareTimes.size()); ++i)
-            r.append(text.at(i) / bareTimes.at(i));
-        return spread(r);
-    }();
-    std::printf("  (text window / bare window, first paint: %s)\n", qPrintable(shown(textOverBare, "%.2f")));
+    Series textOverBare;
+    const Series text = figures.value(QStringLiteral("text")).value(QStringLiteral("paint_ms"));
+    const Series bareTimes = figures.value(QStringLiteral("bare")).value(QStringLiteral("paint_ms"));
+    for (qsizetype i = 0; i < std::min(text.size(), bareTimes.size()); ++i)
+        textOverBare.add(text.at(i) / bareTimes.at(i));
+    std::printf("  (text window / bare window, first paint: %s)\n", textOverBare.text(2).c_str());
     return true;
 }
 
 int run(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    int runs = 7;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size())
-        runs = std::max(1, args.at(at + 1).toInt());
+    const int runs = runsFromArguments(argc, argv, 7);
     QStringList platforms{QStringLiteral("offscreen")};
     if (qEnvironmentVariableIsSet("DISPLAY"))
         platforms.append(QStringLiteral("xcb"));
