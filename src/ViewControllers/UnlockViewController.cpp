@@ -2,6 +2,7 @@
 
 #include "DataModel/DataModel.h"
 #include "DataModel/StationList.h"
+#include "Platform/IconBadge.h"
 #include "Platform/SecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/StoreKeys.h"
@@ -94,6 +95,8 @@ void UnlockViewController::presentToLoginViewController() {
         return;
     // Whoever cannot unlock logs in again, as anyone.
     DataModel::shareDataSource()->logOut();
+    // The unread count was theirs too: the window title over the login screen no longer shows it.
+    Services::iconBadge().setBadgeNumber(0);
     auto* navigation = new NavigationController(new LoginViewController);
     m_loginController = navigation;
     presentViewController(navigation, true);

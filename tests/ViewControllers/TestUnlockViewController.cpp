@@ -148,6 +148,7 @@ void TestUnlockViewController::threeWrongPatternsThenStored() {
 }
 
 void TestUnlockViewController::fourthWrongPatternFallsBackToLogin() {
+    m_f->services().iconBadge().setBadgeNumber(4);
     openScreen();
     for (int i = 0; i < 3; ++i)
         drawWrong();
@@ -167,6 +168,7 @@ void TestUnlockViewController::fourthWrongPatternFallsBackToLogin() {
     // Whoever logs in next may be someone else: nothing of this customer stays.
     QVERIFY(model->UserInfo.isEmpty());
     QVERIFY(model->FinanceInfo.isEmpty());
+    QCOMPARE(m_f->services().iconBadge().badgeNumber(), 0);
     QCOMPARE(m_f->services().secureStore().value(kKey), kStored);
     QCOMPARE(m_f->window()->rootViewController(), m_screen.data());
 }
@@ -192,6 +194,7 @@ void TestUnlockViewController::shortPatternsAreNotCounted() {
 }
 
 void TestUnlockViewController::buttonPresentsLoginOnce() {
+    m_f->services().iconBadge().setBadgeNumber(4);
     openScreen();
     drawWrong();
     QTest::mouseClick(m_screen->Btn_1, Qt::LeftButton);
@@ -199,6 +202,7 @@ void TestUnlockViewController::buttonPresentsLoginOnce() {
     QVERIFY(login);
     QVERIFY(!DataModel::shareDataSource()->UserIsLogin);
     QVERIFY(!DataModel::shareDataSource()->CustomerID);
+    QCOMPARE(m_f->services().iconBadge().badgeNumber(), 0);
 
     // Neither a second tap nor the fourth wrong pattern presents another login screen.
     QPointer<NavigationController> first(login);
