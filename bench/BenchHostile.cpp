@@ -14,7 +14,9 @@
 #include "ViewControllers/NoticeDetailsViewController.h"
 
 #include "support/FakeStation.h"
+#include "support/HostileText.h"
 #include "support/ScreenFixture.h"
+#include "support/StallWatchdog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,36 +24,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
-constexpr qsizetype kHugeCjkLength = 358400;
-
-QString cjk(qsizetype length) {
-    QString text(length, Qt::Uninitialized);
-    for (qsizetype i = 0; i < length; ++i)
-        text[i] = QChar(char16_t(0x4e00 + (i * 7919) % 20000));
-    return text;
-}
-
-// The longest time the event loop went without running a 5 ms timer, while it runs.
-class Watchdog {
-public:
-    Watchdog() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start(5);
-    }
-    qint64 longestMs() const { return std::max(m_longest, m_clock.elapsed()); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
+using HostileText::cjk;
 
 // A bare label, laid out and drawn at the notice's width: Qt's own cost for a text.
 double bareLabelMs(const QString& text, bool wrap = true) {
@@ -74,7 +51,7 @@ void print(const char* what, double ours, double floor) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString huge = cjk(kHugeCjkLength);
+    const QString huge = HostileText::hugeCjk();
     // The first layout also loads the fonts: the floor is the second.
     (void)bareLabelMs(StationText::bounded(huge));
     const double floor = bareLabelMs(StationText::bounded(huge));
@@ -98,7 +75,7 @@ int main(int argc, char** argv) {
         screen->PID = QStringLiteral("1");
         f.push(screen);
         QTest::qWait(100);
-        Watchdog watchdog;
+        StallWatchdog watchdog(5);
         (void)ScreenFixture::waitForRequests(60000);
         QTest::qWait(50);
         print("notice detail, longest stand-still", double(watchdog.longestMs()), floor);
@@ -135,7 +112,7 @@ int main(int argc, char** argv) {
             QStringLiteral("success"), QString(),
             {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("NewsContent"), big}}}}});
         f.station().setResponder([&reply](const FakeStation::Received&) { return reply; });
-        Watchdog watchdog;
+        StallWatchdog watchdog(5);
         bool answered = false;
         QObject context;
         Request::GetSystemNewInfoWithCustomerID(

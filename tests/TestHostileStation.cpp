@@ -86,8 +86,8 @@
 #include "support/FakeWebEngine.h"
 #include "support/HostileStation.h"
 #include "support/ScreenFixture.h"
+#include "support/StallWatchdog.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -96,7 +96,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -144,25 +143,6 @@ const QStringList kAnswerModes{
 
 // OrderAlert: an order whose request reached the station, which may have carried it out.
 enum class Notice { NetworkAlert, StationCheckAlert, LookupText, OrderAlert };
-
-// Measures the longest time the event loop went without running a 10 ms timer.
-class Watchdog : public QObject {
-public:
-    Watchdog() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_clock.restart() - kTickMs); });
-        m_clock.start();
-        m_timer.start(kTickMs);
-    }
-    qint64 longestBlockMs() const { return std::max(m_longest, m_clock.elapsed() - kTickMs); }
-
-private:
-    static constexpr qint64 kTickMs = 10;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 // What a target's functions work with.
 struct World {
@@ -1084,14 +1064,14 @@ private Q_SLOTS:
         m_station->setMode(&m, t.shape, t.hostile, t.plain);
 
         World world{*m_f, *m_station, *m_engine, t.hostile, {}};
-        Watchdog watchdog;
+        StallWatchdog watchdog;
         t.open(world);
         t.act(world);
         const bool answered = world.waitForAnswers();
         if (t.after)
             t.after(world);
         QTest::qWait(0);
-        const qint64 longestBlock = watchdog.longestBlockMs();
+        const qint64 longestBlock = watchdog.longestMs();
 
         QStringList problems;
         if (!answered)

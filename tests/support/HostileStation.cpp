@@ -1,6 +1,7 @@
 #include "support/HostileStation.h"
 
 #include "support/FakeStation.h"
+#include "support/HostileText.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -19,20 +20,8 @@ using Mode = HostileStation::Mode;
 // The sizes the client's 8 MiB cap and the texts worth a test are measured against.
 constexpr qsizetype kCap = 8 * 1024 * 1024;
 constexpr qsizetype kMegabyte = 1024 * 1024;
-// About 1 MB of UTF-8: the notice body that once froze the client for minutes.
-constexpr qsizetype kHugeCjkLength = 358400;
-
-QString cjk(qsizetype length) {
-    QString text(length, Qt::Uninitialized);
-    for (qsizetype i = 0; i < length; ++i)
-        text[i] = QChar(char16_t(0x4e00 + (i * 7919) % 20000));
-    return text;
-}
-
-const QString& hugeCjk() {
-    static const QString kText = cjk(kHugeCjkLength);
-    return kText;
-}
+using HostileText::cjk;
+using HostileText::hugeCjk;
 
 QByteArray chunked(const QByteArray& body, qsizetype chunk) {
     QByteArray out;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+// Measures how long the event loop stands still: a precise timer ticks every tickMs while the loop runs, and the
+// longest gap between two ticks, less the tick itself, is the longest time nothing else could run. Start it before
+// the work, let the loop run, read it after.
+class StallWatchdog : public QObject {
+public:
+    explicit StallWatchdog(int tickMs = 10);
+
+    // The longest stand-still since the start or the last restart, the one going on now included.
+    qint64 longestMs() const;
+    // Forgets what was measured: the next stand-still is measured from now.
+    void restart();
+
+private:
+    const int m_tickMs;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
