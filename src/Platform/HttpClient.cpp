@@ -1,5 +1,8 @@
 #include "Platform/HttpClient.h"
 
+#include "Platform/AnswerBudget.h"
+#include "Platform/Logging.h"
+
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonDocument>
@@ -229,8 +232,15 @@ void HttpClient::onFinished() {
 
 HttpClient::Parsed HttpClient::parse(const QByteArray& body) {
     Parsed result;
+    const AnswerBudget::Result bounded = AnswerBudget::bound(body);
+    if (!bounded.error.isEmpty()) {
+        result.error = QStringLiteral("answer is not JSON: %1").arg(bounded.error);
+        return result;
+    }
+    result.containers = bounded.containers;
+    result.kept = bounded.kept;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bounded.json, &error);
     if (error.error != QJsonParseError::NoError)
         result.error = QStringLiteral("answer is not JSON: %1").arg(error.errorString());
     else if (!document.isObject())
@@ -269,6 +279,9 @@ void HttpClient::parseAnswer() {
 }
 
 void HttpClient::parsed(const Parsed& result) {
+    if (result.kept < result.containers)
+        qCInfo(lcPlatform, "an answer of %lld objects and arrays: kept the first %lld", qlonglong(result.containers),
+               qlonglong(result.kept));
     if (!result.ok) {
         fail(Failure::Kind::NotJson, result.error);
         return;

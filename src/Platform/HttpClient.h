@@ -22,7 +22,8 @@ class QTimer;
 // A call goes to its address only and only once: a redirect is a failure like any other status outside 2xx (nothing
 // is sent to where it points), and a connection that closes before the answer fails the call rather than sending
 // the request again. Answers larger than a few kilobytes are parsed on a reader thread, so that no answer under the
-// cap holds up the screens.
+// cap holds up the screens. An answer keeps at most AnswerBudget::kMaxContainers objects and arrays (a log line says
+// when it had more).
 class HttpClient final : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +75,8 @@ private:
         QJsonObject answer;
         bool ok = false;
         QString error;
+        qsizetype containers = 0; // objects and arrays in the body, and of them kept (AnswerBudget)
+        qsizetype kept = 0;
     };
     static Parsed parse(const QByteArray& body);
 

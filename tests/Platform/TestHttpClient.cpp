@@ -1,5 +1,6 @@
 #include "Platform/HttpClient.h"
 
+#include "Platform/AnswerBudget.h"
 #include "support/FakeStation.h"
 
 #include <QElapsedTimer>
@@ -302,6 +303,26 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(HttpClient::callsInFlight(), 0);
         QCOMPARE(order, QList<int>({1, 2}));
+    }
+
+    void answerOverTheBudgetKeepsItsFirstRecords() {
+        // Many tiny records: the list keeps its first ones, in order, and the log says so.
+        const int records = int(AnswerBudget::kMaxContainers) + 1000;
+        QByteArray body = R"({"Status":{"Code":"success"},"Data":[)";
+        for (int i = 0; i < records; ++i)
+            body += (i ? ",{\"n\":" : "{\"n\":") + QByteArray::number(i) + '}';
+        m_station->enqueue(FakeStation::Reply::raw(body + "]}"));
+        QTest::ignoreMessage(
+            QtInfoMsg,
+            qPrintable(QStringLiteral("an answer of %1 objects and arrays: kept the first %2")
+                           .arg(QString::number(records + 3), QString::number(AnswerBudget::kMaxContainers))));
+        const Outcome outcome = post(stationUrl());
+        QVERIFY(outcome.answer);
+        QCOMPARE(outcome.answer->value("Status").toObject().value("Code").toString(), QString("success"));
+        const QJsonArray data = outcome.answer->value("Data").toArray();
+        QCOMPARE(data.size(), AnswerBudget::kMaxContainers - 3);
+        for (int i = 0; i < data.size(); ++i)
+            QCOMPARE(data.at(i).toObject().value("n").toInt(), i);
     }
 };
 
