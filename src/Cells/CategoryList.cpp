@@ -33,7 +33,7 @@ void CategoryList::attach(TableView* table) {
     table->reloadData();
 }
 
-QList<QJsonObject> CategoryList::records(const QJsonObject& answer) {
+QList<QJsonObject> CategoryList::recordsOf(const QJsonObject& answer) {
     QList<QJsonObject> list;
     for (const QJsonValue& item : Answer::records(answer)) {
         if (item.isObject())

@@ -24,10 +24,11 @@ class TableView;
 //   m_rows = new CategoryList(this, CategoryList::kCategoryName, this); // this: the CatalogViewCellDelegate (stars)
 //   m_rows->setTapAction([this](const QJsonObject& record) { ... open the category ... });
 //   m_rows->attach(tableView);
-//   Request::GetlistInfoWithCustomerID(id, categoryID, AnswerHandler(this).onSuccess([this](const QJsonObject& a) {
-//       m_rows->setRecords(CategoryList::records(a));
-//       showNoDataView(m_rows->count() == 0, kEmptyText);
-//   }));
+//   Request::GetlistInfoWithCustomerID(id, categoryID, AnswerHandler(this).onSuccess(
+//       &CategoryList::recordsOf, [this](QList<QJsonObject> records) {   // read away from the GUI thread
+//           m_rows->setRecords(records);
+//           showNoDataView(m_rows->count() == 0, kEmptyText);
+//       }));
 //   void CollectBtndidSelectRowAtIndex(QAbstractButton* star) override { m_rows->toggleStar(star); }
 //
 // A star is selected exactly when its record's "IsCollect" is the text "true". A toggle goes to the station and only
@@ -52,8 +53,9 @@ public:
     void attach(TableView* table);
     TableView* tableView() const { return m_table; }
 
-    // The objects of the answer's "Data", in order (what is not an object would be a blank row: left out).
-    static QList<QJsonObject> records(const QJsonObject& answer);
+    // The objects of the answer's "Data", in order (what is not an object would be a blank row: left out). Pure: a
+    // reader for AnswerHandler::onSuccess(read, block).
+    static QList<QJsonObject> recordsOf(const QJsonObject& answer);
     static bool isCollected(const QJsonObject& record);
 
     // Each change reloads the table.

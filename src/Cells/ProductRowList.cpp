@@ -50,7 +50,7 @@ void ProductRowList::usePagedList(PagedList* list) {
     m_paged = list;
     if (!list)
         return;
-    list->setRecordReader([](const QJsonObject& answer) { return productRecords(answer); });
+    list->setRecordReader(&ProductRowList::productsOf);
     connect(list, &PagedList::changed, this, [this] {
         if (m_table)
             m_table->reloadData();
@@ -67,7 +67,11 @@ void ProductRowList::attach(TableView* table) {
 }
 
 qsizetype ProductRowList::appendProducts(const QJsonObject& answer) {
-    rows().append(productRecords(answer));
+    return appendProducts(productRecords(answer));
+}
+
+qsizetype ProductRowList::appendProducts(const QList<QJsonObject>& products) {
+    rows().append(products);
     if (m_table)
         m_table->reloadData();
     return count();

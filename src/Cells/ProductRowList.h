@@ -24,10 +24,11 @@ class TableView;
 // A screen with one load:
 //   m_rows = new ProductRowList(this, ProductRowList::kProductIDKey, this); // this: the CommodityViewCelldelegate
 //   m_rows->attach(tableView);                                             // the table's data source and delegate
-//   Request::GetFavoriteInfoWithCustomerID(customerID, AnswerHandler(this).onSuccess([this](const QJsonObject& a) {
-//       m_rows->appendProducts(a);                                         // "Data" as product rows, table reloaded
-//       showNoDataView(m_rows->count() == 0, kEmptyText);
-//   }));
+//   Request::GetFavoriteInfoWithCustomerID(customerID, AnswerHandler(this).onSuccess(
+//       &ProductRowList::productsOf, [this](QList<QJsonObject> products) { // "Data" as product rows, read away
+//           m_rows->appendProducts(products);                               // from the GUI thread; table reloaded
+//           showNoDataView(m_rows->count() == 0, kEmptyText);
+//       }));
 // A paged screen, on the kit's PagedList (its rules: page 1 replaces the rows and so closes them all, a next page is
 // appended after the open rows, stale answers are dropped):
 //   m_list = new PagedList(this);
@@ -73,6 +74,8 @@ public:
 
     // One load: the answer's "Data" items appended as product rows, the table reloaded. Returns the rows now held.
     qsizetype appendProducts(const QJsonObject& answer);
+    // The same with the rows already made (productsOf).
+    qsizetype appendProducts(const QList<QJsonObject>& products);
     // Every row goes (a paged list is cleared, its loads dropped).
     void clear();
 
@@ -80,6 +83,8 @@ public:
     static QJsonObject productRecord(const QJsonObject& item);
     // The objects of the answer's member as product rows (what is not an object would be a blank row: left out).
     static QList<QJsonObject> productRecords(const QJsonObject& answer, const QString& member = QStringLiteral("Data"));
+    // Those of "Data". Pure: a reader for AnswerHandler::onSuccess(read, block) and PagedList.
+    static QList<QJsonObject> productsOf(const QJsonObject& answer) { return productRecords(answer); }
 
     const QList<QJsonObject>& records() const;
     qsizetype count() const { return records().size(); }

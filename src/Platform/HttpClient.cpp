@@ -136,7 +136,15 @@ int HttpClient::callsInFlight() {
 }
 
 void HttpClient::POST(const QUrl& url, Callback callback) {
+    POST(url, Reader(), [callback = std::move(callback)](const QJsonObject* answer, std::any*, const Failure* failure) {
+        if (callback)
+            callback(answer, failure);
+    });
+}
+
+void HttpClient::POST(const QUrl& url, Reader reader, ReadCallback callback) {
     Q_ASSERT(!m_reply && !m_done);
+    m_reader = std::move(reader);
     m_callback = std::move(callback);
     m_inFlight = true;
     ++g_callsInFlight;
@@ -218,7 +226,7 @@ void HttpClient::onFinished() {
     }
     // The station sends nothing, or one blank, where it has nothing to say: a success without an answer.
     if (m_body.isEmpty() || m_body == " ") {
-        finish(nullptr, nullptr);
+        finish(nullptr, nullptr, nullptr);
         return;
     }
 
@@ -230,7 +238,7 @@ void HttpClient::onFinished() {
     parseAnswer();
 }
 
-HttpClient::Parsed HttpClient::parse(const QByteArray& body) {
+HttpClient::Parsed HttpClient::parse(const QByteArray& body, const Reader& reader) {
     Parsed result;
     const AnswerBudget::Result bounded = AnswerBudget::bound(body);
     if (!bounded.error.isEmpty()) {
@@ -248,6 +256,8 @@ HttpClient::Parsed HttpClient::parse(const QByteArray& body) {
     else {
         result.answer = document.object();
         result.ok = true;
+        if (reader)
+            result.read = reader(result.answer);
     }
     return result;
 }
@@ -255,7 +265,8 @@ HttpClient::Parsed HttpClient::parse(const QByteArray& body) {
 void HttpClient::parseAnswer() {
     Shared* s = shared();
     if (s->waitingForReader == 0 && m_body.size() <= kParseAtOnceBytes) {
-        parsed(parse(m_body));
+        Parsed result = parse(m_body, m_reader);
+        parsed(result);
         return;
     }
     // The rest of the call is the reader's: the time-out and the connection have done their part.
@@ -264,21 +275,24 @@ void HttpClient::parseAnswer() {
     releaseReply();
     ++s->waitingForReader;
     QPointer<HttpClient> self(this);
-    s->reader.start([s, self, body = std::exchange(m_body, QByteArray())]() mutable {
-        Parsed result = parse(body);
+    s->reader.start([s, self, reader = m_reader, body = std::exchange(m_body, QByteArray())]() mutable {
+        Parsed result = parse(body, reader);
         body = QByteArray(); // the raw answer is freed here, not on the GUI thread
         QMetaObject::invokeMethod(
             s,
-            [s, self, result = std::move(result)] {
+            [s, self, result = std::move(result)]() mutable {
                 --s->waitingForReader;
                 if (self)
                     self->parsed(result);
+                // What the callback left of the answer (its records, the reader's value) goes on the reader thread:
+                // freeing a large answer is work of its own.
+                s->reader.start([rest = std::move(result)]() mutable { rest = Parsed(); });
             },
             Qt::QueuedConnection);
     });
 }
 
-void HttpClient::parsed(const Parsed& result) {
+void HttpClient::parsed(Parsed& result) {
     if (result.kept < result.containers)
         qCInfo(lcPlatform, "an answer of %lld objects and arrays: kept the first %lld", qlonglong(result.containers),
                qlonglong(result.kept));
@@ -286,7 +300,7 @@ void HttpClient::parsed(const Parsed& result) {
         fail(Failure::Kind::NotJson, result.error);
         return;
     }
-    finish(&result.answer, nullptr);
+    finish(&result.answer, &result.read, nullptr);
 }
 
 void HttpClient::releaseReply() {
@@ -301,10 +315,10 @@ void HttpClient::releaseReply() {
 
 void HttpClient::fail(Failure::Kind kind, const QString& message, int httpStatus) {
     const Failure failure{kind, httpStatus, message};
-    finish(nullptr, &failure);
+    finish(nullptr, nullptr, &failure);
 }
 
-void HttpClient::finish(const QJsonObject* answer, const Failure* failure) {
+void HttpClient::finish(const QJsonObject* answer, std::any* read, const Failure* failure) {
     if (m_done)
         return;
     m_done = true;
@@ -312,11 +326,14 @@ void HttpClient::finish(const QJsonObject* answer, const Failure* failure) {
         m_timer->stop();
     releaseReply();
     m_body.clear();
-    const Callback callback = std::move(m_callback);
+    const ReadCallback callback = std::move(m_callback);
     m_callback = nullptr;
+    m_reader = nullptr;
     deleteLater();
-    if (callback)
-        callback(answer, failure);
+    if (callback) {
+        std::any none;
+        callback(answer, read ? read : &none, failure);
+    }
     if (m_inFlight) {
         m_inFlight = false;
         --g_callsInFlight;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <any>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -21,9 +22,10 @@ class QTimer;
 //
 // A call goes to its address only and only once: a redirect is a failure like any other status outside 2xx (nothing
 // is sent to where it points), and a connection that closes before the answer fails the call rather than sending
-// the request again. Answers larger than a few kilobytes are parsed on a reader thread, so that no answer under the
-// cap holds up the screens. An answer keeps at most AnswerBudget::kMaxContainers objects and arrays (a log line says
-// when it had more).
+// the request again. Answers larger than a few kilobytes are parsed on a reader thread, and converted there by the
+// caller's reader, so that no answer under the cap holds up the screens; what the callback leaves of such an answer
+// is freed there too. An answer keeps at most AnswerBudget::kMaxContainers objects and arrays (a log line says when
+// it had more).
 class HttpClient final : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,12 @@ public:
 
     // Exactly one call: (answer, null) on success, (null, null) for an empty or single-blank body, (null, failure).
     using Callback = std::function<void(const QJsonObject* answer, const Failure* failure)>;
+    // Turns the parsed answer into what the callback works with, where the answer was parsed: on the reader thread
+    // for a large one. It runs even when nobody waits for the answer any more, so it converts its argument and
+    // nothing else: no widget, no screen, no shared state.
+    using Reader = std::function<std::any(const QJsonObject& answer)>;
+    // As Callback, with what the reader returned (left empty without an answer or a reader); it may be moved from.
+    using ReadCallback = std::function<void(const QJsonObject* answer, std::any* read, const Failure* failure)>;
 
     explicit HttpClient(Purpose purpose = Purpose::Station);
     ~HttpClient() override;
@@ -51,6 +59,7 @@ public:
 
     // Sends the request; the callback follows later, never from within this call.
     void POST(const QUrl& url, Callback callback);
+    void POST(const QUrl& url, Reader reader, ReadCallback callback);
 
     // Whole-request time-out (30 s; tests shorten it).
     static void setTimeoutMs(int ms);
@@ -70,29 +79,31 @@ public:
     static int callsInFlight();
 
 private:
-    // A body read as JSON: the object, or why it is not one.
+    // A body read as JSON: the object and what the reader made of it, or why it is not one.
     struct Parsed {
         QJsonObject answer;
+        std::any read;
         bool ok = false;
         QString error;
         qsizetype containers = 0; // objects and arrays in the body, and of them kept (AnswerBudget)
         qsizetype kept = 0;
     };
-    static Parsed parse(const QByteArray& body);
+    static Parsed parse(const QByteArray& body, const Reader& reader);
 
     void onReadyRead();
     void onMetaDataChanged();
     void onFinished();
     void onTimeout();
     void parseAnswer();
-    void parsed(const Parsed& result);
+    void parsed(Parsed& result);
     void releaseReply();
     void fail(Failure::Kind kind, const QString& message, int httpStatus = 0);
-    void finish(const QJsonObject* answer, const Failure* failure);
+    void finish(const QJsonObject* answer, std::any* read, const Failure* failure);
 
     Purpose m_purpose;
     QStringList m_contentTypes;
-    Callback m_callback;
+    Reader m_reader;
+    ReadCallback m_callback;
     QPointer<QNetworkReply> m_reply;
     QTimer* m_timer = nullptr;
     QByteArray m_body;

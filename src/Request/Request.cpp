@@ -120,17 +120,19 @@ void send(const Call& call, const std::optional<QUrl>& url, const QStringList& c
     }
     auto* client = new HttpClient(call.purpose);
     client->setAcceptableContentTypes(contentTypes);
-    client->POST(*url, [call, completion](const QJsonObject* answer, const HttpClient::Failure* failure) {
-        if (failure) {
-            failed(call, toRequestError(*failure), completion);
-            return;
-        }
-        qCDebug(lcRequest, "%s: answered", call.name);
-        completion(answer, nullptr);
-        // After the completion, so an overlay operation started from it shows no overlay of its own.
-        if (call.overlay)
-            busyStopped();
-    });
+    const RequestCompletion::Reader reader = completion.reader();
+    client->POST(*url, reader,
+                 [call, completion](const QJsonObject* answer, std::any* read, const HttpClient::Failure* failure) {
+                     if (failure) {
+                         failed(call, toRequestError(*failure), completion);
+                         return;
+                     }
+                     qCDebug(lcRequest, "%s: answered", call.name);
+                     completion(answer, read, nullptr);
+                     // After the completion, so an overlay operation started from it shows no overlay of its own.
+                     if (call.overlay)
+                         busyStopped();
+                 });
 }
 
 const QStringList& stationContentTypes() {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -25,24 +26,49 @@ struct RequestError {
 };
 
 // What a screen hands to a station operation: a block that receives exactly one of (answer, error), or neither for
-// an empty body, bound to a context object. When the context has been deleted, the block is dropped.
+// an empty body, bound to a context object. When the context has been deleted, the block is dropped. The block runs
+// on the GUI thread.
+//
+// A completion may carry a reader: the pure conversion of the answer into what the block works with (rows from
+// records, say). It runs where the answer is parsed, on the request client's reader thread for a large answer, so
+// that the GUI thread only takes the result; the block receives it beside the answer.
 class RequestCompletion {
 public:
     using Block = std::function<void(const QJsonObject* answer, const RequestError* error)>;
+    // Runs even when the context has gone by then, and off the GUI thread: it converts its argument and touches
+    // nothing else (no widget, no screen, no shared state).
+    using Reader = std::function<std::any(const QJsonObject& answer)>;
+    // As Block, with what the reader returned (empty without an answer); it may be moved from.
+    using ReadBlock = std::function<void(const QJsonObject* answer, std::any* read, const RequestError* error)>;
 
     RequestCompletion() = default; // no completion: the call still runs in full
     RequestCompletion(std::nullptr_t) {}
-    RequestCompletion(QObject* context, Block block)
-        : m_context(context), m_hasContext(true), m_block(std::move(block)) {}
+    RequestCompletion(QObject* context, Block block) : m_context(context), m_hasContext(true) {
+        if (block) {
+            m_block = [block = std::move(block)](const QJsonObject* answer, std::any*, const RequestError* error) {
+                block(answer, error);
+            };
+        }
+    }
+    RequestCompletion(QObject* context, Reader reader, ReadBlock block)
+        : m_context(context), m_hasContext(true), m_reader(std::move(reader)), m_block(std::move(block)) {}
 
+    const Reader& reader() const { return m_reader; }
+
+    // Without the reader's value: a failure, an empty body, or an answer that did not come through the client.
     void operator()(const QJsonObject* answer, const RequestError* error) const {
+        std::any none;
+        (*this)(answer, &none, error);
+    }
+    void operator()(const QJsonObject* answer, std::any* read, const RequestError* error) const {
         if (!m_block || (m_hasContext && !m_context))
             return;
-        m_block(answer, error);
+        m_block(answer, read, error);
     }
 
 private:
     QPointer<QObject> m_context;
     bool m_hasContext = false;
-    Block m_block;
+    Reader m_reader;
+    ReadBlock m_block;
 };

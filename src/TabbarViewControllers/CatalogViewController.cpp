@@ -42,11 +42,12 @@ void CatalogViewController::viewDidLoad() {
     DataSource->attach(tableView);
 
     // The empty category id asks for the root.
-    Request::GetlistInfoWithCustomerID(DataModel::shareDataSource()->CustomerID, QString(),
-                                       AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-                                           DataSource->setRecords(CategoryList::records(answer));
-                                           showNoDataView(DataSource->count() == 0, kEmptyText);
-                                       }));
+    Request::GetlistInfoWithCustomerID(
+        DataModel::shareDataSource()->CustomerID, QString(),
+        AnswerHandler(this).onSuccess(&CategoryList::recordsOf, [this](QList<QJsonObject> records) {
+            DataSource->setRecords(records);
+            showNoDataView(DataSource->count() == 0, kEmptyText);
+        }));
 }
 
 void CatalogViewController::openCategory(const QJsonObject& record) {

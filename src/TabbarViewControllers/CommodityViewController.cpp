@@ -39,11 +39,12 @@ void CommodityViewController::viewDidLoad() {
     DataSource = new ProductRowList(this, ProductRowList::kProductIDKey, this);
     DataSource->attach(tableView);
 
-    Request::GetOffenBuyInfoWithCustomerID(DataModel::shareDataSource()->CustomerID,
-                                           AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-                                               DataSource->appendProducts(answer);
-                                               showNoDataView(DataSource->count() == 0, kEmptyText);
-                                           }));
+    Request::GetOffenBuyInfoWithCustomerID(
+        DataModel::shareDataSource()->CustomerID,
+        AnswerHandler(this).onSuccess(&ProductRowList::productsOf, [this](QList<QJsonObject> products) {
+            DataSource->appendProducts(products);
+            showNoDataView(DataSource->count() == 0, kEmptyText);
+        }));
 }
 
 void CommodityViewController::CommodityViewCellBtnActionWithTag(int tag) {

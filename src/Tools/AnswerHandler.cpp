@@ -11,7 +11,10 @@ AnswerHandler& AnswerHandler::always(Block block) {
 }
 
 AnswerHandler& AnswerHandler::onSuccess(SuccessBlock block) {
-    m_hooks.success = std::move(block);
+    m_hooks.reader = nullptr;
+    m_hooks.success = nullptr;
+    if (block)
+        m_hooks.success = [block = std::move(block)](const QJsonObject& answer, std::any&) { block(answer); };
     return *this;
 }
 
@@ -51,12 +54,13 @@ AnswerHandler& AnswerHandler::latestOnly(LatestOnly& token) {
 }
 
 RequestCompletion AnswerHandler::completion() const {
-    return RequestCompletion(m_context, [hooks = m_hooks](const QJsonObject* answer, const RequestError* error) {
-        handle(hooks, answer, error);
-    });
+    return RequestCompletion(m_context, m_hooks.reader,
+                             [hooks = m_hooks](const QJsonObject* answer, std::any* read, const RequestError* error) {
+                                 handle(hooks, answer, read, error);
+                             });
 }
 
-void AnswerHandler::handle(const Hooks& hooks, const QJsonObject* answer, const RequestError* error) {
+void AnswerHandler::handle(const Hooks& hooks, const QJsonObject* answer, std::any* read, const RequestError* error) {
     if (hooks.ticket && !hooks.ticket->isCurrent())
         return;
     if (hooks.always)
@@ -69,8 +73,10 @@ void AnswerHandler::handle(const Hooks& hooks, const QJsonObject* answer, const 
         return;
     }
     if (answer && Answer::isSuccess(*answer)) {
-        if (hooks.success)
-            hooks.success(*answer);
+        if (hooks.success) {
+            std::any none;
+            hooks.success(*answer, read ? *read : none);
+        }
         return;
     }
     if (hooks.showsRefusal)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Request/Answer.h"
 #include "Request/RequestCompletion.h"
 #include "Tools/LatestOnly.h"
 
 #include <QJsonObject>
 #include <QString>
 
+#include <any>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 class QObject;
 
@@ -26,6 +30,12 @@ class QObject;
 // - transport failure: the request client has already shown the network alert; onFailure, then otherwise.
 // With latestOnly(token) the answer is dropped entirely (no hook runs) once a newer ticket of that token was taken.
 // When the context object has gone, nothing runs.
+//
+// A large answer is converted away from the GUI thread with onSuccess(read, block): read(answer) turns a success
+// into what the screen keeps (rows, records) on the request client's reader thread, and must convert its argument
+// and nothing else; block(value) then runs here with its result:
+//   Request::GetlistInfoWithCustomerID(id, categoryID, AnswerHandler(this).onSuccess(
+//       &CategoryList::recordsOf, [this](QList<QJsonObject> records) { m_rows->setRecords(records); }));
 class AnswerHandler {
 public:
     using SuccessBlock = std::function<void(const QJsonObject& answer)>;
@@ -37,6 +47,7 @@ public:
 
     AnswerHandler& always(Block block);
     AnswerHandler& onSuccess(SuccessBlock block);
+    template <typename Read, typename ValueBlock> AnswerHandler& onSuccess(Read read, ValueBlock block);
     AnswerHandler& onRefused(Block block);
     AnswerHandler& onRefused(RefusedBlock block);
     AnswerHandler& onFailure(Block block);
@@ -52,9 +63,13 @@ public:
     operator RequestCompletion() const { return completion(); }
 
 private:
+    // A success with what the reader made of it (empty when no reader ran).
+    using ReadSuccessBlock = std::function<void(const QJsonObject& answer, std::any& read)>;
+
     struct Hooks {
         Block always;
-        SuccessBlock success;
+        ReadSuccessBlock success;
+        RequestCompletion::Reader reader;
         Block refused;
         RefusedBlock refusedAnswer;
         Block failure;
@@ -63,8 +78,25 @@ private:
         std::optional<QString> noAnswerText;
         std::optional<LatestOnly::Ticket> ticket;
     };
-    static void handle(const Hooks& hooks, const QJsonObject* answer, const RequestError* error);
+    static void handle(const Hooks& hooks, const QJsonObject* answer, std::any* read, const RequestError* error);
 
     QObject* m_context;
     Hooks m_hooks;
 };
+
+template <typename Read, typename ValueBlock> AnswerHandler& AnswerHandler::onSuccess(Read read, ValueBlock block) {
+    using Value = std::decay_t<std::invoke_result_t<Read&, const QJsonObject&>>;
+    m_hooks.reader = [read](const QJsonObject& answer) -> std::any {
+        // Only a success is shown: a refusal is not worth converting.
+        if (!Answer::isSuccess(answer))
+            return {};
+        return std::any(std::invoke(read, answer));
+    };
+    m_hooks.success = [read, block](const QJsonObject& answer, std::any& value) {
+        if (Value* converted = std::any_cast<Value>(&value))
+            block(std::move(*converted));
+        else // handed over without the reader having run
+            block(std::invoke(read, answer));
+    };
+    return *this;
+}

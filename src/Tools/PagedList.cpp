@@ -136,34 +136,36 @@ void PagedList::startNextPage() {
 }
 
 RequestCompletion PagedList::completionFor(Load load) {
+    // Copies: the records are read away from the GUI thread, whatever happens to this list meanwhile.
+    auto read = [reader = m_reader, member = m_member](const QJsonObject& answer) {
+        if (reader)
+            return reader(answer);
+        QList<QJsonObject> page;
+        // An item that is not a record would be a blank row: it is left out.
+        for (const QJsonValue& item : Answer::records(answer, member)) {
+            if (item.isObject())
+                page.append(item.toObject());
+        }
+        return page;
+    };
     AnswerHandler handler(this);
     handler.latestOnly(m_loads)
-        .onSuccess([this, load](const QJsonObject& answer) { applied(load, Result::Success, &answer); })
-        .onRefused([this, load] { applied(load, Result::Refused, nullptr); })
-        .onFailure([this, load] { applied(load, Result::Failed, nullptr); });
+        .onSuccess(read, [this, load](QList<QJsonObject> page) { applied(load, Result::Success, std::move(page)); })
+        .onRefused([this, load] { applied(load, Result::Refused); })
+        .onFailure([this, load] { applied(load, Result::Failed); });
     if (!m_showsRefusal)
         handler.silentRefusal();
     return handler;
 }
 
-void PagedList::applied(Load load, Result result, const QJsonObject* answer) {
+void PagedList::applied(Load load, Result result, QList<QJsonObject> page) {
     if (load == Load::FirstPage)
         m_firstPageLoading = false;
     else
         m_nextPageLoading = false;
     if (result == Result::Success) {
-        QList<QJsonObject> page;
-        if (m_reader) {
-            page = m_reader(*answer);
-        } else {
-            // An item that is not a record would be a blank row: it is left out.
-            for (const QJsonValue& item : Answer::records(*answer, m_member)) {
-                if (item.isObject())
-                    page.append(item.toObject());
-            }
-        }
         if (load == Load::FirstPage) {
-            m_records = page;
+            m_records = std::move(page);
             m_loadedPages = 1;
         } else {
             m_records.append(page);

@@ -50,7 +50,8 @@ public:
     };
     // Sends the request for the page (decimal text) and hands the completion to it.
     using Fetch = std::function<void(const QString& pageIndex, RequestCompletion completion)>;
-    // The records of a successful answer, in order.
+    // The records of a successful answer, in order. It runs on the request client's reader thread for a large
+    // answer: it converts its argument and touches nothing else.
     using RecordReader = std::function<QList<QJsonObject>(const QJsonObject& answer)>;
     // Whether the empty view shows after an outcome; std::nullopt leaves it as it is.
     using EmptyRule = std::function<std::optional<bool>(const Outcome& outcome)>;
@@ -104,7 +105,7 @@ Q_SIGNALS:
 private:
     void startFirstPage();
     void startNextPage();
-    void applied(Load load, Result result, const QJsonObject* answer);
+    void applied(Load load, Result result, QList<QJsonObject> page = {});
     void endRefreshing(Load load);
     void applyEmptyRule(const Outcome& outcome);
     RequestCompletion completionFor(Load load);

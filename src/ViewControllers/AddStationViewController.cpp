@@ -75,19 +75,24 @@ void AddStationViewController::viewWillAppear(bool animated) {
 }
 
 void AddStationViewController::loadDirectory() {
-    Request::GetlistOfSitesAndBlock(AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-        QVariantList stations;
-        for (const QJsonValue& value : Answer::records(answer)) {
-            const QJsonObject record = value.toObject();
-            const QJsonValue domain = record.value(kDomain);
-            // A host that could carry a path, credentials or another scheme is never offered, so never contacted.
-            if (!value.isObject() || !domain.isString() || !StationQuery::isPlainHost(domain.toString()))
-                continue;
-            stations.append(record.toVariantMap());
-        }
-        m_dataSource = stations;
-        tableView->reloadData();
-    }));
+    Request::GetlistOfSitesAndBlock(
+        AnswerHandler(this).onSuccess(&AddStationViewController::stationsOf, [this](QVariantList stations) {
+            m_dataSource = stations;
+            tableView->reloadData();
+        }));
+}
+
+QVariantList AddStationViewController::stationsOf(const QJsonObject& answer) {
+    QVariantList stations;
+    for (const QJsonValue& value : Answer::records(answer)) {
+        const QJsonObject record = value.toObject();
+        const QJsonValue domain = record.value(kDomain);
+        // A host that could carry a path, credentials or another scheme is never offered, so never contacted.
+        if (!value.isObject() || !domain.isString() || !StationQuery::isPlainHost(domain.toString()))
+            continue;
+        stations.append(record.toVariantMap());
+    }
+    return stations;
 }
 
 bool AddStationViewController::IsChinese(const QString& text) {

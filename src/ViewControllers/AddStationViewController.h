@@ -6,6 +6,7 @@
 #include "Ui/TableViewDataSource.h"
 #include "Ui/TableViewDelegate.h"
 
+#include <QJsonObject>
 #include <QVariantMap>
 
 #include <optional>
@@ -56,6 +57,8 @@ protected:
 private:
     void buildLayout();
     void loadDirectory();
+    // The directory's stations that may be offered, read away from the GUI thread.
+    static QVariantList stationsOf(const QJsonObject& answer);
     void offer(const QVariantMap& site);
     void checkStation(const QVariantMap& site);
     void keepStation(const QVariantMap& site);

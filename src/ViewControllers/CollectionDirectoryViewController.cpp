@@ -47,11 +47,12 @@ void CollectionDirectoryViewController::viewDidLoad() {
     DataSource->setTapAction([this](const QJsonObject& record) { openCategory(record); });
     DataSource->attach(tableView);
 
-    Request::GetCategoryCollectionWithCustomerID(DataModel::shareDataSource()->CustomerID,
-                                                 AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-                                                     DataSource->setRecords(CategoryList::records(answer));
-                                                     showNoDataView(DataSource->count() == 0, kEmptyText);
-                                                 }));
+    Request::GetCategoryCollectionWithCustomerID(
+        DataModel::shareDataSource()->CustomerID,
+        AnswerHandler(this).onSuccess(&CategoryList::recordsOf, [this](QList<QJsonObject> records) {
+            DataSource->setRecords(records);
+            showNoDataView(DataSource->count() == 0, kEmptyText);
+        }));
 }
 
 void CollectionDirectoryViewController::viewDidLayoutSubviews() {

@@ -37,11 +37,12 @@ void CollectionGoodsViewController::viewDidLoad() {
     DataSource = new ProductRowList(this, ProductRowList::kProductIDKey, this);
     DataSource->attach(tableView);
 
-    Request::GetFavoriteInfoWithCustomerID(DataModel::shareDataSource()->CustomerID,
-                                           AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-                                               DataSource->appendProducts(answer);
-                                               showNoDataView(DataSource->count() == 0, kEmptyText);
-                                           }));
+    Request::GetFavoriteInfoWithCustomerID(
+        DataModel::shareDataSource()->CustomerID,
+        AnswerHandler(this).onSuccess(&ProductRowList::productsOf, [this](QList<QJsonObject> products) {
+            DataSource->appendProducts(products);
+            showNoDataView(DataSource->count() == 0, kEmptyText);
+        }));
 }
 
 void CollectionGoodsViewController::viewDidLayoutSubviews() {

@@ -55,11 +55,13 @@ QString fieldRow(const RowField& row, const QJsonObject& record) {
                                        StationText::isolated(Answer::text(record, QString::fromLatin1(row.field))));
 }
 
+// An item that is not a record would be a blank row: it is left out.
 QList<QJsonObject> objectsOf(const QJsonArray& array) {
     QList<QJsonObject> objects;
-    objects.reserve(array.size());
-    for (const QJsonValue& value : array)
-        objects.append(value.toObject());
+    for (const QJsonValue& value : array) {
+        if (value.isObject())
+            objects.append(value.toObject());
+    }
     return objects;
 }
 } // namespace
@@ -78,7 +80,7 @@ void OrderDetailsViewController::viewDidLoad() {
 
     Request::OrderDetailWithCustomerID(
         DataModel::shareDataSource()->CustomerID, OrderID,
-        AnswerHandler(this).onSuccess([this](const QJsonObject& answer) { showOrder(answer); }));
+        AnswerHandler(this).onSuccess(&OrderDetailsViewController::orderOf, [this](Order order) { showOrder(order); }));
     showHeader();
 }
 
@@ -124,21 +126,34 @@ void OrderDetailsViewController::showHeader() {
     }
 }
 
-void OrderDetailsViewController::showOrder(const QJsonObject& answer) {
+OrderDetailsViewController::Order OrderDetailsViewController::orderOf(const QJsonObject& answer) {
+    Order order;
+    if (!Answer::hasFirstRecord(answer, QStringLiteral("OrderDetail")))
+        return order;
+    order.detail = Answer::firstRecord(answer, QStringLiteral("OrderDetail"));
+    order.isBuycontent = Answer::integer(*order.detail, QStringLiteral("IsBuycontent"));
+    if (order.isBuycontent == 1)
+        order.nameValue = objectsOf(Answer::records(answer, QStringLiteral("NameValue")));
+    if (order.isBuycontent == 2) {
+        order.dataCard = {QJsonObject{{QStringLiteral("CardNo"), QStringLiteral("卡号")},
+                                      {QStringLiteral("CardPassword"), QStringLiteral("密码")}}};
+        order.dataCard += objectsOf(Answer::records(answer, QStringLiteral("DataCard")));
+    }
+    return order;
+}
+
+void OrderDetailsViewController::showOrder(Order order) {
     // Without its record there is no order to show: the list stays empty and says so.
-    if (!Answer::hasFirstRecord(answer, QStringLiteral("OrderDetail"))) {
+    if (!order.detail) {
         showNoDataView(true, QStringLiteral("抱歉,没有找到相关的数据!"));
         return;
     }
-    OrderDetail = Answer::firstRecord(answer, QStringLiteral("OrderDetail"));
-    IsBuycontent = Answer::integer(*OrderDetail, QStringLiteral("IsBuycontent"));
+    OrderDetail = std::move(order.detail);
+    IsBuycontent = order.isBuycontent;
     if (IsBuycontent == 1)
-        NameValue = objectsOf(Answer::records(answer, QStringLiteral("NameValue")));
-    if (IsBuycontent == 2) {
-        DataCard = {QJsonObject{{QStringLiteral("CardNo"), QStringLiteral("卡号")},
-                                {QStringLiteral("CardPassword"), QStringLiteral("密码")}}};
-        DataCard += objectsOf(Answer::records(answer, QStringLiteral("DataCard")));
-    }
+        NameValue = std::move(order.nameValue);
+    if (IsBuycontent == 2)
+        DataCard = std::move(order.dataCard);
     tableView->reloadData();
 }
 

@@ -46,8 +46,17 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // What the screen shows of an answer, read away from the GUI thread.
+    struct Order {
+        std::optional<QJsonObject> detail;
+        qint64 isBuycontent = 0;
+        QList<QJsonObject> nameValue;
+        QList<QJsonObject> dataCard;
+    };
+    static Order orderOf(const QJsonObject& answer);
+
     void loadLayout();
     void showHeader();
-    void showOrder(const QJsonObject& answer);
+    void showOrder(Order order);
     QString rowText(const IndexPath& indexPath) const;
 };

@@ -275,11 +275,12 @@ void SearchViewController::searchCategories() {
                                           AnswerHandler(this)
                                               .latestOnly(m_categorySearches)
                                               .silentRefusal()
-                                              .onSuccess([this](const QJsonObject& answer) {
-                                                  m_awaitingAnswer = false;
-                                                  CatalogArr->appendRecords(CategoryList::records(answer));
-                                                  updateNoDataView();
-                                              })
+                                              .onSuccess(&CategoryList::recordsOf,
+                                                         [this](QList<QJsonObject> records) {
+                                                             m_awaitingAnswer = false;
+                                                             CatalogArr->appendRecords(records);
+                                                             updateNoDataView();
+                                                         })
                                               .onRefused([this] {
                                                   m_awaitingAnswer = false;
                                                   updateNoDataView();

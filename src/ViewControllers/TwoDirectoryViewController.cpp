@@ -40,11 +40,12 @@ void TwoDirectoryViewController::viewDidLoad() {
     DataSource->setTapAction([this](const QJsonObject& record) { openCategory(record); });
     DataSource->attach(tableView);
 
-    Request::GetlistInfoWithCustomerID(DataModel::shareDataSource()->CustomerID, CategoryID,
-                                       AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-                                           DataSource->setRecords(CategoryList::records(answer));
-                                           showNoDataView(DataSource->count() == 0, kEmptyText);
-                                       }));
+    Request::GetlistInfoWithCustomerID(
+        DataModel::shareDataSource()->CustomerID, CategoryID,
+        AnswerHandler(this).onSuccess(&CategoryList::recordsOf, [this](QList<QJsonObject> records) {
+            DataSource->setRecords(records);
+            showNoDataView(DataSource->count() == 0, kEmptyText);
+        }));
 }
 
 void TwoDirectoryViewController::viewDidLayoutSubviews() {

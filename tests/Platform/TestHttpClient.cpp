@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -303,6 +305,60 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(HttpClient::callsInFlight(), 0);
         QCOMPARE(order, QList<int>({1, 2}));
+    }
+
+    void readerConvertsWhereTheAnswerIsParsed_data() {
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("offTheGuiThread");
+        QTest::newRow("small answer, at once") << 0 << false;
+        QTest::newRow("large answer, on the reader thread") << int(4 * HttpClient::kParseAtOnceBytes) << true;
+    }
+
+    void readerConvertsWhereTheAnswerIsParsed() {
+        QFETCH(int, padding);
+        QFETCH(bool, offTheGuiThread);
+        m_station->enqueue(FakeStation::Reply::raw("{\"n\":7,\"pad\":\"" + QByteArray(padding, 'p') + "\"}"));
+        std::atomic<QThread*> readOn = nullptr;
+        QThread* calledOn = nullptr;
+        std::optional<int> read;
+        auto* client = new HttpClient;
+        client->setAcceptableContentTypes(kHtml);
+        client->POST(
+            stationUrl(),
+            [&readOn](const QJsonObject& answer) -> std::any {
+                readOn = QThread::currentThread();
+                return answer.value("n").toInt();
+            },
+            [&](const QJsonObject* answer, std::any* value, const HttpClient::Failure*) {
+                calledOn = QThread::currentThread();
+                if (answer && value->has_value())
+                    read = std::any_cast<int>(*value);
+            });
+        QTRY_VERIFY(calledOn);
+        QCOMPARE(calledOn, thread());
+        QCOMPARE(read, std::optional<int>(7));
+        QCOMPARE(readOn.load() != thread(), offTheGuiThread);
+    }
+
+    void failureHasNothingRead() {
+        m_station->enqueue(FakeStation::Reply::raw("not json", "text/html"));
+        bool readerRan = false;
+        std::optional<bool> empty;
+        auto* client = new HttpClient;
+        client->setAcceptableContentTypes(kHtml);
+        client->POST(
+            stationUrl(),
+            [&readerRan](const QJsonObject&) -> std::any {
+                readerRan = true;
+                return 1;
+            },
+            [&empty](const QJsonObject*, std::any* value, const HttpClient::Failure* failure) {
+                if (failure)
+                    empty = !value->has_value();
+            });
+        QTRY_VERIFY(empty);
+        QVERIFY(*empty);
+        QVERIFY(!readerRan);
     }
 
     void answerOverTheBudgetKeepsItsFirstRecords() {

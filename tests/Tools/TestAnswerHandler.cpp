@@ -1,6 +1,7 @@
 #include "Tools/AnswerHandler.h"
 
 #include "Request/Answer.h"
+#include "Platform/HttpClient.h"
 #include "Request/Request.h"
 #include "Ui/AlertView.h"
 #include "support/AlertDriver.h"
@@ -9,7 +10,9 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 Q_DECLARE_METATYPE(FakeStation::Reply)
@@ -141,6 +144,55 @@ private Q_SLOTS:
         token.supersede();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_log.size(), 2);
+    }
+
+    void successReadAwayFromTheGuiThread() {
+        // A large success is read on the request client's reader thread; the block gets what was read, here.
+        QJsonArray records;
+        for (int i = 0; i < 6000; ++i)
+            records.append(QJsonObject{{QStringLiteral("PID"), QString::number(i)}});
+        const FakeStation::Reply large =
+            FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), records}});
+        QVERIFY(large.body.size() > HttpClient::kParseAtOnceBytes);
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        auto readsOffTheGuiThread = std::make_shared<std::atomic<int>>(0);
+        const auto read = [reads, readsOffTheGuiThread](const QJsonObject& answer) {
+            ++*reads;
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++*readsOffTheGuiThread;
+            QStringList ids;
+            for (const QJsonValue& record : Answer::records(answer))
+                ids.append(Answer::text(record.toObject(), QStringLiteral("PID")));
+            return ids;
+        };
+        QList<QStringList> shown;
+        const auto show = [this, &shown](QStringList ids) {
+            QCOMPARE(QThread::currentThread(), thread());
+            shown.append(ids);
+        };
+        m_f->station().enqueue(large);
+        ask(AnswerHandler(this).onSuccess(read, show));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).size(), 6000);
+        QCOMPARE(shown.at(0).first(), QStringLiteral("0"));
+        QCOMPARE(shown.at(0).last(), QStringLiteral("5999"));
+        QCOMPARE(readsOffTheGuiThread->load(), 1);
+
+        // A refusal is not read, and shows its message as always.
+        m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("拒绝")));
+        ask(AnswerHandler(this).onSuccess(read, show));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(reads->load(), 1);
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+
+        // A screen closed while its answer is read gets nothing.
+        auto* context = new QObject;
+        m_f->station().enqueue(large);
+        ask(AnswerHandler(context).onSuccess(read, show));
+        delete context;
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(shown.size(), 1);
     }
 
     void goneContextRunsNothing() {

@@ -2,6 +2,7 @@
 
 #include "BasicViewController.h"
 #include "DataModel/DataModel.h"
+#include "Platform/HttpClient.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
 #include "Tools/NoDataView.h"
@@ -16,7 +17,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -381,6 +384,48 @@ private Q_SLOTS:
         m_list->reload();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(ids(), (QStringList{"p1-1!", "p1-2!", "p1-3!"}));
+    }
+
+    void largePagesAreReadAwayFromTheGuiThread() {
+        // Pages too large to read at once: their records are read on the request client's reader thread, and the
+        // list still fills in order.
+        auto readOffTheGuiThread = std::make_shared<std::atomic<int>>(0);
+        m_list->setRecordReader([readOffTheGuiThread](const QJsonObject& answer) {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++*readOffTheGuiThread;
+            QList<QJsonObject> records;
+            for (const QJsonValue& value : Answer::records(answer))
+                records.append(value.toObject());
+            return records;
+        });
+        m_replies.insert(QStringLiteral("1"), page(1, 5000));
+        m_replies.insert(QStringLiteral("2"), page(2, 5000));
+        QVERIFY(m_replies.value(QStringLiteral("1")).body.size() > HttpClient::kParseAtOnceBytes);
+        m_list->reload();
+        QVERIFY(ScreenFixture::waitForRequests());
+        m_list->loadNextPage();
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(readOffTheGuiThread->load(), 2);
+        const QStringList read = ids();
+        QCOMPARE(read.size(), 10000);
+        for (int i = 0; i < read.size(); ++i)
+            QCOMPARE(read.at(i),
+                     QStringLiteral("p%1-%2").arg(QString::number(i / 5000 + 1), QString::number(i % 5000 + 1)));
+
+        // A list whose screen closed while its page was read gets nothing (and nothing breaks).
+        auto* screen = new QObject;
+        auto* closed = new PagedList(screen);
+        int changes = 0;
+        connect(closed, &PagedList::changed, this, [&changes] { ++changes; });
+        closed->setFetch([this](const QString& pageIndex, RequestCompletion completion) {
+            Request::GetProductWithCustomerID(DataModel::shareDataSource()->CustomerID, m_category, pageIndex,
+                                              std::move(completion));
+        });
+        closed->reload();
+        QTRY_COMPARE(m_f->station().requests().size(), 3);
+        delete screen;
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(changes, 0);
     }
 
     void emptyViewAfterFirstPageSuccess() {

@@ -143,10 +143,13 @@ private Q_SLOTS:
         const QJsonArray nameValue{
             QJsonObject{{QStringLiteral("Name"), QStringLiteral("充值账号")}, {QStringLiteral("Value"), "13800138000"}},
             QJsonObject{{QStringLiteral("Name"), QStringLiteral("到账金额")}, {QStringLiteral("Value"), 100}},
+            7, // an item that is not a record would be a blank row: left out, here and among the cards
             QJsonObject{{QStringLiteral("Name"), QStringLiteral("备注")}},
         };
         const QJsonArray cards{
             QJsonObject{{QStringLiteral("CardNo"), "1100223344"}, {QStringLiteral("CardPassword"), "8877-6655"}},
+            QStringLiteral("卡"),
+            QJsonArray{},
             QJsonObject{{QStringLiteral("CardNo"), 1100223345}, {QStringLiteral("CardPassword"), "%1 <b>x</b>"}},
         };
         m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
