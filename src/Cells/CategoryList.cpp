@@ -17,13 +17,6 @@ CategoryList::CategoryList(QObject* screen, QString nameKey, CatalogViewCellDele
     setObjectName(QStringLiteral("categoryRows"));
 }
 
-CategoryList::~CategoryList() {
-    if (m_table && m_table->dataSource() == this)
-        m_table->setDataSource(nullptr);
-    if (m_table && m_table->delegate() == this)
-        m_table->setDelegate(nullptr);
-}
-
 void CategoryList::attach(TableView* table) {
     m_table = table;
     if (!table)

@@ -47,7 +47,6 @@ public:
     // screen: the owner (answers stop with it); nameKey: what a row shows; starDelegate: told of star taps, and the
     // rows show stars only when there is one.
     CategoryList(QObject* screen, QString nameKey, CatalogViewCellDelegate* starDelegate = nullptr);
-    ~CategoryList() override;
 
     // Becomes the table's data source and delegate.
     void attach(TableView* table);

@@ -37,13 +37,6 @@ ProductRowList::ProductRowList(QObject* screen, QString productKey, CommodityVie
     setObjectName(QStringLiteral("productRows"));
 }
 
-ProductRowList::~ProductRowList() {
-    if (m_table && m_table->dataSource() == this)
-        m_table->setDataSource(nullptr);
-    if (m_table && m_table->delegate() == this)
-        m_table->setDelegate(nullptr);
-}
-
 void ProductRowList::usePagedList(PagedList* list) {
     if (m_paged)
         disconnect(m_paged, nullptr, this, nullptr);

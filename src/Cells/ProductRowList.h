@@ -62,7 +62,6 @@ public:
 
     // screen: the owner (answers stop with it); productKey: kProductIDKey or kPIDKey; cellDelegate: told of buy taps.
     ProductRowList(QObject* screen, QString productKey, CommodityViewCelldelegate* cellDelegate);
-    ~ProductRowList() override;
 
     QString productKey() const { return m_key; }
 

@@ -61,9 +61,6 @@ PickOptionsView::~PickOptionsView() = default;
 
 void PickOptionsView::setDelegate(PickOptionsViewdelegate* delegate) {
     m_delegate = delegate;
-    // A delegate that is a QObject can be deleted while the overlay is up (its screen closed): never call it then.
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
 }
 
 void PickOptionsView::ShowDeleteBtn(bool show) {
@@ -120,8 +117,7 @@ void PickOptionsView::BtnAction(int tag) {
     QPointer<PickOptionsView> self(this);
     if (tag == kConfirmTag) {
         // An empty list has no row to report; the overlay still closes, as there is no other way out.
-        const bool delegateAlive = m_delegate && (!m_delegateIsObject || m_delegateObject);
-        if (hasRow(selectRow) && delegateAlive)
+        if (hasRow(selectRow) && m_delegate)
             m_delegate->PickOptionsViewSelectRow(selectRow, Number);
         if (self)
             dismiss();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Ui/WeakInterface.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QStringList>
@@ -66,9 +68,8 @@ private:
     bool hasRow(int row) const;
 
     std::optional<QStringList> m_dataSource;
-    PickOptionsViewdelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    // Held weakly: the overlay lives on the window and may outlast the screen that asked for it.
+    WeakInterface<PickOptionsViewdelegate> m_delegate;
     std::function<void(int, const QStringList&)> m_deleteBtnAction;
     bool m_dismissing = false;
     QWidget* m_toolBar = nullptr;

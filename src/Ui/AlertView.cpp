@@ -38,8 +38,6 @@ AlertView::~AlertView() {
 
 void AlertView::setDelegate(AlertViewDelegate* delegate) {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = !m_delegateObject.isNull();
 }
 
 void AlertView::build() {
@@ -147,8 +145,7 @@ void AlertView::clickButtonAtIndex(int index) {
         return;
     m_done = true;
     g_visibleAlerts.removeAll(this);
-    Q_EMIT clicked(index);
-    if (m_delegate && (!m_delegateIsObject || m_delegateObject))
+    if (!m_block && m_delegate)
         m_delegate->alertViewClickedButtonAtIndex(this, index);
     if (m_block) {
         // Moved out first: the block may drop the last reference to what it captured.
@@ -170,13 +167,6 @@ bool AlertView::clickButtonWithTitle(const QString& title) {
 
 QList<AlertView*> AlertView::visibleAlerts() {
     return g_visibleAlerts;
-}
-
-void AlertView::detachDelegate(AlertViewDelegate* delegate) {
-    for (AlertView* alert : visibleAlerts()) {
-        if (alert->delegate() == delegate)
-            alert->setDelegate(nullptr);
-    }
 }
 
 void AlertView::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "Ui/WeakInterface.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -16,9 +17,9 @@ public:
 };
 
 // A non-blocking alert drawn inside the key window. Buttons are indexed: the cancel button (when given) is 0, the
-// others follow in order. A tap calls the delegate, then the completion, then the alert closes and deletes itself.
-// Title and message are plain text, drawn up to a bounded length; they scroll when taller than the window, so the
-// buttons always stay in reach.
+// others follow in order. A tap goes one way: to the completion when one was given, else to the delegate; then the
+// alert closes and deletes itself. Title and message are plain text, drawn up to a bounded length; they scroll when
+// taller than the window, so the buttons always stay in reach.
 class AlertView : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ public:
 
     int tag = 0;
     void setDelegate(AlertViewDelegate* delegate);
-    AlertViewDelegate* delegate() const { return m_delegate; }
+    AlertViewDelegate* delegate() const { return m_delegate.get(); }
 
     void show();
     // Shows the alert and hands the tapped button's index to the block, which replaces the delegate (no block:
@@ -47,11 +48,6 @@ public:
 
     // The alerts now shown, oldest first.
     static QList<AlertView*> visibleAlerts();
-    // Unhooks delegate from every alert still shown; called by a delegate going away while its alerts stay up.
-    static void detachDelegate(AlertViewDelegate* delegate);
-
-Q_SIGNALS:
-    void clicked(int buttonIndex);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,15 +59,13 @@ private:
 
     QWidget* m_panel = nullptr;
     QScrollArea* m_textScroll = nullptr;
-    // Set when the delegate is also a QObject, so that a delegate deleted while its alert is up is not called.
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
     bool m_shown = false;
     QString m_title;
     QString m_message;
     QStringList m_buttonTitles;
     int m_cancelButtonIndex = -1;
-    AlertViewDelegate* m_delegate = nullptr;
+    // Held weakly: a delegate screen closed while its alert is up is not called (nor needs to detach).
+    WeakInterface<AlertViewDelegate> m_delegate;
     std::function<void(int)> m_block;
     bool m_done = false;
 };

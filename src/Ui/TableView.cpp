@@ -5,6 +5,7 @@
 #include "Ui/TableViewCell.h"
 #include "Ui/TableViewDataSource.h"
 #include "Ui/TableViewDelegate.h"
+#include "Ui/WeakInterface.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHash>
@@ -131,8 +132,9 @@ struct RowChange {
 } // namespace
 
 struct TableView::Private {
-    TableViewDataSource* dataSource = nullptr;
-    TableViewDelegate* delegate = nullptr;
+    // Held weakly: a data source or delegate that goes before the table need not detach itself.
+    WeakInterface<TableViewDataSource> dataSource;
+    WeakInterface<TableViewDelegate> delegate;
     Style style = Style::Plain;
     int rowHeight = 44;
     int sectionHeaderHeight = 0;
@@ -291,7 +293,7 @@ void TableView::setDataSource(TableViewDataSource* dataSource) {
 }
 
 TableViewDataSource* TableView::dataSource() const {
-    return d->dataSource;
+    return d->dataSource.get();
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate) {
@@ -300,7 +302,7 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
 }
 
 TableViewDelegate* TableView::delegate() const {
-    return d->delegate;
+    return d->delegate.get();
 }
 
 TableView::Style TableView::style() const {

@@ -31,11 +31,6 @@ AddStationViewController::AddStationViewController(QWidget* parent) : BasicViewC
     buildLayout();
 }
 
-AddStationViewController::~AddStationViewController() {
-    // Alerts live on the window and may outlast this screen.
-    AlertView::detachDelegate(this);
-}
-
 void AddStationViewController::buildLayout() {
     searchBar = Theme::searchField(this, QStringLiteral("searchBar"), QStringLiteral("请输入主站域名"));
     searchBar->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);

@@ -23,7 +23,6 @@ class AddStationViewController : public BasicViewController,
     Q_OBJECT
 public:
     explicit AddStationViewController(QWidget* parent = nullptr);
-    ~AddStationViewController() override;
 
     QLineEdit* searchBar = nullptr;
     TableView* tableView = nullptr;

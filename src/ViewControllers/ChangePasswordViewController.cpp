@@ -16,11 +16,6 @@ ChangePasswordViewController::ChangePasswordViewController(QWidget* parent) : Ba
     loadLayout();
 }
 
-ChangePasswordViewController::~ChangePasswordViewController() {
-    // An alert may outlive the screen (the user went back meanwhile); it must not call into a deleted delegate.
-    AlertView::detachDelegate(this);
-}
-
 void ChangePasswordViewController::loadLayout() {
     constexpr int kCaptionWidth = 70;
     View_1 = Theme::formRow(this, QStringLiteral("View_1"), QRect(10, 15, 300, 44), QStringLiteral("当前密码"),

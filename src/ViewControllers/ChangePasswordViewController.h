@@ -13,7 +13,6 @@ class ChangePasswordViewController : public BasicViewController, public AlertVie
     Q_OBJECT
 public:
     explicit ChangePasswordViewController(QWidget* parent = nullptr);
-    ~ChangePasswordViewController() override;
 
     QFrame* View_1 = nullptr;
     QFrame* View_2 = nullptr;

@@ -55,7 +55,6 @@ CommodityBuyViewController::CommodityBuyViewController(QWidget* parent) : BasicV
 
 CommodityBuyViewController::~CommodityBuyViewController() {
     disconnect(m_keyboardHide);
-    AlertView::detachDelegate(this);
     // What this screen put over the application goes with it.
     dismissPayLoading();
     if (m_sheet)

@@ -25,10 +25,6 @@ FeedbackViewController::FeedbackViewController(QWidget* parent) : BasicViewContr
     hidesBottomBarWhenPushed = true;
 }
 
-FeedbackViewController::~FeedbackViewController() {
-    AlertView::detachDelegate(this);
-}
-
 void FeedbackViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("意见反馈"));

@@ -14,7 +14,6 @@ public:
     static constexpr int kDoneAlertTag = 10;
 
     explicit FeedbackViewController(QWidget* parent = nullptr);
-    ~FeedbackViewController() override;
 
     QPlainTextEdit* TextView = nullptr;
     QPushButton* sendButton = nullptr;

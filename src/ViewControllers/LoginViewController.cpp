@@ -49,9 +49,9 @@ LoginViewController::LoginViewController(QWidget* parent) : BasicViewController(
 }
 
 LoginViewController::~LoginViewController() {
-    // The picker lives on the window, not on this screen: it must not call back into a screen that is gone.
+    // The picker lives on the window, not on this screen: it closes with the screen, and its delete action, which
+    // captures the screen, goes first.
     if (m_picker) {
-        m_picker->setDelegate(nullptr);
         m_picker->setDeleteBtnAction({});
         m_picker->dismiss();
     }

@@ -57,10 +57,6 @@ MyAccountViewController::MyAccountViewController(QWidget* parent) : BasicViewCon
     hidesBottomBarWhenPushed = true;
 }
 
-MyAccountViewController::~MyAccountViewController() {
-    AlertView::detachDelegate(this);
-}
-
 void MyAccountViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("账户资料"));

@@ -22,7 +22,6 @@ public:
     static constexpr int kIdentityRow = 9;
 
     explicit MyAccountViewController(QWidget* parent = nullptr);
-    ~MyAccountViewController() override;
 
     QStringList DataSource;
     TableView* tableView = nullptr;

@@ -38,11 +38,6 @@ NewRegistrationViewController::NewRegistrationViewController(QWidget* parent) : 
     buildLayout();
 }
 
-NewRegistrationViewController::~NewRegistrationViewController() {
-    // Alerts live on the window and may outlast this screen.
-    AlertView::detachDelegate(this);
-}
-
 void NewRegistrationViewController::buildLayout() {
     Btn_1 = Theme::tabButton(this, QStringLiteral("Btn_1"), QStringLiteral("手机号注册"));
     Theme::setTag(Btn_1, kTagMobile);

@@ -20,7 +20,6 @@ class NewRegistrationViewController : public BasicViewController,
     Q_OBJECT
 public:
     explicit NewRegistrationViewController(QWidget* parent = nullptr);
-    ~NewRegistrationViewController() override;
 
     QPushButton* Btn_1 = nullptr;     // tag 10: mobile-number user name
     QPushButton* Btn_2 = nullptr;     // tag 11: e-mail user name

@@ -28,11 +28,6 @@ NewTradePasswordSetViewController::NewTradePasswordSetViewController(QWidget* pa
     loadLayout();
 }
 
-NewTradePasswordSetViewController::~NewTradePasswordSetViewController() {
-    // An alert may outlive the screen; it must not call into a deleted delegate.
-    AlertView::detachDelegate(this);
-}
-
 void NewTradePasswordSetViewController::loadLayout() {
     View_0 = Theme::formRow(this, QStringLiteral("View_0"), QRect(0, 15, 320, 44), QStringLiteral("交易密码"),
                             kCaptionWidth);

@@ -16,7 +16,6 @@ class NewTradePasswordSetViewController : public BasicViewController, public Ale
     Q_OBJECT
 public:
     explicit NewTradePasswordSetViewController(QWidget* parent = nullptr);
-    ~NewTradePasswordSetViewController() override;
 
     // Set by the creator before the push: whether the trade password is on now.
     bool IsTradePassword = false;

@@ -60,11 +60,9 @@ PhoneRechargeViewController::PhoneRechargeViewController(QWidget* parent) : Basi
 }
 
 PhoneRechargeViewController::~PhoneRechargeViewController() {
-    // An open picker outlives the screen on the window; it must not report to a screen that has gone.
-    if (m_picker) {
-        m_picker->setDelegate(nullptr);
+    // An open picker lives on the window, not on this screen: it closes with the screen.
+    if (m_picker)
         m_picker->dismiss();
-    }
 }
 
 bool PhoneRechargeViewController::shouldChangeCharacters(const QString& text, int location, int length,

@@ -68,11 +68,6 @@ RegistrationViewController::RegistrationViewController(QWidget* parent) : BasicV
     loadLayout();
 }
 
-RegistrationViewController::~RegistrationViewController() {
-    // An alert may outlive the screen; it must not call into a deleted delegate.
-    AlertView::detachDelegate(this);
-}
-
 void RegistrationViewController::loadLayout() {
     constexpr int kCaptionWidth = 65;
 

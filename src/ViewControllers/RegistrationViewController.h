@@ -18,7 +18,6 @@ class RegistrationViewController : public BasicViewController, public AlertViewD
     Q_OBJECT
 public:
     explicit RegistrationViewController(QWidget* parent = nullptr);
-    ~RegistrationViewController() override;
 
     // The get-code button's countdown, one step a second ("countDownTimer", on the clock); null until the first code
     // was sent.

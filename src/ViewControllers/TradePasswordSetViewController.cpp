@@ -36,11 +36,6 @@ TradePasswordSetViewController::TradePasswordSetViewController(QWidget* parent) 
     loadLayout();
 }
 
-TradePasswordSetViewController::~TradePasswordSetViewController() {
-    // An alert may outlive the screen; it must not call into a deleted delegate.
-    AlertView::detachDelegate(this);
-}
-
 void TradePasswordSetViewController::loadLayout() {
     View_0 = Theme::formRow(this, QStringLiteral("View_0"), rowAt(15), QStringLiteral("交易密码"), kCaptionWidth);
     switch_1 = new Switch(View_0);

@@ -16,7 +16,6 @@ class TradePasswordSetViewController : public BasicViewController, public AlertV
     Q_OBJECT
 public:
     explicit TradePasswordSetViewController(QWidget* parent = nullptr);
-    ~TradePasswordSetViewController() override;
 
     // Set by the creator before the screen loads: whether the trade password is
     // on now.

@@ -465,6 +465,25 @@ private Q_SLOTS:
         QCOMPARE(table.contentHeight(), 0);
     }
 
+    void dataSourceAndDelegateGoingFirstAreNotAsked() {
+        // A QObject data source and delegate (a row list owned by its screen) deleted before the table.
+        struct ObjectRows : QObject, Rows {};
+        auto* rows = new ObjectRows;
+        rows->sections = {numbered(5)};
+        TableView table;
+        table.resize(320, 480);
+        table.setDataSource(rows);
+        table.setDelegate(rows);
+        table.show();
+        QCOMPARE(table.visibleCells().size(), 5);
+        delete rows;
+        QCOMPARE(table.dataSource(), nullptr);
+        QCOMPARE(table.delegate(), nullptr);
+        table.reloadData();
+        QCOMPARE(table.numberOfSections(), 0);
+        table.tapRowAtIndexPath(IndexPath{0, 0});
+    }
+
     void pullToRefreshHeader() {
         Rows rows;
         rows.sections = {numbered(20)};
