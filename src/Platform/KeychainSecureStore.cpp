@@ -10,6 +10,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -79,59 +80,64 @@ template <typename Job> Job* makeJob(const QString& service, const QString& key)
 void onKeyringThread(std::function<void()> work) {
     QMetaObject::invokeMethod(keyringThread(), std::move(work), Qt::QueuedConnection);
 }
+// The one way a secret operation runs: the job is made and set up on the keyring thread, and once it ends what
+// outcome makes of it goes back to the caller.
+template <typename Job, typename Result, typename Outcome>
+void run(const QString& service, const QString& key, Reply<Result> reply, std::function<void(Job*)> setUp,
+         Outcome outcome) {
+    onKeyringThread([service, key, reply = std::move(reply), setUp = std::move(setUp), outcome]() mutable {
+        auto* job = makeJob<Job>(service, key);
+        if (setUp)
+            setUp(job);
+        QObject::connect(job, &QKeychain::Job::finished, job,
+                         [job, reply = std::move(reply), outcome](QKeychain::Job*) mutable {
+                             answer(std::move(reply), Result(outcome(job)));
+                         });
+        job->start();
+    });
+}
 } // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(service)) {}
 
 void KeychainSecureStore::read(const QString& key, QObject* context, ReadCallback callback) {
-    Reply<ReadResult> reply = replyTo<ReadResult>(context, std::move(callback));
-    onKeyringThread([service = m_service, key, reply]() mutable {
-        auto* job = makeJob<QKeychain::ReadPasswordJob>(service, key);
-        QObject::connect(job, &QKeychain::Job::finished, job, [job, reply = std::move(reply)](QKeychain::Job*) mutable {
-            ReadResult result;
-            switch (job->error()) {
-            case QKeychain::NoError:
-                result = {Status::Ok, job->textData()};
-                break;
-            case QKeychain::EntryNotFound:
-                result.status = Status::NotFound;
-                break;
-            default:
-                qCWarning(lcPlatform) << "Secure store: read failed:" << job->errorString();
-                result.status = Status::Error;
-            }
-            answer(std::move(reply), result);
-        });
-        job->start();
-    });
+    run<QKeychain::ReadPasswordJob>(m_service, key, replyTo<ReadResult>(context, std::move(callback)), {},
+                                    [](QKeychain::ReadPasswordJob* job) {
+                                        ReadResult result;
+                                        switch (job->error()) {
+                                        case QKeychain::NoError:
+                                            result = {Status::Ok, job->textData()};
+                                            break;
+                                        case QKeychain::EntryNotFound:
+                                            result.status = Status::NotFound;
+                                            break;
+                                        default:
+                                            qCWarning(lcPlatform) << "Secure store: read failed:" << job->errorString();
+                                            result.status = Status::Error;
+                                        }
+                                        return result;
+                                    });
 }
 
 void KeychainSecureStore::write(const QString& key, const QString& value, QObject* context, WriteCallback callback) {
-    Reply<bool> reply = replyTo<bool>(context, std::move(callback));
-    onKeyringThread([service = m_service, key, value, reply]() mutable {
-        auto* job = makeJob<QKeychain::WritePasswordJob>(service, key);
-        job->setTextData(value);
-        QObject::connect(job, &QKeychain::Job::finished, job, [job, reply = std::move(reply)](QKeychain::Job*) mutable {
+    run<QKeychain::WritePasswordJob>(
+        m_service, key, replyTo<bool>(context, std::move(callback)),
+        [value](QKeychain::WritePasswordJob* job) { job->setTextData(value); },
+        [](QKeychain::WritePasswordJob* job) {
             const bool ok = job->error() == QKeychain::NoError;
             if (!ok)
                 qCWarning(lcPlatform) << "Secure store: write failed:" << job->errorString();
-            answer(std::move(reply), ok);
+            return ok;
         });
-        job->start();
-    });
 }
 
 void KeychainSecureStore::remove(const QString& key, QObject* context, WriteCallback callback) {
-    Reply<bool> reply = replyTo<bool>(context, std::move(callback));
-    onKeyringThread([service = m_service, key, reply]() mutable {
-        auto* job = makeJob<QKeychain::DeletePasswordJob>(service, key);
-        QObject::connect(job, &QKeychain::Job::finished, job, [job, reply = std::move(reply)](QKeychain::Job*) mutable {
+    run<QKeychain::DeletePasswordJob>(
+        m_service, key, replyTo<bool>(context, std::move(callback)), {}, [](QKeychain::DeletePasswordJob* job) {
             // Nothing to remove is what the caller wanted.
             const bool ok = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
             if (!ok)
                 qCWarning(lcPlatform) << "Secure store: remove failed:" << job->errorString();
-            answer(std::move(reply), ok);
+            return ok;
         });
-        job->start();
-    });
 }
