@@ -241,6 +241,47 @@ struct TableView::Private {
     int endShift() const {
         return rowChange ? qRound((rowChange->contentHeightBefore - contentHeight) * (1.0 - rowChange->t)) : 0;
     }
+
+    // The two ends of the table work alike: a view above the rows and one below them, a pull-to-refresh control at
+    // the top and one at the bottom. These take the end's slot.
+    void replaceEndView(QPointer<QWidget>& slot, QWidget* view) {
+        if (slot == view)
+            return;
+        delete slot.data();
+        slot = view;
+        if (view) {
+            view->setParent(viewport);
+            view->show();
+        }
+    }
+
+    static RefreshControl* addRefreshControl(TableView* table, QPointer<RefreshControl>& slot,
+                                             RefreshControl::Kind kind, std::function<void()> callback) {
+        removeRefreshControl(table, slot);
+        slot = new RefreshControl(table, kind, std::move(callback));
+        slot->show();
+        table->layoutVisible();
+        return slot;
+    }
+
+    static void removeRefreshControl(TableView* table, QPointer<RefreshControl>& slot) {
+        if (!slot)
+            return;
+        // Later: a control may be removed from inside its own callback.
+        RefreshControl* control = slot;
+        slot = nullptr;
+        control->hide();
+        control->deleteLater();
+        table->refreshControlChanged(nullptr);
+    }
+
+    static void setRefreshControlHidden(RefreshControl* control, bool hidden) {
+        if (!control)
+            return;
+        if (hidden)
+            control->endRefreshing();
+        control->setHidden(hidden);
+    }
 };
 
 TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent), d(new Private) {
@@ -337,14 +378,7 @@ int TableView::sectionFooterHeight() const {
 }
 
 void TableView::setTableHeaderView(QWidget* view) {
-    if (d->tableHeader != view) {
-        delete d->tableHeader.data();
-        d->tableHeader = view;
-        if (view) {
-            view->setParent(d->viewport);
-            view->show();
-        }
-    }
+    d->replaceEndView(d->tableHeader, view);
     reloadData();
 }
 
@@ -353,14 +387,7 @@ QWidget* TableView::tableHeaderView() const {
 }
 
 void TableView::setTableFooterView(QWidget* view) {
-    if (d->tableFooter != view) {
-        delete d->tableFooter.data();
-        d->tableFooter = view;
-        if (view) {
-            view->setParent(d->viewport);
-            view->show();
-        }
-    }
+    d->replaceEndView(d->tableFooter, view);
     reloadData();
 }
 
@@ -1013,40 +1040,19 @@ void TableView::settle() {
 }
 
 RefreshControl* TableView::addHeaderWithCallback(std::function<void()> callback) {
-    removeHeader();
-    d->header = new RefreshControl(this, RefreshControl::Kind::Header, std::move(callback));
-    d->header->show();
-    layoutVisible();
-    return d->header;
+    return Private::addRefreshControl(this, d->header, RefreshControl::Kind::Header, std::move(callback));
 }
 
 RefreshControl* TableView::addFooterWithCallback(std::function<void()> callback) {
-    removeFooter();
-    d->footer = new RefreshControl(this, RefreshControl::Kind::Footer, std::move(callback));
-    d->footer->show();
-    layoutVisible();
-    return d->footer;
+    return Private::addRefreshControl(this, d->footer, RefreshControl::Kind::Footer, std::move(callback));
 }
 
 void TableView::removeHeader() {
-    if (!d->header)
-        return;
-    // Later: the header may be removed from inside its own callback.
-    RefreshControl* header = d->header;
-    d->header = nullptr;
-    header->hide();
-    header->deleteLater();
-    refreshControlChanged(nullptr);
+    Private::removeRefreshControl(this, d->header);
 }
 
 void TableView::removeFooter() {
-    if (!d->footer)
-        return;
-    RefreshControl* footer = d->footer;
-    d->footer = nullptr;
-    footer->hide();
-    footer->deleteLater();
-    refreshControlChanged(nullptr);
+    Private::removeRefreshControl(this, d->footer);
 }
 
 RefreshControl* TableView::header() const {
@@ -1084,19 +1090,11 @@ bool TableView::isFooterRefreshing() const {
 }
 
 void TableView::setHeaderHidden(bool hidden) {
-    if (!d->header)
-        return;
-    if (hidden)
-        d->header->endRefreshing();
-    d->header->setHidden(hidden);
+    Private::setRefreshControlHidden(d->header, hidden);
 }
 
 void TableView::setFooterHidden(bool hidden) {
-    if (!d->footer)
-        return;
-    if (hidden)
-        d->footer->endRefreshing();
-    d->footer->setHidden(hidden);
+    Private::setRefreshControlHidden(d->footer, hidden);
 }
 
 void TableView::refreshControlChanged(RefreshControl* control) {
