@@ -1,5 +1,6 @@
 #include "Tools/CustomLoading.h"
 
+#include "support/HostWindow.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/Window.h"
 
@@ -9,7 +10,7 @@ class TestCustomLoading : public QObject {
     Q_OBJECT
 
 private:
-    Window* m_window = nullptr;
+    HostWindow m_window;
 
     QList<ProgressHUD*> huds() const { return m_window->findChildren<ProgressHUD*>(); }
 
@@ -20,15 +21,11 @@ private:
     }
 
 private Q_SLOTS:
-    void init() {
-        m_window = new Window;
-        m_window->show();
-    }
+    void init() { m_window.open(nullptr); }
 
     void cleanup() {
         CustomLoading::StopLoadingHUD();
-        delete m_window;
-        m_window = nullptr;
+        m_window.close();
         QTRY_VERIFY(!CustomLoading::HUD());
     }
 
@@ -83,13 +80,11 @@ private Q_SLOTS:
     }
 
     void withoutAWindowNothingHappens() {
-        delete m_window;
-        m_window = nullptr;
+        m_window.close();
         CustomLoading::StarLoadingHUD();
         nextTurn();
         QVERIFY(!CustomLoading::HUD());
         CustomLoading::StopLoadingHUD();
-        m_window = new Window; // for cleanup()
     }
 };
 

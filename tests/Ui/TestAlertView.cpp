@@ -1,4 +1,5 @@
 #include "support/AlertDriver.h"
+#include "support/HostWindow.h"
 #include "support/ScreenDriver.h"
 #include "Ui/AlertView.h"
 #include "Ui/StationText.h"
@@ -29,18 +30,13 @@ class TestAlertView : public QObject {
     Q_OBJECT
 
 private:
-    Window* m_window = nullptr;
+    HostWindow m_window;
 
 private Q_SLOTS:
-    void init() {
-        m_window = new Window;
-        m_window->setRootViewController(new ViewController);
-        m_window->show();
-    }
+    void init() { m_window.open(); }
 
     void cleanup() {
-        delete m_window;
-        m_window = nullptr;
+        m_window.close();
         QCOMPARE(AlertView::visibleAlerts().size(), 0);
     }
 

@@ -1,4 +1,5 @@
 #include "support/ManualClock.h"
+#include "support/HostWindow.h"
 #include "support/ScreenDriver.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/ToolkitClock.h"
@@ -14,7 +15,7 @@ class TestProgressHUD : public QObject {
     Q_OBJECT
 
 private:
-    Window* m_window = nullptr;
+    HostWindow m_window;
     // Delays before hiding run on it.
     ManualClock m_clock;
     QWidget* host() const { return m_window->contentArea(); }
@@ -23,16 +24,9 @@ private Q_SLOTS:
     void initTestCase() { ToolkitClock::install(&m_clock); }
     void cleanupTestCase() { ToolkitClock::install(nullptr); }
 
-    void init() {
-        m_window = new Window;
-        m_window->setRootViewController(new ViewController);
-        m_window->show();
-    }
+    void init() { m_window.open(); }
 
-    void cleanup() {
-        delete m_window;
-        m_window = nullptr;
-    }
+    void cleanup() { m_window.close(); }
 
     void hideAfterDelayRemovesIt() {
         QPointer<ProgressHUD> hud = new ProgressHUD(host());

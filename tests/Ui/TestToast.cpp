@@ -1,3 +1,4 @@
+#include "support/HostWindow.h"
 #include "support/ManualClock.h"
 #include "Ui/Toast.h"
 #include "Ui/ToolkitClock.h"
@@ -11,7 +12,7 @@ class TestToast : public QObject {
     Q_OBJECT
 
 private:
-    Window* m_window = nullptr;
+    HostWindow m_window;
     // A toast's time on screen runs on it.
     ManualClock m_clock;
 
@@ -25,16 +26,9 @@ private Q_SLOTS:
     void initTestCase() { ToolkitClock::install(&m_clock); }
     void cleanupTestCase() { ToolkitClock::install(nullptr); }
 
-    void init() {
-        m_window = new Window;
-        m_window->setRootViewController(new ViewController);
-        m_window->show();
-    }
+    void init() { m_window.open(); }
 
-    void cleanup() {
-        delete m_window;
-        m_window = nullptr;
-    }
+    void cleanup() { m_window.close(); }
 
     void toastShowsForItsDuration() {
         Toast::show(QStringLiteral("已复制"));
@@ -63,8 +57,7 @@ private Q_SLOTS:
     }
 
     void nothingWithoutAWindow() {
-        delete m_window;
-        m_window = nullptr;
+        m_window.close();
         Toast::show(QStringLiteral("无处显示"));
         QCOMPARE(Toast::currentText(), QString());
     }
