@@ -46,6 +46,7 @@
 
 namespace {
 const QString kPassword = QStringLiteral("demo123");
+const char* const kStorePasswordSwitch = "--store-password";
 
 enum class Stored { Nothing, FirstStartDone, ReturningUser };
 
@@ -117,8 +118,21 @@ public:
         if (!keyring.waitForFinished(10000) || keyring.exitCode() != 0)
             return fail(QStringLiteral("gnome-keyring-daemon failed to start its keyring"));
 
-        // The benchmark stores the password as the client does, through the same store, on the private bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
+        // The password is stored as the client stores it, through the same store, by a child process: a process
+        // whose session bus goes away is ended by the bus library (SIGTERM), and this one outlives the bus.
+        QProcess store;
+        QProcessEnvironment storeEnvironment = QProcessEnvironment::systemEnvironment();
+        storeEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        store.setProcessEnvironment(storeEnvironment);
+        store.setProcessChannelMode(QProcess::ForwardedChannels);
+        store.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kStorePasswordSwitch)});
+        if (!store.waitForFinished(15000) || store.exitStatus() != QProcess::NormalExit || store.exitCode() != 0)
+            return fail(QStringLiteral("the private keyring did not take the saved password"));
+        return true;
+    }
+
+    // In the child: stores the sample customer's password on the bus of DBUS_SESSION_BUS_ADDRESS.
+    static int storePassword() {
         KeychainSecureStore store;
         std::optional<bool> stored;
         QEventLoop loop;
@@ -128,9 +142,7 @@ public:
         });
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
-        if (!stored.value_or(false))
-            return fail(QStringLiteral("the private keyring did not take the saved password"));
-        return true;
+        return stored.value_or(false) ? 0 : 1;
     }
 
     QString address() const { return m_address; }
@@ -319,6 +331,10 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
 int run(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.contains(QLatin1String(kStorePasswordSwitch)))
+        return PrivateKeyring::storePassword();
+    // Each line as it is printed: a run cut short still shows its rounds.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = runsFromArguments(argc, argv, 7);
     QStringList platforms{QStringLiteral("offscreen")};
     if (qEnvironmentVariableIsSet("DISPLAY"))
