@@ -85,7 +85,8 @@ int WelcomePageViewController::currentPage() const {
 void WelcomePageViewController::decodePage(int page) {
     if (page < 0 || page >= m_pages.size() || m_decoded.at(page) == m_imageNames.at(page))
         return;
-    m_pages.at(page)->setPixmap(Images::named(m_imageNames.at(page)));
+    QLabel* image = m_pages.at(page);
+    image->setPixmap(Images::named(m_imageNames.at(page), image->size() * image->devicePixelRatio()));
     m_decoded[page] = m_imageNames.at(page);
 }
 

@@ -41,7 +41,10 @@ void WelcomeViewController::viewDidLoad() {
     WelcomeImageView->setGeometry(rect());
     m_imageName = Images::screenVariant(QStringLiteral("640"));
     // Decoded as the splash is first drawn: a start without a saved login replaces it before that.
-    FirstPaint::before(WelcomeImageView, [this] { WelcomeImageView->setPixmap(Images::named(m_imageName)); });
+    FirstPaint::before(WelcomeImageView, [this] {
+        WelcomeImageView->setPixmap(
+            Images::named(m_imageName, WelcomeImageView->size() * WelcomeImageView->devicePixelRatio()));
+    });
     WelcomeImageView->lower();
     // As the window's first root this screen loads while being shown, after Qt has shown the children it had.
     WelcomeImageView->show();

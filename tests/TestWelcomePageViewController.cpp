@@ -71,11 +71,12 @@ private Q_SLOTS:
         QCOMPARE(guide->pageControl->numberOfPages(), 3);
         // The page in view is there for the first paint, the next one once that has been drawn, the last one when
         // the user reaches the page before it.
-        QCOMPARE(images.at(0)->pixmap().size(), QSize(320, height));
-        QTRY_COMPARE(images.at(1)->pixmap().size(), QSize(320, height));
+        // Each decoded at its page's size, so that the page keeps no second, scaled copy.
+        QCOMPARE(images.at(0)->pixmap().size(), page);
+        QTRY_COMPARE(images.at(1)->pixmap().size(), page);
         QVERIFY(images.at(2)->pixmap().isNull());
         scrollTo(guide, 1);
-        QCOMPARE(images.at(2)->pixmap().size(), QSize(320, height));
+        QCOMPARE(images.at(2)->pixmap().size(), page);
     }
 
     void buttonShowsOnTheLastPageOnly() {

@@ -257,7 +257,10 @@ private Q_SLOTS:
         QVERIFY(splash->WelcomeImageView->isVisible());
         QTRY_VERIFY(!splash || !splash->WelcomeImageView->pixmap().isNull());
         QVERIFY(splash);
-        QCOMPARE(splash->WelcomeImageView->pixmap().toImage(), Images::named(image).toImage());
+        // Decoded at the label's size: the label keeps no second, scaled copy.
+        QCOMPARE(splash->WelcomeImageView->pixmap().size(), splash->WelcomeImageView->size());
+        QCOMPARE(splash->WelcomeImageView->pixmap().toImage(),
+                 Images::named(image, splash->WelcomeImageView->size()).toImage());
     }
 
     void versionCheck_data() {

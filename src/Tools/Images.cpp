@@ -23,28 +23,50 @@ static void registerResources() {
     Q_UNUSED(registered)
 }
 
-QPixmap Images::named(const QString& name) {
-    registerResources();
+namespace {
+QString baseName(const QString& name) {
     QString base = name;
     if (base.endsWith(QLatin1String(".png")))
         base.chop(4);
-    const QString key = QStringLiteral("cardclient-image:") + base;
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
+    return base;
+}
+
+QImage decoded(const QString& base) {
+    registerResources();
     // All our images are PNG: with the format named, Qt does not load every image plugin it has to ask each whether
     // it reads the file (a few milliseconds on the way to the first screen).
     QImageReader reader(QStringLiteral(":/images/%1.png").arg(base), "png");
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    QImage image = reader.read();
+    if (image.isNull())
         qCWarning(lcShell).noquote() << "No image named" << base;
+    return image;
+}
+} // namespace
+
+QPixmap Images::named(const QString& name) {
+    const QString base = baseName(name);
+    const QString key = QStringLiteral("cardclient-image:") + base;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    }
+    const QImage image = decoded(base);
+    if (image.isNull())
+        return pixmap;
     pixmap = QPixmap::fromImage(image);
     if (image.sizeInBytes() <= kCachedImageBytes)
         QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QPixmap Images::named(const QString& name, const QSize& pixelSize) {
+    QPixmap pixmap = QPixmap::fromImage(decoded(baseName(name)));
+    if (pixmap.isNull() || pixelSize.isEmpty() || pixmap.size() == pixelSize)
+        return pixmap;
+    // Scaled as a label scales its picture, from the picture's own pixels: it looks exactly the same.
+    QImage image = pixmap.toImage();
+    pixmap = QPixmap();
+    return QPixmap::fromImage(image.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QString Images::screenVariant(const QString& baseName) {

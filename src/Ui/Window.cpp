@@ -4,14 +4,39 @@
 #include "Ui/ViewController.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 
 namespace {
 QList<Window*> g_windows;
-}
+
+// The old root's picture as it fades out over the new root, drawn straight with its opacity: an opacity effect
+// would render the label into another picture of the whole screen for every frame and keep it to the end.
+class FadingPicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setOpacity(qreal opacity) {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (m_opacity <= 0)
+            return;
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, pixmap());
+    }
+
+private:
+    qreal m_opacity = 1;
+};
+} // namespace
 
 struct Window::Private {
     QSize screenSize;
@@ -157,7 +182,7 @@ void Window::setRootViewController(ViewController* controller, const Transition&
     }
 
     // The old root lives on as a picture between the new root and the overlays.
-    auto* picture = new QLabel(d->content);
+    auto* picture = new FadingPicture(d->content);
     picture->setObjectName(QStringLiteral("transitionSnapshot"));
     picture->setPixmap(snapshot);
     picture->setGeometry(d->content->rect());
@@ -166,12 +191,12 @@ void Window::setRootViewController(ViewController* controller, const Transition&
 
     QAbstractAnimation* animation = nullptr;
     if (transition.type == Transition::Type::Fade) {
-        auto* effect = new QGraphicsOpacityEffect(picture);
-        picture->setGraphicsEffect(effect);
-        auto* fade = new QPropertyAnimation(effect, "opacity", this);
+        auto* fade = new QVariantAnimation(this);
         fade->setStartValue(1.0);
         fade->setEndValue(0.0);
         fade->setDuration(transition.durationMs);
+        connect(fade, &QVariantAnimation::valueChanged, picture,
+                [picture](const QVariant& opacity) { picture->setOpacity(opacity.toReal()); });
         animation = fade;
     } else {
         const int w = d->content->width();

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void everyNamedImageExists_data();
     void everyNamedImageExists();
     void unknownNameIsNull();
+    void decodedAtASizeIsTheImageScaled();
     void screenVariantFollowsWindowHeight_data();
     void screenVariantFollowsWindowHeight();
 };
@@ -70,6 +71,19 @@ void TestImages::everyNamedImageExists() {
 void TestImages::unknownNameIsNull() {
     QTest::ignoreMessage(QtWarningMsg, "No image named NoSuchImage");
     QVERIFY(Images::named(QStringLiteral("NoSuchImage")).isNull());
+}
+
+void TestImages::decodedAtASizeIsTheImageScaled() {
+    // A full-screen picture decoded for its label looks exactly as the label would draw the picture scaled.
+    const QSize label(320, 548);
+    const QImage atSize = Images::named(QStringLiteral("640_1136"), label).toImage();
+    QCOMPARE(atSize.size(), label);
+    const QImage scaled = Images::named(QStringLiteral("640_1136"))
+                              .toImage()
+                              .scaled(label, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(atSize.convertToFormat(QImage::Format_ARGB32), scaled.convertToFormat(QImage::Format_ARGB32));
+    // An empty size is the image's own.
+    QCOMPARE(Images::named(QStringLiteral("Tabbar_1"), QSize()).size(), QSize(30, 30));
 }
 
 void TestImages::screenVariantFollowsWindowHeight_data() {

@@ -197,6 +197,36 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() >= 380);
     }
 
+    void fadeDrawsTheOldRootFadingOverTheNewOne() {
+        const auto paintedScreen = [](const QColor& colour) {
+            auto* screen = new ViewController;
+            screen->setAutoFillBackground(true);
+            QPalette palette = screen->palette();
+            palette.setColor(QPalette::Window, colour);
+            screen->setPalette(palette);
+            return screen;
+        };
+        Window window;
+        window.setRootViewController(paintedScreen(Qt::red));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Window::Transition fade;
+        fade.type = Window::Transition::Type::Fade;
+        // Long enough that the picture is caught half way on any machine.
+        fade.durationMs = 20000;
+        window.setRootViewController(paintedScreen(Qt::blue), fade);
+        const QPoint middle = window.contentArea()->geometry().center();
+        const auto drawn = [&] { return window.grab().toImage().pixelColor(middle); };
+        QCOMPARE(drawn(), QColor(Qt::red));
+        // The old root's picture grows transparent over the new root: a mix of both.
+        QTRY_VERIFY_WITH_TIMEOUT(drawn().red() < 250, 10000);
+        const QColor mixed = drawn();
+        QVERIFY(mixed.blue() > 0);
+        QVERIFY(mixed.red() > 0);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(drawn(), QColor(Qt::blue));
+    }
+
     void switchDuringATransitionCompletesIt() {
         QStringList log;
         Window window;

@@ -11,7 +11,6 @@
 #include "Views/LockView/LockViewDriver.h"
 #include "support/ScreenFixture.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -127,7 +126,7 @@ void TestUnlockViewController::storedPatternOpensMainScreen() {
     QVERIFY(m_f->window()->isTransitioning());
     auto* snapshot = m_f->window()->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
     QVERIFY(snapshot);
-    QVERIFY(qobject_cast<QGraphicsOpacityEffect*>(snapshot->graphicsEffect()));
+    QVERIFY(!snapshot->pixmap().isNull());
     QVERIFY(ScreenDriver::settle());
     QTRY_VERIFY(m_screen.isNull());
     QVERIFY(DataModel::shareDataSource()->UserIsLogin);
