@@ -4,7 +4,10 @@
 // One walk fills what is filled once (fonts, images, the caches of the style); ten more walks follow, and the growth
 // over them is printed, resident and on the heap, walk by walk and in total. Goal: less than 1 MiB in ten walks.
 //
-//   BenchScreenWalk [--walks N]
+//   BenchScreenWalk [--walks N] [--runs N]
+//
+// Each run is a fresh process (this program again, with --one-run); the growth over the ten walks is printed as the
+// median of the runs (at least seven) with the smallest and largest.
 //
 // Left out: the purchase screen, whose web engine has a benchmark of its own (BenchCommodityBuy), and the splash
 // screen, which replaces the window's root as it logs in. Offscreen unless QT_QPA_PLATFORM or a display says
@@ -55,10 +58,13 @@
 
 #include "ProcessFigures.h"
 #include "SampleStationProcess.h"
+#include "Series.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -303,6 +309,7 @@ int run(int argc, char* argv[]) {
     const double heapMiB = double(before.heapKiB - warm.heapKiB) / 1024;
     std::printf("%d walks after the first: resident %+.2f MiB, heap %+.2f MiB (goal: less than %.1f MiB: %s)\n", walks,
                 residentMiB, heapMiB, kGoalMiB, residentMiB < kGoalMiB ? "met" : "MISSED");
+    std::printf("growth resident_mib=%.3f heap_mib=%.3f\n", residentMiB, heapMiB);
     if (opened != (walks + 1) * walk.size()) {
         std::printf("FAILED: not every screen was opened\n");
         return 1;
@@ -311,8 +318,48 @@ int run(int argc, char* argv[]) {
 }
 } // namespace
 
+// Runs the walk in fresh processes and prints the median growth; non-zero when a run failed.
+int runAll(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const int runs = runsFromArguments(argc, argv, 7);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const qsizetype at = arguments.indexOf(QStringLiteral("--runs"));
+    if (at >= 0)
+        arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
+    arguments.append(QStringLiteral("--one-run"));
+    Series resident;
+    Series heap;
+    static const QRegularExpression growth(QStringLiteral("growth resident_mib=(\\S+) heap_mib=(\\S+)"));
+    for (int i = 1; i <= runs; ++i) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+        const bool finished = process.waitForFinished(600000);
+        const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        const QRegularExpressionMatch match = growth.match(output);
+        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !match.hasMatch()) {
+            std::printf("FAILED: run %d did not complete:\n%s\n", i, qPrintable(output));
+            return 1;
+        }
+        resident.add(match.captured(1).toDouble());
+        heap.add(match.captured(2).toDouble());
+        std::printf("run %d: resident %+.2f MiB, heap %+.2f MiB over the walks after the first\n", i,
+                    resident.at(i - 1), heap.at(i - 1));
+        std::fflush(stdout);
+    }
+    std::printf("BenchScreenWalk, %d runs: growth over the walks after the first, median (min-max): resident %s MiB, "
+                "heap %s MiB; goal: less than %.1f MiB: %s\n",
+                runs, resident.text(2).c_str(), heap.text(2).c_str(), kGoalMiB,
+                resident.median() < kGoalMiB ? "met" : "MISSED");
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return run(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--one-run")
+            return run(argc, argv);
+    }
+    return runAll(argc, argv);
 }
