@@ -39,7 +39,7 @@ public:
     // True on the short phone screen (Window::isShortScreen of this screen's window, else of the key window), for
     // the few things that differ there; sizes come from the screen's own rect.
     bool isShortScreen() const;
-    // The phone's height H that frames of lists are given in: 568 on the tall phone, 480 on every other screen.
+    // The phone's height H that frames of lists are given in: 480 on the short phone, 568 on every taller screen.
     int phoneHeight() const { return isShortScreen() ? kShortPhoneHeight : kTallPhoneHeight; }
     static constexpr int kTallPhoneHeight = 568;
     static constexpr int kShortPhoneHeight = 480;

@@ -50,6 +50,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("suffix");
         QTest::newRow("480") << 480 << "_960";
         QTest::newRow("568") << 568 << "_1136";
+        QTest::newRow("600") << 600 << "_1136";
     }
 
     void pagesFollowTheScreenHeight() {

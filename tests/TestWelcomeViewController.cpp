@@ -243,6 +243,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("image");
         QTest::newRow("short") << 480 << "640_960";
         QTest::newRow("tall") << 568 << "640_1136";
+        QTest::newRow("taller") << 600 << "640_1136";
     }
 
     void splashImage() {

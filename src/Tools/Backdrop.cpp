@@ -30,8 +30,8 @@ QPoint Backdrop::screenCentreIn(const QWidget* host, bool keyboardUp) {
     const Window* window = Window::keyWindow();
     if (!window || !host)
         return QPoint();
-    // The phone's H: the tall phone's 568 points, every other screen the short phone's 480.
-    const int h = window->isShortScreen() ? 480 : 568;
+    // The phone's H: the short phone's 480 points, every taller screen the tall phone's 568.
+    const int h = window->isShortScreen() ? Window::kShortScreenHeight : 568;
     const int w = window->screenSize().width();
     const QPoint centre(w / 2, (keyboardUp ? h - Keyboard::kHeight : h) / 2);
     return host->mapFrom(window, centre);

@@ -46,9 +46,11 @@ public:
     // True while a root switch is being animated.
     bool isTransitioning() const;
     QSize screenSize() const;
-    // The one place that says which phone this is: only the tall phone's exact 320 x 568 is tall; every other
-    // screen gets the short phone's layout and images.
-    bool isShortScreen() const { return screenSize() != QSize(320, 568); }
+    // The one place that says which phone this is: a screen no taller than the short phone's 480 gets its layout and
+    // images; every taller one gets the tall phone's.
+    bool isShortScreen() const { return screenSize().height() <= kShortScreenHeight; }
+
+    static constexpr int kShortScreenHeight = 480;
 
     static constexpr int kStatusBarHeight = 20;
 

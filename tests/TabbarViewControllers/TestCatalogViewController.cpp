@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::newRow("tall phone") << QSize(320, 568) << 455;
         QTest::newRow("short phone") << QSize(320, 480) << 367;
-        QTest::newRow("another screen") << QSize(375, 667) << 367;
+        QTest::newRow("taller screen") << QSize(320, 600) << 455;
     }
 
     void tableFrame() {

@@ -91,7 +91,7 @@ void TestImages::screenVariantFollowsWindowHeight_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("tall") << QSize(320, 568) << "640_1136";
     QTest::newRow("short") << QSize(320, 480) << "640_960";
-    QTest::newRow("any other size") << QSize(375, 667) << "640_960";
+    QTest::newRow("taller") << QSize(320, 600) << "640_1136";
 }
 
 void TestImages::screenVariantFollowsWindowHeight() {

@@ -45,14 +45,28 @@ private Q_SLOTS:
                 QCOMPARE(Window::keyWindow(), &shortWindow);
                 QVERIFY(shortWindow.isShortScreen());
             }
-            // Only the tall phone's exact size is tall.
-            QVERIFY(Window(QSize(375, 667)).isShortScreen());
             QCOMPARE(Window::keyWindow(), &window);
             QVERIFY(!window.isShortScreen());
             QCOMPARE(window.size(), QSize(320, 568));
             QCOMPARE(window.contentArea()->geometry(), QRect(0, Window::kStatusBarHeight, 320, 548));
         }
         QCOMPARE(Window::keyWindow(), nullptr);
+    }
+
+    // The short phone's layout and images go to screens up to its height; a taller window is no short phone.
+    void shortScreenIsUpTo480High_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shortScreen");
+        QTest::newRow("320x480") << QSize(320, 480) << true;
+        QTest::newRow("320x568") << QSize(320, 568) << false;
+        QTest::newRow("320x600") << QSize(320, 600) << false;
+        QTest::newRow("320x481") << QSize(320, 481) << false;
+        QTest::newRow("375x667") << QSize(375, 667) << false;
+    }
+    void shortScreenIsUpTo480High() {
+        QFETCH(QSize, size);
+        QFETCH(bool, shortScreen);
+        QCOMPARE(Window(size).isShortScreen(), shortScreen);
     }
 
     void rootAppearsWhenTheWindowIsShown() {

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("screenSize");
         QTest::newRow("320x568") << QSize(320, 568);
         QTest::newRow("320x480") << QSize(320, 480);
-        QTest::newRow("other size") << QSize(375, 667);
+        QTest::newRow("320x600") << QSize(320, 600);
     }
 
     void tableFillsTheScreenBelowTheBars() {

@@ -263,7 +263,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::newRow("tall phone") << QSize(320, 568) << 504;
         QTest::newRow("short phone") << QSize(320, 480) << 416;
-        QTest::newRow("another screen") << QSize(375, 667) << 416;
+        QTest::newRow("taller screen") << QSize(320, 600) << 504;
     }
 
     void tableFrame() {

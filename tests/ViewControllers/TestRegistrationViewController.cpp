@@ -443,6 +443,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("distance");
         QTest::newRow("tall") << QSize(320, 568) << 80;
         QTest::newRow("short") << QSize(320, 480) << 168;
+        QTest::newRow("taller") << QSize(320, 600) << 80;
     }
 
     void lowerFieldsMoveTheViewUpAndBack() {

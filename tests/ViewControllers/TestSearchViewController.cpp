@@ -145,7 +145,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::newRow("tall phone") << QSize(320, 568) << 460;
         QTest::newRow("short phone") << QSize(320, 480) << 372;
-        QTest::newRow("another screen") << QSize(375, 667) << 372;
+        QTest::newRow("taller screen") << QSize(320, 600) << 460;
     }
 
     void setUpAndFrame() {

@@ -239,7 +239,7 @@ private Q_SLOTS:
         }
         QCOMPARE(screen->tableView->numberOfRowsInSection(0), 0);
         // Not exactly the tall phone: the short phone's frame.
-        QCOMPARE(screen->tableView->geometry(), QRect(0, 0, 375, 416));
+        QCOMPARE(screen->tableView->geometry(), QRect(0, 0, 375, 504));
     }
 };
 

@@ -246,6 +246,7 @@ void TestUnlockViewController::layout_data() {
     QTest::addColumn<int>("liftButton");
     QTest::newRow("tall") << QSize(320, 568) << 192 << 0 << 0;
     QTest::newRow("short") << QSize(320, 480) << 152 << 15 << 80;
+    QTest::newRow("taller") << QSize(320, 600) << 192 << 0 << 0;
 }
 
 void TestUnlockViewController::layout() {
