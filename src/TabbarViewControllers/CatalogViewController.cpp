@@ -6,7 +6,6 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Nib.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/TwoDirectoryViewController.h"
 
@@ -51,11 +50,8 @@ void CatalogViewController::viewDidLoad() {
 }
 
 void CatalogViewController::openCategory(const QJsonObject& record) {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
     auto* children = new TwoDirectoryViewController;
     children->NavTitleStr = Answer::text(record, CategoryList::kCategoryName);
     children->CategoryID = Answer::text(record, CategoryList::kCategoryID);
-    navigation->pushViewController(children, true);
+    pushFromTap(children);
 }

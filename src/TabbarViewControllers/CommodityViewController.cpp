@@ -5,7 +5,6 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Nib.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 
@@ -49,12 +48,11 @@ void CommodityViewController::viewDidLoad() {
 
 void CommodityViewController::CommodityViewCellBtnActionWithTag(int tag) {
     const std::optional<QString> productID = DataSource->productIDAt(tag);
-    NavigationController* navigation = navigationController();
-    if (!productID || !navigation)
+    if (!productID)
         return;
     auto* buy = new CommodityBuyViewController;
     buy->ProductID = *productID;
     // The purchase shows without the tab bar; back here the bar returns.
     buy->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(buy, true);
+    pushFromTap(buy);
 }

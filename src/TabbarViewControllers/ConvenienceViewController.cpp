@@ -9,7 +9,6 @@
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
 #include "Ui/ImageView.h"
-#include "Ui/NavigationController.h"
 #include "Ui/PagedBanner.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
@@ -183,12 +182,6 @@ void ConvenienceViewController::didSelectRowAtIndexPath(TableView* tableView, co
 
 // The pushed screen shows without the tab bar, which is back when the user returns to the tab.
 void ConvenienceViewController::pushHidingTabBar(ViewController* screen) {
-    NavigationController* navigation = navigationController();
-    // One screen per tap: a second tap while it slides in finds the home tab covered.
-    if (!navigation || navigation->topViewController() != this) {
-        delete screen;
-        return;
-    }
     screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    pushFromTap(screen);
 }

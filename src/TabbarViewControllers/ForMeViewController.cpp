@@ -8,7 +8,6 @@
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
 #include "Ui/BadgeView.h"
-#include "Ui/NavigationController.h"
 #include "Ui/StationText.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/AccountSecurityViewController.h"
@@ -273,12 +272,7 @@ void ForMeViewController::BtnAction(int senderTag) {
 void ForMeViewController::open(ViewController* screen) {
     if (!screen)
         return;
-    NavigationController* nav = navigationController();
-    if (!nav) {
-        delete screen;
-        return;
-    }
     // The pushed screen and those above it show without the tab bar, which comes back on the return to this tab.
     screen->hidesBottomBarWhenPushed = true;
-    nav->pushViewController(screen, true);
+    pushFromTap(screen);
 }

@@ -55,6 +55,22 @@ NavigationController* ViewController::navigationController() const {
     return nullptr;
 }
 
+bool ViewController::canPushFromTap() const {
+    const NavigationController* navigation = navigationController();
+    return navigation && navigation->topViewController() == this;
+}
+
+bool ViewController::pushFromTap(ViewController* screen) {
+    if (!screen)
+        return false;
+    if (!canPushFromTap()) {
+        delete screen;
+        return false;
+    }
+    navigationController()->pushViewController(screen, true);
+    return true;
+}
+
 TabBarController* ViewController::tabBarController() const {
     for (ViewController* p = m_parentController; p; p = p->m_parentController) {
         if (auto* tabs = qobject_cast<TabBarController*>(p))

@@ -51,6 +51,13 @@ public:
     // When true, the tab bar is hidden while this screen is on a navigation stack inside a tab.
     bool hidesBottomBarWhenPushed = false;
 
+    // The push a tap makes: pushes screen, animated, on this screen's navigation stack while this screen is the top
+    // of it, and deletes it otherwise. A second tap that comes while the first screen slides in (a double tap) finds
+    // this screen covered and pushes nothing. True when the screen was pushed.
+    bool pushFromTap(ViewController* screen);
+    // Whether a tap on this screen may push now (what pushFromTap checks), for a tap that does more than push.
+    bool canPushFromTap() const;
+
     // Modal presentation over this screen (or over what it already presents). The presented screen is owned by the
     // presenter until dismissed, then deleted. The completion runs once the transition has finished.
     void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});

@@ -10,7 +10,6 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/ChangePasswordViewController.h"
 #include "ViewControllers/GesturePwdViewController.h"
@@ -146,21 +145,18 @@ QString AccountSecurityViewController::maskedMobile(const QString& mobile) {
 
 void AccountSecurityViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    NavigationController* nav = navigationController();
-    if (!nav)
-        return;
     switch (indexPath.row) {
     case LoginPasswordRow:
-        nav->pushViewController(new ChangePasswordViewController, true);
+        pushFromTap(new ChangePasswordViewController);
         break;
     case TradePasswordRow: {
         auto* screen = new NewTradePasswordSetViewController;
         screen->IsTradePassword = tradePasswordIsOn();
-        nav->pushViewController(screen, true);
+        pushFromTap(screen);
         break;
     }
     case GestureRow:
-        nav->pushViewController(new GesturePwdViewController, true);
+        pushFromTap(new GesturePwdViewController);
         break;
     default:
         break;

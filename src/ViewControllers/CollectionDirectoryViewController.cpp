@@ -7,7 +7,6 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Nib.h"
 #include "Tools/NoDataView.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
 
@@ -62,11 +61,8 @@ void CollectionDirectoryViewController::viewDidLayoutSubviews() {
 }
 
 void CollectionDirectoryViewController::openCategory(const QJsonObject& record) {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
     auto* products = new CommodityListViewController;
     products->NavTitleStr = Answer::text(record, CategoryList::kName);
     products->CategoryID = Answer::text(record, CategoryList::kCategoryID);
-    navigation->pushViewController(products, true);
+    pushFromTap(products);
 }

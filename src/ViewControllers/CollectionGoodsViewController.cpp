@@ -6,7 +6,6 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/NoDataView.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 
@@ -53,10 +52,9 @@ void CollectionGoodsViewController::viewDidLayoutSubviews() {
 
 void CollectionGoodsViewController::CommodityViewCellBtnActionWithTag(int tag) {
     const std::optional<QString> productID = DataSource->productIDAt(tag);
-    NavigationController* navigation = navigationController();
-    if (!productID || !navigation)
+    if (!productID)
         return;
     auto* buy = new CommodityBuyViewController;
     buy->ProductID = *productID;
-    navigation->pushViewController(buy, true);
+    pushFromTap(buy);
 }

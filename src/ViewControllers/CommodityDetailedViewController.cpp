@@ -7,7 +7,6 @@
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/SelectableButton.h"
 #include "Ui/StationText.h"
 #include "ViewControllers/CommodityBuyViewController.h"
@@ -117,12 +116,9 @@ void CommodityDetailedViewController::BtnAction(int tag) {
     }
     if (tag != kBuyTag)
         return;
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
     auto* buy = new CommodityBuyViewController;
     buy->ProductID = ProductID;
-    navigation->pushViewController(buy, true);
+    pushFromTap(buy);
 }
 
 void CommodityDetailedViewController::toggleFavourite() {

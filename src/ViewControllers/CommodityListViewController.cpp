@@ -6,7 +6,6 @@
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 
@@ -57,10 +56,9 @@ void CommodityListViewController::viewDidLayoutSubviews() {
 
 void CommodityListViewController::CommodityViewCellBtnActionWithTag(int tag) {
     const std::optional<QString> productID = DataSource->productIDAt(tag);
-    NavigationController* navigation = navigationController();
-    if (!productID || !navigation)
+    if (!productID)
         return;
     auto* buy = new CommodityBuyViewController;
     buy->ProductID = *productID;
-    navigation->pushViewController(buy, true);
+    pushFromTap(buy);
 }

@@ -158,8 +158,7 @@ void LoginViewController::BtnAction(int tag) {
 }
 
 void LoginViewController::pushAddStation() {
-    if (auto* nav = navigationController())
-        nav->pushViewController(new AddStationViewController, true);
+    pushFromTap(new AddStationViewController);
 }
 
 void LoginViewController::showStationList() {
@@ -273,7 +272,6 @@ void LoginViewController::registerOnCurrentStation() {
     alert->showAlertViewWithCompleteBlock([self](int buttonIndex) {
         if (buttonIndex != 1 || !self)
             return;
-        if (auto* nav = self->navigationController())
-            nav->pushViewController(new NewRegistrationViewController, true);
+        self->pushFromTap(new NewRegistrationViewController);
     });
 }

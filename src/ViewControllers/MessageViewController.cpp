@@ -8,7 +8,6 @@
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
 
@@ -88,6 +87,9 @@ TableViewCell* MessageViewController::cellForRowAtIndexPath(TableView* tableView
 
 void MessageViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
+    // A second tap while the detail slides in opens nothing and marks nothing.
+    if (!canPushFromTap())
+        return;
     const QString pid = Answer::text(DataSource->records().value(indexPath.row), QStringLiteral("PID"));
     auto* detail = new NoticeDetailsViewController;
     detail->PID = pid;
@@ -97,10 +99,7 @@ void MessageViewController::didSelectRowAtIndexPath(TableView* tableView, const 
     Request::ReadMessageWithCustomerID(
         DataModel::shareDataSource()->CustomerID, pid,
         AnswerHandler(this).silentRefusal().onSuccess([this, pid](const QJsonObject&) { markRead(pid); }));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(detail, true);
-    else
-        delete detail;
+    pushFromTap(detail);
 }
 
 void MessageViewController::markRead(const QString& pid) {

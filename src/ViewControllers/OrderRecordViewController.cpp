@@ -10,7 +10,6 @@
 #include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/OrderDetailsViewController.h"
 #include "Views/OrderRecordTopView.h"
@@ -249,8 +248,5 @@ void OrderRecordViewController::didSelectRowAtIndexPath(TableView* tableView, co
     auto* detail = new OrderDetailsViewController;
     detail->OrderID = Answer::text(item, QStringLiteral("OrderID"));
     detail->Status = Answer::text(item, QStringLiteral("Status"));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(detail, true);
-    else
-        delete detail;
+    pushFromTap(detail);
 }

@@ -6,7 +6,6 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "ViewControllers/PhoneRechargeEnterViewController.h"
 
 #include <QFrame>
@@ -195,14 +194,10 @@ void PhoneRechargeViewController::BtnAction(int tag) {
             tooles::showHUDWithText(QStringLiteral("请选择需要充值的金额"), kHudSeconds);
             return;
         }
-        NavigationController* navigation = navigationController();
-        // One confirmation per tap: a second tap while it slides in finds this screen covered.
-        if (!navigation || navigation->topViewController() != this)
-            return;
         auto* enter = new PhoneRechargeEnterViewController;
         enter->PhoneNumber = TextF_1->text();
         enter->RechargeAmount = Lab_1->text();
-        navigation->pushViewController(enter, true);
+        pushFromTap(enter);
         return;
     }
     default:

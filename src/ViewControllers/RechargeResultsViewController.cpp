@@ -3,7 +3,6 @@
 #include "Request/Answer.h"
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
-#include "Ui/NavigationController.h"
 #include "ViewControllers/OrderDetailsViewController.h"
 #include "Ui/StationText.h"
 
@@ -162,8 +161,5 @@ void RechargeResultsViewController::BtnAction() {
     detail->OrderID = OrderID;
     if (const std::optional<QString> status = orderStatusTextForKind(payResultsType))
         detail->Status = *status;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(detail, true);
-    else
-        delete detail;
+    pushFromTap(detail);
 }

@@ -64,13 +64,12 @@ const NibRegistration kNib(kNibName, buildLayout);
 
 // A screen pushed from a tab's root shows without the tab bar.
 void pushFromTab(QPointer<ViewController> presenter, ViewController* screen) {
-    NavigationController* navigation = presenter ? presenter->navigationController() : nullptr;
-    if (!navigation) {
+    if (!presenter) {
         delete screen;
         return;
     }
     screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    presenter->pushFromTap(screen);
 }
 } // namespace
 

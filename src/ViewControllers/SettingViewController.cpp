@@ -3,7 +3,6 @@
 #include "Cells/AccountSecurityViewCell.h"
 #include "Platform/AppConfig.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/FeedbackViewController.h"
 #include "ViewControllers/PushSettingViewController.h"
@@ -63,13 +62,10 @@ TableViewCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView
 
 void SettingViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    NavigationController* nav = navigationController();
     if (indexPath.section == 0 && indexPath.row == 0) {
-        if (nav)
-            nav->pushViewController(new PushSettingViewController, true);
+        pushFromTap(new PushSettingViewController);
     } else if (indexPath.section == 1 && indexPath.row == 0) {
-        if (nav)
-            nav->pushViewController(new FeedbackViewController, true);
+        pushFromTap(new FeedbackViewController);
     } else if (indexPath.section == 1 && indexPath.row == 1) {
         tooles::OpenUrl(AppConfig::storePageUrl());
     }

@@ -8,7 +8,6 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/NoDataView.h"
 #include "Tools/tooles.h"
-#include "Ui/NavigationController.h"
 #include "Ui/StationText.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityListViewController.h"
@@ -59,12 +58,9 @@ void TwoDirectoryViewController::CollectBtndidSelectRowAtIndex(QAbstractButton* 
 }
 
 void TwoDirectoryViewController::openCategory(const QJsonObject& record) {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
     // There is no third level: every sub-category opens its products.
     auto* products = new CommodityListViewController;
     products->NavTitleStr = Answer::text(record, CategoryList::kCategoryName);
     products->CategoryID = Answer::text(record, CategoryList::kCategoryID);
-    navigation->pushViewController(products, true);
+    pushFromTap(products);
 }

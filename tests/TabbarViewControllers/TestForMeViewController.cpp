@@ -339,6 +339,45 @@ private Q_SLOTS:
         QVERIFY(!m_tabs->tabBar()->isVisible());
     }
 
+    // A quick double tap on the header, a row or the settings button pushes its screen once: one "返回" leads back
+    // and the screen asks the station once.
+    void doubleTapPushesOneScreen_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("screen");
+        QTest::addColumn<QString>("request"); // what the screen asks when it opens; empty: nothing
+        QTest::newRow("header") << "header" << QByteArray("MyAccountViewController") << QString();
+        QTest::newRow("orders row") << "orders" << QByteArray("OrderRecordViewController")
+                                    << QStringLiteral("apiMobile.SaleOrder.OrderSearch");
+        QTest::newRow("settings") << "settings" << QByteArray("SettingViewController") << QString();
+    }
+
+    void doubleTapPushesOneScreen() {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, screen);
+        QFETCH(QString, request);
+        open();
+        QVERIFY(ScreenDriver::settle());
+        QWidget* tapped = target == QLatin1String("header")   ? m_screen->View_1
+                          : target == QLatin1String("orders") ? static_cast<QWidget*>(cell(2, 0))
+                                                              : m_screen->settingButton;
+        QVERIFY(tapped && tapped->isVisible());
+        const QPoint at = tapped->mapTo(m_f->window(), tapped->rect().center());
+        m_f->station().clearRequests();
+        // Two taps as the window system delivers them, the second before the first push has slid in.
+        QTest::mouseClick(m_f->window()->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(m_f->window()->windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(ScreenDriver::settle());
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_nav->viewControllers().size(), 2);
+        QCOMPARE(QByteArray(top()->metaObject()->className()), screen);
+        if (!request.isEmpty()) {
+            int asked = 0;
+            for (const FakeStation::Received& received : m_f->station().requests())
+                asked += received.methodName == request ? 1 : 0;
+            QCOMPARE(asked, 1);
+        }
+    }
+
     void menuRowsKeepTheirOwnValuesWhileScrolling() {
         setUnread(QStringLiteral("120"));
         open(QSize(320, 480));

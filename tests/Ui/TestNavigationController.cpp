@@ -140,6 +140,24 @@ private Q_SLOTS:
         QCOMPARE(third->pos(), QPoint(0, 0));
     }
 
+    // The push a tap makes comes only from the top screen: a second tap while the first push slides in pushes
+    // nothing, and the screen it made goes.
+    void pushFromTapOnlyFromTheTop() {
+        auto* second = new RecordingViewController(QStringLiteral("second"), &m_log);
+        QVERIFY(m_root->pushFromTap(second));
+        QCOMPARE(m_nav->topViewController(), second);
+        QPointer<ViewController> third = new RecordingViewController(QStringLiteral("third"), &m_log);
+        QVERIFY(!m_root->pushFromTap(third));
+        QVERIFY(third.isNull());
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(m_nav->viewControllers(), (QList<ViewController*>{m_root, second}));
+        // A screen on no navigation stack pushes nothing either.
+        ViewController loose;
+        QPointer<ViewController> fourth = new ViewController;
+        QVERIFY(!loose.pushFromTap(fourth));
+        QVERIFY(fourth.isNull());
+    }
+
     void popToRootDeletesTheScreensInBetween() {
         QPointer<RecordingViewController> second = new RecordingViewController(QStringLiteral("second"), &m_log);
         QPointer<RecordingViewController> third = new RecordingViewController(QStringLiteral("third"), &m_log);
