@@ -1,4 +1,36 @@
 #include "BasicViewController.h"
+#include "TabbarViewControllers/CatalogViewController.h"
+#include "TabbarViewControllers/CommodityViewController.h"
+#include "TabbarViewControllers/ConvenienceViewController.h"
+#include "TabbarViewControllers/ForMeViewController.h"
+#include "ViewControllers/AboutViewController.h"
+#include "ViewControllers/AccountSecurityViewController.h"
+#include "ViewControllers/AccountsViewController.h"
+#include "ViewControllers/AddStationViewController.h"
+#include "ViewControllers/ChangePasswordViewController.h"
+#include "ViewControllers/CollectionDirectoryViewController.h"
+#include "ViewControllers/CollectionGoodsViewController.h"
+#include "ViewControllers/CommodityBuyViewController.h"
+#include "ViewControllers/CommodityDetailedViewController.h"
+#include "ViewControllers/CommodityListViewController.h"
+#include "ViewControllers/FeedbackViewController.h"
+#include "ViewControllers/GesturePwdViewController.h"
+#include "ViewControllers/MessageViewController.h"
+#include "ViewControllers/MoneyDetailViewController.h"
+#include "ViewControllers/MyAccountViewController.h"
+#include "ViewControllers/NewRegistrationViewController.h"
+#include "ViewControllers/NewTradePasswordSetViewController.h"
+#include "ViewControllers/NoticeDetailsViewController.h"
+#include "ViewControllers/OrderDetailsViewController.h"
+#include "ViewControllers/OrderRecordViewController.h"
+#include "ViewControllers/PhoneRechargeEnterViewController.h"
+#include "ViewControllers/PhoneRechargeViewController.h"
+#include "ViewControllers/PushSettingViewController.h"
+#include "ViewControllers/RechargeResultsViewController.h"
+#include "ViewControllers/RegistrationViewController.h"
+#include "ViewControllers/SettingViewController.h"
+#include "ViewControllers/TradePasswordSetViewController.h"
+#include "ViewControllers/TwoDirectoryViewController.h"
 #include "DataModel/DataModel.h"
 #include "Tools/NoDataView.h"
 #include "Ui/AlertView.h"
@@ -16,7 +48,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <tuple>
+
+using ScreenMaker = std::function<BasicViewController*()>;
+Q_DECLARE_METATYPE(ScreenMaker)
 
 namespace {
 // A screen with a field and a button, as the account screens have.
@@ -98,6 +135,8 @@ private Q_SLOTS:
     void unreadCountWithoutBlock();
     void unreadCountAfterLogout_data();
     void unreadCountAfterLogout();
+    void everyScreensTitleIsShownWhole_data();
+    void everyScreensTitleIsShownWhole();
 
 private:
     FormScreen* showInNavigation();
@@ -162,14 +201,18 @@ void TestBasicViewController::setUpInsideNavigation() {
     QVERIFY(navigation->navigationBar()->isAncestorOf(title));
     QVERIFY(title->isVisible());
     QCOMPARE(title->text(), QStringLiteral("登录"));
-    // A title too long for the label ends in "…" within it, as on the phone; a short one shows whole.
+    // A title too long for the bar ends in "…" within the room the bar has, as on the phone; a short one shows
+    // whole.
     auto* elided = qobject_cast<ElidedLabel*>(title);
     QVERIFY(elided);
     QCOMPARE(elided->elidedText(), QStringLiteral("登录"));
-    title->setText(QStringLiteral("中国移动全国通用充值卡一百元"));
+    title->setText(QStringLiteral("中国移动全国通用充值卡一百元面值中国移动全国通用充值卡"));
+    QTRY_VERIFY(title->width() > 100);
+    QVERIFY(navigation->navigationBar()->rect().contains(title->geometry()));
     QVERIFY(elided->elidedText().endsWith(QChar(0x2026)));
     QVERIFY(title->fontMetrics().horizontalAdvance(elided->elidedText()) <= title->width());
     title->setText(QStringLiteral("登录"));
+    QTRY_COMPARE(title->width(), 100);
 
     QCOMPARE(screen->palette().color(QPalette::Window), QColor(242, 242, 242));
     QVERIFY(screen->autoFillBackground());
@@ -434,6 +477,96 @@ void TestBasicViewController::unreadCountAfterLogout() {
         m_f->logIn(QStringLiteral("13"), QStringLiteral("k3y"));
     QTRY_COMPARE(counts, QList<qint64>{6});
     QCOMPARE(m_f->services().iconBadge().history, QList<int>());
+}
+
+namespace {
+template <typename T> ScreenMaker plain() {
+    return [] { return new T; };
+}
+} // namespace
+
+void TestBasicViewController::everyScreensTitleIsShownWhole_data() {
+    QTest::addColumn<QSize>("screenSize");
+    QTest::addColumn<ScreenMaker>("make");
+    QTest::addColumn<QString>("title");
+    const QList<std::tuple<QString, ScreenMaker>> screens{
+        {QStringLiteral("首 页"), plain<ConvenienceViewController>()},
+        {QStringLiteral("目 录"), plain<CatalogViewController>()},
+        {QStringLiteral("推荐商品"), plain<CommodityViewController>()},
+        {QStringLiteral("我 的"), plain<ForMeViewController>()},
+        {QStringLiteral("关于"), plain<AboutViewController>()},
+        {QStringLiteral("账户安全"), plain<AccountSecurityViewController>()},
+        {QStringLiteral("账户资金"), plain<AccountsViewController>()},
+        {QStringLiteral("添加主站"), plain<AddStationViewController>()},
+        {QStringLiteral("修改登录密码"), plain<ChangePasswordViewController>()},
+        {QStringLiteral("收藏目录"), plain<CollectionDirectoryViewController>()},
+        {QStringLiteral("收藏商品"), plain<CollectionGoodsViewController>()},
+        {QStringLiteral("商品购买"), plain<CommodityBuyViewController>()},
+        {QStringLiteral("商品明细"), plain<CommodityDetailedViewController>()},
+        {QStringLiteral("意见反馈"), plain<FeedbackViewController>()},
+        {QStringLiteral("手势密码设置"), plain<GesturePwdViewController>()},
+        {QStringLiteral("消息"), plain<MessageViewController>()},
+        {QStringLiteral("资金明细"), plain<MoneyDetailViewController>()},
+        {QStringLiteral("账户资料"), plain<MyAccountViewController>()},
+        {QStringLiteral("用户注册"), plain<NewRegistrationViewController>()},
+        {QStringLiteral("交易密码设置"), plain<NewTradePasswordSetViewController>()},
+        {QStringLiteral("订单明细"), plain<OrderDetailsViewController>()},
+        {QStringLiteral("订单记录"), plain<OrderRecordViewController>()},
+        {QStringLiteral("确认订单"), plain<PhoneRechargeEnterViewController>()},
+        {QStringLiteral("手机充值"), plain<PhoneRechargeViewController>()},
+        {QStringLiteral("推送设置"), plain<PushSettingViewController>()},
+        {QStringLiteral("充值结果"), plain<RechargeResultsViewController>()},
+        {QStringLiteral("手机注册"), plain<RegistrationViewController>()},
+        {QStringLiteral("设置"), plain<SettingViewController>()},
+        {QStringLiteral("交易密码设置"), plain<TradePasswordSetViewController>()},
+        {QStringLiteral("公告详情"),
+         [] {
+             auto* screen = new NoticeDetailsViewController;
+             screen->NavTitleText = QStringLiteral("公告详情");
+             return screen;
+         }},
+        {QStringLiteral("QQ币专区"),
+         [] {
+             auto* screen = new CommodityListViewController;
+             screen->NavTitleStr = QStringLiteral("QQ币专区");
+             return screen;
+         }},
+        {QStringLiteral("网络游戏"),
+         [] {
+             auto* screen = new TwoDirectoryViewController;
+             screen->NavTitleStr = QStringLiteral("网络游戏");
+             return screen;
+         }},
+    };
+    for (const QSize& size : {QSize(320, 568), QSize(320, 480)}) {
+        for (const auto& [title, make] : screens) {
+            QTest::addRow("%s %dx%d", qPrintable(title), size.width(), size.height()) << size << make << title;
+        }
+    }
+}
+
+// Every screen's title fits between the back button and the bar's items on both phones, not ending in "…".
+void TestBasicViewController::everyScreensTitleIsShownWhole() {
+    QFETCH(QSize, screenSize);
+    QFETCH(ScreenMaker, make);
+    QFETCH(QString, title);
+    QVERIFY(m_f->openWindow(screenSize));
+    BasicViewController* screen = m_f->push(make());
+    QCOMPARE(screen->NavTitle->text(), title);
+    auto* label = qobject_cast<ElidedLabel*>(screen->NavTitle);
+    QVERIFY(label);
+    QTRY_COMPARE(label->elidedText(), title);
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(title));
+    QVERIFY(label->width() >= 100);
+
+    QWidget* bar = m_f->navigation()->navigationBar();
+    QVERIFY(label->isVisible() && label->parentWidget() == bar);
+    QVERIFY(bar->rect().contains(label->geometry()));
+    // Clear of every other item in the bar: the back button and the screen's own.
+    for (QWidget* item : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (item != label && item->isVisible())
+            QVERIFY2(!item->geometry().intersects(label->geometry()), qPrintable(item->objectName()));
+    }
 }
 
 QTEST_MAIN(TestBasicViewController)

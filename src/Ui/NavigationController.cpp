@@ -5,6 +5,7 @@
 #include "Ui/TabBarController.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -103,9 +104,10 @@ int itemWidth(QWidget* item) {
     return item->testAttribute(Qt::WA_Resized) ? item->width() : item->sizeHint().width();
 }
 
-// The width a screen wants for its title view. The bar narrows the view when items crowd it; that narrowed width
-// must not become the new wish, or a title laid out once in a narrow bar would stay cut off for good. A width the
-// screen sets itself afterwards is taken as its new wish.
+// The width a screen wants for its title view: the width it gave the view, or more where the view's contents need
+// more (a title longer than the label it was given is shown whole). The bar narrows the view when items crowd it;
+// that narrowed width must not become the new wish, or a title laid out once in a narrow bar would stay cut off for
+// good. A width the screen sets itself afterwards is taken as its new wish.
 int titleViewWidth(QWidget* titleView) {
     static const char* const kPreferred = "_cardclientPreferredWidth";
     static const char* const kGiven = "_cardclientGivenWidth";
@@ -115,7 +117,7 @@ int titleViewWidth(QWidget* titleView) {
         preferred = itemWidth(titleView);
         titleView->setProperty(kPreferred, preferred);
     }
-    return preferred.toInt();
+    return qMax(preferred.toInt(), titleView->sizeHint().width());
 }
 
 void rememberGivenTitleWidth(QWidget* titleView) {
@@ -163,6 +165,8 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
     d->bar = new QWidget(this);
     d->bar->setObjectName(QStringLiteral("navigationBar"));
     d->bar->setAutoFillBackground(true);
+    // An item whose size hint changes (a title given its text after the push) asks its parent, the bar, to lay out.
+    d->bar->installEventFilter(this);
 
     d->titleLabel = new ElidedLabel(d->bar);
     d->titleLabel->setObjectName(QStringLiteral("navigationTitle"));
@@ -606,6 +610,12 @@ void NavigationController::layoutBar() {
         }
         d->titleLabel->setGeometry(side, 0, room, kBarHeight);
     }
+}
+
+bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == d->bar && event->type() == QEvent::LayoutRequest)
+        layoutBar();
+    return ViewController::eventFilter(watched, event);
 }
 
 void NavigationController::viewDidLoad() {

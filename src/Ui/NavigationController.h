@@ -40,6 +40,7 @@ protected:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Whether the bar showed before a push or pop, and what it showed.

@@ -230,6 +230,47 @@ private Q_SLOTS:
         QTRY_COMPARE(title->width(), 120);
     }
 
+    // A title longer than the width its screen gave it takes the width it needs, up to the room between the bar's
+    // items, also when the text comes after the push.
+    void titleViewTakesTheWidthOfItsText() {
+        auto* title = new QLabel;
+        QFont font = title->font();
+        font.setPixelSize(18);
+        title->setFont(font);
+        title->resize(100, 44);
+        auto* second = new RecordingViewController(QStringLiteral("second"), &m_log);
+        second->navigationItem().titleView = title;
+        m_nav->pushViewController(second, false);
+        QCOMPARE(title->width(), 100); // no text yet: the given width
+
+        const QString longTitle = QStringLiteral("修改登录密码");
+        title->setText(longTitle);
+        const int needed = title->sizeHint().width();
+        QVERIFY(needed > 100);
+        QTRY_COMPARE(title->width(), needed);
+        QCOMPARE(title->x(), (m_nav->width() - needed) / 2);
+
+        // A short text keeps the given width.
+        title->setText(QStringLiteral("设置"));
+        QTRY_COMPARE(title->width(), 100);
+
+        // Items on both sides leave less room: the title takes what is left between them, and all of its text
+        // once they are gone.
+        title->setText(longTitle);
+        auto* wide = new QPushButton(QStringLiteral("很长的右边按钮"));
+        wide->setFixedWidth(120);
+        second->navigationItem().rightItems.append(wide);
+        second->navigationItemChanged();
+        const QRect back = ScreenDriver::findButton(QStringLiteral("返回"))->geometry();
+        QTRY_VERIFY(title->geometry().right() < wide->geometry().left());
+        QVERIFY(title->geometry().left() > back.right());
+        QVERIFY(title->width() < needed);
+        second->navigationItem().rightItems.clear();
+        second->navigationItemChanged();
+        delete wide;
+        QTRY_COMPARE(title->width(), needed);
+    }
+
     void itemsOfTheTopScreenOnly() {
         auto* second = new RecordingViewController(QStringLiteral("second"), &m_log);
         QPointer<QPushButton> save = new QPushButton(QStringLiteral("保存"));
