@@ -1,10 +1,11 @@
 #include "Cells/AccountSecurityViewCell.h"
 
+#include "Platform/Services.h"
 #include "Tools/Nib.h"
 #include "Tools/Theme.h"
+#include "Ui/ActivityIndicatorView.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 namespace {
 constexpr int kHeight = 44;
@@ -23,11 +24,8 @@ QList<QObject*> buildLayout(QObject* owner) {
                                AccountSecurityViewCell::defaultStateColor());
     cell->Lab_2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    cell->activityIndicatorView = new QProgressBar(cell);
-    cell->activityIndicatorView->setObjectName(QStringLiteral("activityIndicatorView"));
-    cell->activityIndicatorView->setRange(0, 0);
-    cell->activityIndicatorView->setTextVisible(false);
-    cell->activityIndicatorView->hide();
+    cell->activityIndicatorView =
+        new ActivityIndicatorView(Services::clock(), ActivityIndicatorView::Style::Gray, cell);
     return {cell};
 }
 

@@ -2,8 +2,8 @@
 
 #include "Ui/TableViewCell.h"
 
+class ActivityIndicatorView;
 class QLabel;
-class QProgressBar;
 
 // A two-label row: a title on the left and a state text on the right. The account-security list uses it, and so
 // do the settings and about lists, which set only Lab_1.
@@ -21,7 +21,7 @@ public:
 
     QLabel* Lab_1 = nullptr; // the row title
     QLabel* Lab_2 = nullptr; // the row's state text, empty unless a list sets it
-    QProgressBar* activityIndicatorView = nullptr;
+    ActivityIndicatorView* activityIndicatorView = nullptr;
 
     // The colour Lab_2 has in the layout file.
     static QColor defaultStateColor();

@@ -1,12 +1,13 @@
 #include "Cells/ForMeViewCell.h"
 
+#include "Platform/Services.h"
 #include "Tools/Images.h"
 #include "Tools/Nib.h"
 #include "Tools/Theme.h"
+#include "Ui/ActivityIndicatorView.h"
 #include "Ui/BadgeView.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 namespace {
 constexpr int kHeight = 44;
@@ -38,12 +39,10 @@ QList<QObject*> buildLayout(QObject* owner) {
     cell->jiantouimage->setPixmap(Images::named(QStringLiteral("ForMeArrow")));
     cell->jiantouimage->setGeometry(kArrowFrame);
 
-    cell->activityIndicatorView = new QProgressBar(cell);
-    cell->activityIndicatorView->setObjectName(QStringLiteral("activityIndicatorView"));
-    cell->activityIndicatorView->setRange(0, 0);
-    cell->activityIndicatorView->setTextVisible(false);
+    // Stopped, and so hidden, until the row waits for its value.
+    cell->activityIndicatorView =
+        new ActivityIndicatorView(Services::clock(), ActivityIndicatorView::Style::Gray, cell);
     cell->activityIndicatorView->setGeometry(kSpinnerFrame);
-    cell->activityIndicatorView->hide();
     return {cell};
 }
 
@@ -68,6 +67,6 @@ void ForMeViewCell::prepareForReuse() {
     if (Lab_1)
         Lab_1->clear();
     if (activityIndicatorView)
-        activityIndicatorView->hide();
+        activityIndicatorView->stopAnimating();
     qDeleteAll(findChildren<BadgeView*>(Qt::FindDirectChildrenOnly));
 }

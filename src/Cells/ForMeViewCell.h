@@ -2,8 +2,8 @@
 
 #include "Ui/TableViewCell.h"
 
+class ActivityIndicatorView;
 class QLabel;
-class QProgressBar;
 
 // A menu row of the "我的" tab: icon, title, a value text, the arrow and a spinner. The tab fills it.
 class ForMeViewCell : public TableViewCell {
@@ -20,7 +20,7 @@ public:
     QLabel* Title = nullptr;
     QLabel* Lab_1 = nullptr;
     QLabel* jiantouimage = nullptr;
-    QProgressBar* activityIndicatorView = nullptr;
+    ActivityIndicatorView* activityIndicatorView = nullptr;
 
     // The row's values and any badge go with the row: a reused cell shows none of them.
     void prepareForReuse() override;

@@ -7,6 +7,7 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
+#include "Ui/ActivityIndicatorView.h"
 #include "Ui/BadgeView.h"
 #include "Ui/StationText.h"
 #include "Ui/TableView.h"
@@ -21,7 +22,6 @@
 #include "ViewControllers/SettingViewController.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -199,16 +199,17 @@ TableViewCell* ForMeViewController::cellForRowAtIndexPath(TableView* tableView, 
     cell->ImageV->setPixmap(Images::named(item.Icon));
 
     cell->Lab_1->clear();
-    cell->activityIndicatorView->hide();
     const Row row = rowAt(indexPath);
-    if (row == Row::Funds) {
-        const QJsonObject& funds = DataModel::shareDataSource()->FinanceInfo;
-        if (isSet(funds))
-            // The amount is isolated from our words after it.
-            cell->Lab_1->setText(
-                QStringLiteral("%1元可用").arg(StationText::isolated(Answer::text(funds, QStringLiteral("Balance")))));
-        else
-            cell->activityIndicatorView->show();
+    // The balance row turns its spinner until the funds record is there; every other row has none.
+    const QJsonObject& funds = DataModel::shareDataSource()->FinanceInfo;
+    if (row == Row::Funds && !isSet(funds))
+        cell->activityIndicatorView->startAnimating();
+    else
+        cell->activityIndicatorView->stopAnimating();
+    if (row == Row::Funds && isSet(funds)) {
+        // The amount is isolated from our words after it.
+        cell->Lab_1->setText(
+            QStringLiteral("%1元可用").arg(StationText::isolated(Answer::text(funds, QStringLiteral("Balance")))));
     }
 
     // Only the newest badge stays on the row.

@@ -1,5 +1,6 @@
 #include "Ui/ProgressHUD.h"
 
+#include "Ui/ActivityIndicatorView.h"
 #include "Ui/Animator.h"
 #include "Ui/ToolkitClock.h"
 
@@ -11,12 +12,10 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 constexpr int kSpacing = 8;
 constexpr int kSpinnerSize = 37;
-constexpr int kSpokes = 12;
+constexpr qreal kSpokeThickness = 3;
 } // namespace
 
 struct ProgressHUD::Private {
@@ -56,7 +55,7 @@ ProgressHUD::ProgressHUD(QWidget* host) : QWidget(host), d(new Private) {
     d->spinTimer = new QTimer(this);
     d->spinTimer->setInterval(80);
     connect(d->spinTimer, &QTimer::timeout, this, [this] {
-        d->spinStep = (d->spinStep + 1) % kSpokes;
+        d->spinStep = (d->spinStep + 1) % ActivityIndicatorView::kSpokes;
         update(d->spinner);
     });
     if (host) {
@@ -235,20 +234,7 @@ void ProgressHUD::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(d->panel, 10, 10);
     if (d->spinner.isEmpty())
         return;
-    const QPointF centre = QRectF(d->spinner).center();
-    const qreal outer = d->spinner.width() / 2.0;
-    QPen pen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap);
-    for (int i = 0; i < kSpokes; ++i) {
-        // The leading spoke is brightest; the ones behind it fade out.
-        const int age = (d->spinStep - i + kSpokes) % kSpokes;
-        QColor colour = Qt::white;
-        colour.setAlphaF(1.0 - 0.75 * age / kSpokes);
-        pen.setColor(colour);
-        painter.setPen(pen);
-        const qreal angle = 2 * M_PI * i / kSpokes;
-        const QPointF dir(std::sin(angle), -std::cos(angle));
-        painter.drawLine(centre + dir * outer * 0.45, centre + dir * outer * 0.9);
-    }
+    ActivityIndicatorView::drawSpokes(painter, QRectF(d->spinner), d->spinStep, Qt::white, kSpokeThickness);
 }
 
 bool ProgressHUD::eventFilter(QObject* watched, QEvent* event) {

@@ -1,10 +1,11 @@
 #include "Cells/AccountSecurityViewCell.h"
 
+#include "Ui/ActivityIndicatorView.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewDataSource.h"
+#include "support/TestServices.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QTest>
 
 #include <memory>
@@ -39,7 +40,13 @@ public:
 class TestAccountSecurityViewCell : public QObject {
     Q_OBJECT
 
+private:
+    std::unique_ptr<TestServices> m_services;
+
 private Q_SLOTS:
+    void init() { m_services = std::make_unique<TestServices>(); }
+    void cleanup() { m_services.reset(); }
+
     void initGivesAConnectedWhiteCell() {
         std::unique_ptr<AccountSecurityViewCell> cell(AccountSecurityViewCell::init());
         QVERIFY(cell->Lab_1);
@@ -49,6 +56,7 @@ private Q_SLOTS:
         QCOMPARE(cell->Lab_2->text(), QString());
         QCOMPARE(cell->Lab_2->textFormat(), Qt::PlainText);
         QVERIFY(cell->activityIndicatorView->isHidden());
+        QVERIFY(!cell->activityIndicatorView->isAnimating());
         QCOMPARE(cell->backgroundColor(), QColor(Qt::white));
         QCOMPARE(cell->reuseIdentifier(), QStringLiteral("AccountSecurityViewCell"));
         // The state text sits to the right of the title.

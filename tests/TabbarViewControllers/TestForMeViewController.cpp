@@ -3,6 +3,7 @@
 #include "Cells/ForMeViewCell.h"
 #include "DataModel/DataModel.h"
 #include "Platform/HttpClient.h"
+#include "Ui/ActivityIndicatorView.h"
 #include "Ui/AlertView.h"
 #include "Ui/BadgeView.h"
 #include "Ui/NavigationController.h"
@@ -21,7 +22,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -178,7 +178,12 @@ private Q_SLOTS:
         QVERIFY(m_f->openWindow(m_tabs));
 
         // Before the records: the balance row spins and neither it nor the header opens anything.
-        QVERIFY(cell(0, 0)->activityIndicatorView->isVisible());
+        ActivityIndicatorView* spinner = cell(0, 0)->activityIndicatorView;
+        QVERIFY(spinner->isVisible());
+        QVERIFY(spinner->isAnimating());
+        const int step = spinner->step();
+        m_f->services().clock().advance(3 * ActivityIndicatorView::kStepMs);
+        QCOMPARE(spinner->step(), (step + 3) % ActivityIndicatorView::kSpokes);
         QCOMPARE(cell(0, 0)->Lab_1->text(), QString());
         QCOMPARE(cell(0, 0)->Title->text(), QStringLiteral("账户资金"));
         tapRow(0, 0);
