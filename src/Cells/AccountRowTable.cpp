@@ -52,7 +52,7 @@ TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath, const QS
     if (!cell->Lab_1 || !cell->Lab_2 || indexPath.row < 0 || indexPath.row >= labels.size())
         return cell;
 
-    cell->Lab_1->setText(labels.at(indexPath.row));
+    cell->setLabelText(labels.at(indexPath.row));
     if (fillValue)
         fillValue(cell, indexPath.row);
     return cell;

@@ -48,6 +48,13 @@ Qt::Alignment AccountsViewCell::defaultValueAlignment() {
     return Qt::AlignRight | Qt::AlignVCenter;
 }
 
+void AccountsViewCell::setLabelText(const QString& text) {
+    if (!Lab_1)
+        return;
+    Lab_1->setText(text);
+    layoutOutlets();
+}
+
 void AccountsViewCell::setValueFrame(const QRect& frame) {
     m_valueFrame = frame;
     layoutOutlets();
@@ -75,10 +82,11 @@ void AccountsViewCell::resizeEvent(QResizeEvent* event) {
 }
 
 void AccountsViewCell::layoutOutlets() {
+    const int labelWidth = Lab_1 ? qMax(kLabelWidth, Lab_1->sizeHint().width()) : kLabelWidth;
     if (Lab_1)
-        Lab_1->setGeometry(kInset, 0, kLabelWidth, height());
+        Lab_1->setGeometry(kInset, 0, labelWidth, height());
     if (Lab_2) {
-        const int left = kInset + kLabelWidth;
+        const int left = kInset + labelWidth;
         Lab_2->setGeometry(m_valueFrame.value_or(QRect(left, 0, width() - kInset - left, height())));
     }
 }

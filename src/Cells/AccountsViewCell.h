@@ -31,6 +31,8 @@ public:
 
     // Places the value in its own frame (in the cell's coordinates) instead of the layout file's, until reuse.
     void setValueFrame(const QRect& frame);
+    // Shows the row's label whole: a label longer than the label column ("营业执照/身份证号") widens it on this row.
+    void setLabelText(const QString& text);
 
     void prepareForReuse() override;
 

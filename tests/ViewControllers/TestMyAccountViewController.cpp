@@ -6,6 +6,7 @@
 #include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
+#include "Ui/ElidedLabel.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
 #include "Ui/Window.h"
@@ -134,6 +135,12 @@ private Q_SLOTS:
                                                             false);
                 QCOMPARE(cell(r)->Lab_1->text(), kLabels.at(r));
                 QCOMPARE(value(r), kValues.at(r));
+                // The label shows whole ("营业执照/身份证号" too), clear of its value.
+                auto* label = qobject_cast<ElidedLabel*>(cell(r)->Lab_1);
+                QVERIFY(label);
+                QCOMPARE(label->elidedText(), kLabels.at(r));
+                QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(kLabels.at(r)));
+                QVERIFY(label->geometry().right() < cell(r)->Lab_2->geometry().left());
             }
         }
         QCOMPARE(cell(0)->selectionStyle, TableViewCell::SelectionStyle::None);
