@@ -3,6 +3,7 @@
 #include "Tools/Images.h"
 #include "Ui/ElidedLabel.h"
 #include "Ui/StationText.h"
+#include "Ui/Switch.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -354,6 +355,20 @@ QLabel* formCaption(QWidget* row, const QString& text, const QRect& geometry) {
     QLabel* caption = label(row, QString(), text, kBodySize, captionColor());
     caption->setGeometry(geometry);
     return caption;
+}
+
+SwitchRow switchRow(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption) {
+    SwitchRow made;
+    made.row = formRow(parent, name, geometry);
+    made.toggle = new Switch(made.row);
+    made.toggle->setObjectName(QStringLiteral("switch_1"));
+    made.toggle->resize(made.toggle->sizeHint());
+    made.toggle->move(geometry.width() - kSwitchRowInset - made.toggle->width(),
+                      (geometry.height() - made.toggle->height()) / 2);
+    made.caption = formCaption(made.row, caption,
+                               QRect(kSwitchRowInset, 0, made.toggle->x() - 2 * kSwitchRowInset, geometry.height()));
+    made.caption->setObjectName(QStringLiteral("captionLabel"));
+    return made;
 }
 
 QLineEdit* formField(QWidget* row, const QString& name, const QRect& geometry, const QString& placeholder, Echo echo) {

@@ -14,6 +14,7 @@ class QObject;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+class Switch;
 
 // The client's one look: its colours and fonts, and the controls every screen builds from, so that no screen
 // carries a style of its own.
@@ -106,6 +107,16 @@ QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry, con
 constexpr int kRowInset = 10;
 // The caption in front of a row's entry.
 QLabel* formCaption(QWidget* row, const QString& text, const QRect& geometry);
+// A form row that switches something on or off (the gesture lock, the trade password): its caption ("captionLabel")
+// at the left and its switch ("switch_1") at the right, both kSwitchRowInset from the row's edges, the switch
+// centred in the row's height.
+struct SwitchRow {
+    QFrame* row = nullptr;
+    QLabel* caption = nullptr;
+    Switch* toggle = nullptr;
+};
+SwitchRow switchRow(QWidget* parent, const QString& name, const QRect& geometry, const QString& caption);
+constexpr int kSwitchRowInset = 15;
 enum class Echo { Normal, Password };
 // The frameless entry of a row.
 QLineEdit* formField(QWidget* row, const QString& name, const QRect& geometry, const QString& placeholder,

@@ -23,14 +23,10 @@ const QRect kGridFrame(28, 124, LockView::kSide, LockView::kSide);
 
 GesturePwdViewController::GesturePwdViewController(QWidget* parent) : BasicViewController(parent) {
     // The screen's fixed layout: the switch row and the prompt line above the grid.
-    View_1 = Theme::formRow(this, QStringLiteral("View_1"), QRect(0, 20, 320, 50));
-    Theme::formCaption(View_1, QStringLiteral("手势密码"), QRect(15, 0, 150, 50))
-        ->setObjectName(QStringLiteral("captionLabel"));
-
-    switch_1 = new Switch(View_1);
-    switch_1->setObjectName(QStringLiteral("switch_1"));
-    switch_1->resize(switch_1->sizeHint());
-    switch_1->move(320 - 15 - switch_1->width(), (50 - switch_1->height()) / 2);
+    const Theme::SwitchRow row =
+        Theme::switchRow(this, QStringLiteral("View_1"), QRect(0, 20, 320, 50), QStringLiteral("手势密码"));
+    View_1 = row.row;
+    switch_1 = row.toggle;
 
     Lab_1 = Theme::label(this, QStringLiteral("Lab_1"));
     Lab_1->setAlignment(Qt::AlignCenter);

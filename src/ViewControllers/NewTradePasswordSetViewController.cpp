@@ -29,12 +29,11 @@ NewTradePasswordSetViewController::NewTradePasswordSetViewController(QWidget* pa
 }
 
 void NewTradePasswordSetViewController::loadLayout() {
-    View_0 = Theme::formRow(this, QStringLiteral("View_0"), QRect(0, 15, 320, 44), QStringLiteral("交易密码"),
-                            kCaptionWidth);
-    switch_1 = new Switch(View_0);
-    switch_1->setObjectName(QStringLiteral("switch_1"));
-    switch_1->resize(switch_1->sizeHint());
-    switch_1->move(320 - 10 - switch_1->width(), (44 - switch_1->height()) / 2);
+    // Laid out as the gesture lock's switch row.
+    const Theme::SwitchRow row =
+        Theme::switchRow(this, QStringLiteral("View_0"), QRect(0, 15, 320, 44), QStringLiteral("交易密码"));
+    View_0 = row.row;
+    switch_1 = row.toggle;
 
     // The form that switches the trade password off, and the one that switches it on; only one ever shows.
     View_1 = new QWidget(this);

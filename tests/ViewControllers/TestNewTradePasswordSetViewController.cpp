@@ -1,6 +1,7 @@
 #include "ViewControllers/NewTradePasswordSetViewController.h"
 
 #include "Ui/AlertView.h"
+#include "ViewControllers/GesturePwdViewController.h"
 #include "Ui/Switch.h"
 #include "support/AlertDriver.h"
 #include "support/ScreenFixture.h"
@@ -76,6 +77,24 @@ private Q_SLOTS:
             QCOMPARE(box->palette().color(QPalette::Dark), QColor(215, 215, 215));
         }
         QVERIFY(m_f->station().requests().isEmpty());
+    }
+
+    // The switch row is laid out as the gesture lock's: caption and switch 15 from the row's edges, the switch
+    // centred in the row.
+    void switchRowLikeTheGestureRow() {
+        open(true);
+        GesturePwdViewController gesture;
+        for (QFrame* row : {m_screen->View_0, gesture.View_1}) {
+            auto* caption = row->findChild<QLabel*>(QStringLiteral("captionLabel"));
+            auto* toggle = row->findChild<Switch*>(QStringLiteral("switch_1"));
+            QVERIFY(caption && toggle);
+            QCOMPARE(caption->x(), 15);
+            QCOMPARE(row->width() - toggle->geometry().right() - 1, 15);
+            QVERIFY(qAbs(row->height() - toggle->geometry().bottom() - 1 - toggle->y()) <= 1);
+            QVERIFY(caption->geometry().right() < toggle->x());
+        }
+        QCOMPARE(m_screen->View_0->findChild<QLabel*>(QStringLiteral("captionLabel"))->text(),
+                 QStringLiteral("交易密码"));
     }
 
     void formsFollowTheSwitch_data() {
