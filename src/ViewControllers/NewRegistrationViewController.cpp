@@ -49,6 +49,8 @@ void NewRegistrationViewController::buildLayout() {
     tableView = new TableView(this);
     tableView->setObjectName(QStringLiteral("tableView"));
     tableView->setGeometry(0, 66, 320, 5 * kRowHeight + 40);
+    // Clear, so the screen's grey shows between and below the rows.
+    tableView->setBackgroundColor(Qt::transparent);
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 

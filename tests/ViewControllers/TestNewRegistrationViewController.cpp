@@ -3,6 +3,7 @@
 #include "Platform/SettingsStore.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
+#include "Ui/TableView.h"
 #include "Ui/Window.h"
 #include "ViewControllers/NewRegistrationViewController.h"
 #include "support/AlertDriver.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void refusalKeepsTheForm();
     void showButtonTogglesPassword();
     void reusedCellsKeepTheirRows();
+    void tableIsClearOnTheGreyScreen();
 
 private:
     void openScreen();
@@ -314,6 +316,28 @@ void TestNewRegistrationViewController::reusedCellsKeepTheirRows() {
     QVERIFY(m_screen->QQNumber.isEmpty());
     QCOMPARE(cellAt(0, 1)->TextF->echoMode(), QLineEdit::Password);
     QCOMPARE(cellAt(1, 0)->TextF->echoMode(), QLineEdit::Normal);
+}
+
+// Where no row is, the table lets the screen's grey through: no white band across the screen.
+void TestNewRegistrationViewController::tableIsClearOnTheGreyScreen() {
+    openScreen();
+    TableView* table = m_screen->tableView;
+    const QImage shot = m_screen->grab().toImage();
+    const QColor grey(242, 242, 242);
+    int uncovered = 0;
+    for (int y = 0; y < table->height(); ++y) {
+        bool inRow = false;
+        for (TableViewCell* cell : table->visibleCells()) {
+            const QRect rowRect(cell->mapTo(table, QPoint(0, 0)), cell->size());
+            inRow = inRow || (y >= rowRect.top() && y <= rowRect.bottom());
+        }
+        if (inRow)
+            continue;
+        ++uncovered;
+        const QPoint at = table->mapTo(m_screen, QPoint(table->width() / 2, y));
+        QCOMPARE(shot.pixelColor(at * shot.devicePixelRatio()), grey);
+    }
+    QVERIFY(uncovered > 0);
 }
 
 QTEST_MAIN(TestNewRegistrationViewController)
