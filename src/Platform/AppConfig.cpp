@@ -12,7 +12,6 @@
 // variables instead of rebuilding.
 namespace {
 const QString kDefaultDirectoryHost = QStringLiteral("127.0.0.1:8090");
-const QString kDefaultStoreLookupHost = QStringLiteral("127.0.0.1:8090");
 const QString kDefaultStoreAppId = QStringLiteral("1048913572");
 const QString kDefaultAnalyticsKey = QStringLiteral("5f2c9b7e41a83d06e9b4c271");
 
@@ -52,7 +51,8 @@ QString directoryHost() {
 }
 
 QString storeLookupHost() {
-    return setting("CARDCLIENT_STORE_LOOKUP_HOST", kDefaultStoreLookupHost, HostName::isPlainHost);
+    // Unless set apart, the store lookup and its review page live with the station directory in use.
+    return setting("CARDCLIENT_STORE_LOOKUP_HOST", directoryHost(), HostName::isPlainHost);
 }
 
 QString storeAppId() {

@@ -297,8 +297,8 @@ std::optional<QString> tooles::getip() {
     return ipv4OfEn0(false, true);
 }
 
-void tooles::OpenUrl(const QString& text) {
-    Services::urlOpener().openUrl(QUrl(text));
+bool tooles::OpenUrl(const QString& text) {
+    return Services::urlOpener().openUrl(QUrl(text));
 }
 
 void tooles::networkIndicator(bool show) {

@@ -57,7 +57,8 @@ public:
     // Device and system.
     static QString getIPAddress();
     static std::optional<QString> getip();
-    static void OpenUrl(const QString& text);
+    // Hands the address to the system; false when the system could not open it.
+    static bool OpenUrl(const QString& text);
     // The window has no network-activity indicator: nothing to switch.
     static void networkIndicator(bool show);
 

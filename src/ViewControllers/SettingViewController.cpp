@@ -67,6 +67,8 @@ void SettingViewController::didSelectRowAtIndexPath(TableView* tableView, const 
     } else if (indexPath.section == 1 && indexPath.row == 0) {
         pushFromTap(new FeedbackViewController);
     } else if (indexPath.section == 1 && indexPath.row == 1) {
-        tooles::OpenUrl(AppConfig::storePageUrl());
+        // The page opens outside the client; when the desktop cannot open it, the user hears of it here.
+        if (!tooles::OpenUrl(AppConfig::storePageUrl()))
+            tooles::MsgBox(QStringLiteral("无法打开评价页面"));
     }
 }

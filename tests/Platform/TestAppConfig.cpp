@@ -91,6 +91,18 @@ private Q_SLOTS:
         QCOMPARE(AppConfig::directoryHost(), fallback);
     }
 
+    // Without store settings of its own, the lookup and the review page are on the station directory in use (the
+    // sample station serves both there).
+    void storeFollowsTheDirectoryHost() {
+        qputenv("CARDCLIENT_DIRECTORY_HOST", "127.0.0.1:8235");
+        QCOMPARE(AppConfig::storeLookupHost(), QStringLiteral("127.0.0.1:8235"));
+        const QUrl page(AppConfig::storePageUrl());
+        QCOMPARE(page.host(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(page.port(), 8235);
+        qputenv("CARDCLIENT_STORE_LOOKUP_HOST", "store.example.com");
+        QCOMPARE(AppConfig::storeLookupHost(), QStringLiteral("store.example.com"));
+    }
+
     void pageFollowsStoreSettings() {
         qputenv("CARDCLIENT_STORE_APP_ID", "555000111");
         qputenv("CARDCLIENT_STORE_LOOKUP_HOST", "store.example.com");

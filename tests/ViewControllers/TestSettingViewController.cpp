@@ -4,6 +4,7 @@
 #include "Ui/TableView.h"
 #include "ViewControllers/FeedbackViewController.h"
 #include "ViewControllers/PushSettingViewController.h"
+#include "support/AlertDriver.h"
 #include "support/ScreenFixture.h"
 
 #include <QLabel>
@@ -88,6 +89,34 @@ private Q_SLOTS:
             QCOMPARE(QByteArray(m_f->navigation()->topViewController()->metaObject()->className()), screen);
             QVERIFY(m_f->services().urlOpener().openedUrls.isEmpty());
         }
+    }
+
+    // Without a page address of its own the review page is the store's on the station directory in use; when the
+    // desktop cannot open it, an alert says so.
+    void reviewPage_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("desktop cannot open it") << false;
+    }
+
+    void reviewPage() {
+        QFETCH(bool, opens);
+        qunsetenv("CARDCLIENT_STORE_PAGE_URL");
+        m_f->useStationAsDirectory();
+        m_f->services().urlOpener().result = opens;
+        open();
+        m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(1, 1));
+        const QList<QUrl> opened = m_f->services().urlOpener().openedUrls;
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QStringLiteral("%1:%2").arg(opened.first().host()).arg(opened.first().port()), m_f->station().host());
+        QCOMPARE(opened.first().scheme(), QStringLiteral("http"));
+        if (opens) {
+            QCOMPARE(AlertDriver::visibleCount(), 0);
+        } else {
+            QVERIFY(AlertDriver::waitForAlert(QStringLiteral("无法打开评价页面")));
+            QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        }
+        QCOMPARE(m_f->navigation()->topViewController(), m_screen.data());
     }
 };
 

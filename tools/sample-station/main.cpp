@@ -3,6 +3,7 @@
 //   sample-station [--port 8090]      (the second station listens on the next port)
 #include "BannerPictures.h"
 #include "BuyCatalog.h"
+#include "Platform/AppConfig.h"
 #include "SampleData.h"
 #include "SampleStation.h"
 #include "support/FakeStation.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace {
 FakeStation::Reply replyFor(SampleStation& station, const FakeStation::Received& received) {
@@ -74,6 +76,11 @@ int main(int argc, char* argv[]) {
     };
     serve(firstServer, first);
     serve(secondServer, second);
+    // The client's store lookup and review page default to the directory's host: the review page of "给个好评吧~".
+    firstServer.setPage(QUrl(AppConfig::storePageUrl()).path().toUtf8(),
+                        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>评价</title></head>"
+                                       "<body><h1>示例应用商店</h1><p>这里是卡站客户端的评价页面。</p></body></html>")
+                            .toUtf8());
 
     qInfo("Sample station: directory and %s on %s, %s on %s", qPrintable(first.name()), qPrintable(first.domain()),
           qPrintable(second.name()), qPrintable(second.domain()));
