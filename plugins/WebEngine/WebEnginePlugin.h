@@ -10,5 +10,6 @@ class WebEnginePlugin : public QObject, public WebViewEngine {
     Q_PLUGIN_METADATA(IID WebViewEngine_iid)
     Q_INTERFACES(WebViewEngine)
 public:
+    WebEnginePlugin();
     std::unique_ptr<WebViewEnginePage> createPage(QWidget* parent, WebViewEnginePage::Events events) override;
 };

@@ -26,9 +26,9 @@ const char* const kPluginName = "cardclient-webengine";
 // Loaded once per process and never unloaded (Chromium's threads outlive any page); a failure is not retried.
 QPluginLoader* g_engineLoader = nullptr;
 
-// Qt WebEngine needs Qt's global share context, through which its pages reach the window's GL surface. A program that
-// links the engine gets one made before anything else (Qt::AA_ShareOpenGLContexts), which costs every start the load
-// of the GL driver; made here instead, just before the engine loads and while the client has no GL context yet.
+// Qt WebEngine reads Qt's global share context when it starts, even when its pages are drawn in software. A program
+// that links the engine gets one made before anything else (Qt::AA_ShareOpenGLContexts), which costs every start the
+// load of the GL driver; made here instead, just before the engine loads and while the client has no GL context yet.
 void ensureGlobalShareContext() {
     if (QOpenGLContext::globalShareContext())
         return;
