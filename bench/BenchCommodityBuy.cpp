@@ -31,7 +31,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 const char* kPortEnv = "BENCH_COMMODITY_BUY_PORT";
@@ -128,9 +127,7 @@ struct Figures {
 
 // Why the web engine cannot start here, or an empty text.
 QString engineObstacle() {
-    const bool noSandbox = qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1") ||
-                           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
-    if (geteuid() == 0 && !noSandbox)
+    if (WebView::sandboxRefusesRoot())
         return QStringLiteral("running as root, the web engine does not start with its sandbox: run with "
                               "QTWEBENGINE_DISABLE_SANDBOX=1");
     return {};

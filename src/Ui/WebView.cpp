@@ -6,9 +6,12 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 #include <utility>
 
@@ -65,6 +68,14 @@ WebViewEngine* g_installedEngine = nullptr;
 WebViewEngine* engine() {
     if (g_installedEngine)
         return g_installedEngine;
+    // Asked before the engine starts, not after: Chromium ends the whole process where it refuses to run.
+    if (!g_engineLoader && WebView::sandboxRefusesRoot()) {
+        static bool logged = false;
+        if (!std::exchange(logged, true))
+            qCWarning(lcToolkit) << "Web pages cannot be shown: running as root, the web engine starts only with "
+                                    "QTWEBENGINE_DISABLE_SANDBOX=1";
+        return nullptr;
+    }
     static WebViewEngine* const loaded = loadEngine();
     return loaded;
 }
@@ -87,6 +98,16 @@ QString resultText(const QVariant& value) {
 
 WebViewEngine* WebView::useEngine(WebViewEngine* engine) {
     return std::exchange(g_installedEngine, engine);
+}
+
+bool WebView::sandboxRefusesRoot() {
+    if (::getuid() != 0 && ::geteuid() != 0)
+        return false;
+    const bool noSandbox =
+        qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+        qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")) ||
+        (QCoreApplication::instance() && QCoreApplication::arguments().contains(QLatin1String("--no-sandbox")));
+    return !noSandbox;
 }
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {
@@ -139,6 +160,9 @@ bool WebView::loadRequest(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
     if (!ensureEngine()) {
+        if (sandboxRefusesRoot())
+            showProblem(QStringLiteral("网页无法显示:以 root 身份运行时,网页引擎须在设置 "
+                                       "QTWEBENGINE_DISABLE_SANDBOX=1 后启动。"));
         // Reported as a page that failed to load, and asynchronously, as a real failure would be.
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT loadFinished(false); }, Qt::QueuedConnection);
@@ -181,8 +205,27 @@ void WebView::evaluateFunction(const QString& functionName, std::function<void(c
     });
 }
 
+void WebView::showProblem(const QString& text) {
+    if (!m_problem) {
+        m_problem = new QLabel(this);
+        m_problem->setObjectName(QStringLiteral("webViewProblem"));
+        m_problem->setTextFormat(Qt::PlainText);
+        m_problem->setAlignment(Qt::AlignCenter);
+        m_problem->setWordWrap(true);
+        m_problem->setContentsMargins(20, 20, 20, 20);
+        QPalette palette = m_problem->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        m_problem->setPalette(palette);
+    }
+    m_problem->setText(text);
+    m_problem->setGeometry(rect());
+    m_problem->show();
+}
+
 void WebView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_page)
         m_page->widget()->setGeometry(rect());
+    if (m_problem)
+        m_problem->setGeometry(rect());
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class WebViewEngine;
 class WebViewEnginePage;
 
@@ -18,6 +19,11 @@ class WebView : public QWidget {
 public:
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
+
+    // True when this process runs as root and the web engine's sandbox is not switched off
+    // (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS or on the command line): the engine
+    // would refuse to start and end the whole process. The view then loads nothing and says why inside itself.
+    static bool sandboxRefusesRoot();
 
     // Pages made from now on come from this engine instead of the plugin (a test's fake engine); null goes back to
     // the plugin. Returns the engine installed before. Not owned.
@@ -48,9 +54,12 @@ protected:
 
 private:
     bool ensureEngine();
+    // A reason, shown in place of the page, why no page can be shown.
+    void showProblem(const QString& text);
 
     std::unique_ptr<WebViewEnginePage> m_page;
     bool m_loading = false;
+    QLabel* m_problem = nullptr;
     // Cleared first thing on destruction: script results and page events still on their way are then dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -201,6 +202,49 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QVERIFY(!view.isLoading());
+    }
+
+    // As root with the engine's sandbox on, Chromium would end the whole process at the first page: the view loads
+    // nothing instead and says why in place of the page. Checked in a child started without the sandbox switches, so
+    // that a refusal missed ends only the child.
+    void asRootWithTheSandboxOnAPageSaysWhy() {
+        if (!qEnvironmentVariableIsSet("TESTWEBVIEW_SANDBOX_CHILD")) {
+            if (::geteuid() != 0)
+                QSKIP("the engine's sandbox refuses only root");
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+            environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+            environment.insert(QStringLiteral("TESTWEBVIEW_SANDBOX_CHILD"), QStringLiteral("1"));
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("asRootWithTheSandboxOnAPageSaysWhy")});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        QVERIFY(WebView::sandboxRefusesRoot());
+        WebView view;
+        view.resize(320, 400);
+        view.show();
+        QSignalSpy finished(&view, &WebView::loadFinished);
+        QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY(!view.hasWebEngine());
+        auto* reason = view.findChild<QLabel*>(QStringLiteral("webViewProblem"));
+        QVERIFY(reason && reason->isVisible());
+        QCOMPARE(reason->geometry(), view.rect());
+        QCOMPARE(reason->textFormat(), Qt::PlainText);
+        QVERIFY(reason->text().contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")));
+        // Either switch lets the engine start.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+        QVERIFY(!WebView::sandboxRefusesRoot());
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QVERIFY(!WebView::sandboxRefusesRoot());
     }
 
     // Without the engine plugin beside it, a view stays empty and reports its loads as failed. The plugin is found
