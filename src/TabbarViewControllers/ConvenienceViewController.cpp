@@ -10,6 +10,7 @@
 #include "Tools/tooles.h"
 #include "Ui/ImageView.h"
 #include "Ui/PagedBanner.h"
+#include "Ui/StationText.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
@@ -43,8 +44,10 @@ bool ConvenienceViewController::isPictureUrl(const QUrl& url) {
 }
 
 QString ConvenienceViewController::rowText(const QJsonObject& notice) {
-    return QStringLiteral("[%1] %2").arg(Answer::text(notice, QStringLiteral("PublishTime")),
-                                         Answer::text(notice, QStringLiteral("NewsTitle")));
+    // The station's time and title, each bounded to a line's worth and isolated from the brackets around them.
+    return QStringLiteral("[%1] %2").arg(
+        StationText::isolated(Answer::text(notice, QStringLiteral("PublishTime")), StationText::kMaxLineLength),
+        StationText::isolated(Answer::text(notice, QStringLiteral("NewsTitle")), StationText::kMaxLineLength));
 }
 
 void ConvenienceViewController::viewDidLoad() {

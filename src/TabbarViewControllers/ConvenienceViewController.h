@@ -37,7 +37,7 @@ public:
 
     // A banner picture's address, when it is one to load: http or https with a host.
     static bool isPictureUrl(const QUrl& url);
-    // A notice's row text: "[PublishTime] NewsTitle".
+    // A notice's row text: "[PublishTime] NewsTitle", both bounded and isolated from the brackets.
     static QString rowText(const QJsonObject& notice);
 
     void BtnAction(int tag);

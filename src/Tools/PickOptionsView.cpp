@@ -1,6 +1,7 @@
 #include "Tools/PickOptionsView.h"
 
 #include "Tools/Theme.h"
+#include "Ui/StationText.h"
 #include "Ui/Window.h"
 
 #include <QListWidget>
@@ -160,7 +161,8 @@ void PickOptionsView::reloadRows() {
     const QSignalBlocker blocker(m_picker);
     m_picker->clear();
     for (const QString& title : dataSource()) {
-        auto* item = new QListWidgetItem(title, m_picker);
+        // A station's text: the wheel draws one bounded line of it, the list keeps it whole.
+        auto* item = new QListWidgetItem(StationText::oneLine(title), m_picker);
         item->setTextAlignment(Qt::AlignCenter);
         item->setSizeHint(QSize(m_picker->width(), kRowHeight));
     }

@@ -2,6 +2,13 @@
 
 namespace StationText {
 
+namespace {
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+} // namespace
+
 QString bounded(const QString& text, qsizetype maxLength) {
     if (text.size() <= maxLength)
         return text;
@@ -26,6 +33,29 @@ QString boundedLines(const QString& text, qsizetype maxLength, qsizetype maxLine
         start = end + 1;
     }
     return drawn;
+}
+
+QString oneLine(const QString& text, qsizetype maxLength) {
+    return joinedLines(bounded(text, maxLength));
+}
+
+QString joinedLines(const QString& text) {
+    qsizetype at = 0;
+    while (at < text.size() && !isLineBreak(text.at(at)))
+        ++at;
+    if (at == text.size())
+        return text;
+    QString joined;
+    joined.reserve(text.size());
+    joined.append(QStringView(text).left(at));
+    for (; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (!isLineBreak(c))
+            joined.append(c);
+        else if (!(c == QLatin1Char('\r') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\n')))
+            joined.append(QLatin1Char(' '));
+    }
+    return joined;
 }
 
 QString isolated(const QString& text, qsizetype maxLength) {

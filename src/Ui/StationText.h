@@ -19,6 +19,11 @@ constexpr qsizetype kMaxLineLength = 200;
 QString bounded(const QString& text, qsizetype maxLength = kMaxLength);
 // The bounded text with each of its lines also cut at maxLineLength (with "…"): for a label that does not wrap.
 QString boundedLines(const QString& text, qsizetype maxLength = kMaxLength, qsizetype maxLineLength = kMaxLineLength);
+// The bounded text on one line, each of its line breaks shown as a blank (joinedLines): for a place that draws a
+// single line.
+QString oneLine(const QString& text, qsizetype maxLength = kMaxLineLength);
+// The text with each line break (CR LF, LF, CR, a line or paragraph separator) as one blank.
+QString joinedLines(const QString& text);
 // The bounded text between a first-strong isolate and its closing mark: whatever direction marks it holds end
 // with it.
 QString isolated(const QString& text, qsizetype maxLength = kMaxLength);

@@ -21,7 +21,7 @@ CommodityListViewController::~CommodityListViewController() = default;
 
 void CommodityListViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
-    NavTitle->setText(NavTitleStr);
+    Theme::setStationText(NavTitle, NavTitleStr);
     hidesBottomBarWhenPushed = true;
 
     Theme::setBackground(this, Qt::white);

@@ -8,6 +8,7 @@
 #include "Tools/TransactionPwdAlv.h"
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
+#include "Ui/StationText.h"
 #include "ViewControllers/RechargeResultsViewController.h"
 
 #include <QFrame>
@@ -38,7 +39,8 @@ void PhoneRechargeEnterViewController::viewDidLoad() {
     loadLayout();
     NavTitle->setText(QStringLiteral("确认订单"));
     Lab_3->setText(PhoneNumber);
-    Lab_4->setText(QStringLiteral("%1.00元").arg(RechargeAmount));
+    // The face value as the station listed it, bounded and isolated from our words after it.
+    Lab_4->setText(QStringLiteral("%1.00元").arg(StationText::isolated(RechargeAmount, StationText::kMaxLineLength)));
     Lab_5->setText(AmountPayable);
 }
 

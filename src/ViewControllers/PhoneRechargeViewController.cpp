@@ -147,6 +147,7 @@ void PhoneRechargeViewController::forgetLookup() {
     m_lookups.supersede();
     m_lookedUpNumber.clear();
     m_chosenForNumber.clear();
+    m_chosenValue.clear();
     PName->clear();
     MoneyArr.clear();
     Lab_1->clear();
@@ -158,7 +159,7 @@ void PhoneRechargeViewController::lookUp(const QString& number) {
         DataModel::shareDataSource()->CustomerID, number,
         AnswerHandler(this).latestOnly(m_lookups).onSuccess([this, number](const QJsonObject& answer) {
             const QJsonObject record = Answer::firstRecord(answer);
-            PName->setText(Answer::text(record, QStringLiteral("PName")));
+            Theme::setStationText(PName, Answer::text(record, QStringLiteral("PName")));
             MoneyArr = faceValues(record.value(QStringLiteral("Parvalue")));
             m_lookedUpNumber = number;
         }));
@@ -190,13 +191,13 @@ void PhoneRechargeViewController::BtnAction(int tag) {
             return;
         }
         // Only a face value chosen for exactly the number now in the field goes on.
-        if (Lab_1->text().isEmpty() || m_chosenForNumber != TextF_1->text()) {
+        if (m_chosenValue.isEmpty() || m_chosenForNumber != TextF_1->text()) {
             tooles::showHUDWithText(QStringLiteral("请选择需要充值的金额"), kHudSeconds);
             return;
         }
         auto* enter = new PhoneRechargeEnterViewController;
         enter->PhoneNumber = TextF_1->text();
-        enter->RechargeAmount = Lab_1->text();
+        enter->RechargeAmount = m_chosenValue;
         pushFromTap(enter);
         return;
     }
@@ -212,11 +213,12 @@ void PhoneRechargeViewController::PickOptionsViewSelectRow(int row, int ForNumbe
     // Values listed for a number the field no longer holds are not chosen.
     if (m_pickerNumber != m_lookedUpNumber)
         return;
-    Lab_1->setText(m_pickerValues.at(row));
+    m_chosenValue = m_pickerValues.at(row);
+    Theme::setStationText(Lab_1, m_chosenValue);
     m_chosenForNumber = m_pickerNumber;
     showFaceValue();
 }
 
 void PhoneRechargeViewController::showFaceValue() {
-    m_faceValueHint->setVisible(Lab_1->text().isEmpty());
+    m_faceValueHint->setVisible(m_chosenValue.isEmpty());
 }

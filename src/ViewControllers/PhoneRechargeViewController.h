@@ -28,7 +28,7 @@ public:
 
     QLineEdit* TextF_1 = nullptr; // the number
     QLabel* PName = nullptr;      // the station's attribution text for the number
-    QLabel* Lab_1 = nullptr;      // the chosen face value, as the station listed it
+    QLabel* Lab_1 = nullptr;      // the chosen face value, as much of it as is drawn
     QFrame* View_1 = nullptr;
     QFrame* View_2 = nullptr;
     QPushButton* faceValueBtn = nullptr; // tag 10
@@ -67,6 +67,8 @@ private:
     // listed for (empty when none).
     QString m_lookedUpNumber;
     QString m_chosenForNumber;
+    // The chosen face value whole, as the station listed it: what the confirmation shows and sends.
+    QString m_chosenValue;
     // The values the open picker shows: its row indexes count in them, whatever lookup came since; and their number.
     QStringList m_pickerValues;
     QString m_pickerNumber;

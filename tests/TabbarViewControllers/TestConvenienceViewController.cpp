@@ -7,12 +7,14 @@
 #include "Ui/ElidedLabel.h"
 #include "Ui/ImageView.h"
 #include "Ui/PagedBanner.h"
+#include "Ui/StationText.h"
 #include "Ui/TabBarController.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
 #include "ViewControllers/PhoneRechargeViewController.h"
 #include "support/AlertDriver.h"
+#include "support/HostileText.h"
 #include "support/ScreenFixture.h"
 
 #include <QJsonArray>
@@ -45,6 +47,11 @@ QJsonArray pictures(const QStringList& urls) {
     for (const QString& url : urls)
         data.append(QJsonObject{{QStringLiteral("Url"), url}});
     return data;
+}
+
+// A notice's row as it is drawn: "[time] title", the station's texts isolated.
+QString row(const QString& time, const QString& title) {
+    return QStringLiteral("[\u2068%1\u2069] \u2068%2\u2069").arg(time, title);
 }
 
 QImage picture(const QColor& colour) {
@@ -184,8 +191,9 @@ private Q_SLOTS:
         TableView* table = m_screen->tableView;
         QCOMPARE(table->numberOfSections(), 1);
         QCOMPARE(table->numberOfRowsInSection(0), 4);
-        const QStringList texts{"[2015-06-11 18:00:00] 关于系统升级 %1 <b>维护</b>", "[2015-06-02] 新增游戏点卡品类",
-                                "[] ", "[] "};
+        // The station's texts are isolated from the brackets, so that a right-to-left one cannot turn them around.
+        const QStringList texts{row("2015-06-11 18:00:00", "关于系统升级 %1 <b>维护</b>"),
+                                row("2015-06-02", "新增游戏点卡品类"), row("", ""), row("", "")};
         for (int row = 0; row < texts.size(); ++row) {
             TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
             QVERIFY(cell);
@@ -197,6 +205,27 @@ private Q_SLOTS:
             QCOMPARE(cell->textLabel()->font().pixelSize(), 13);
             QCOMPARE(table->rectForRowAtIndexPath(IndexPath::forRow(row, 0)).height(), table->rowHeight());
         }
+    }
+
+    // A huge time or title is cut to a line's worth in its row, each one with its isolate closed; the notice keeps
+    // them whole.
+    void hugeNoticeIsCutInItsRow() {
+        const QString title = HostileText::hugeCjk();
+        const QString time = QString(100000, QLatin1Char('\n'));
+        answer(kNotices, records({noticeRecord(QStringLiteral("301"), time, title)}));
+        QVERIFY(open());
+        TableViewCell* cell = m_screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
+        QVERIFY(cell);
+        const QString shown = cell->textLabel()->text();
+        // Each text at most a line's worth between its two marks, and "[", "] " around them.
+        QVERIFY2(shown.size() <= 2 * (StationText::kMaxLineLength + 2) + 3, qPrintable(QString::number(shown.size())));
+        const QString cutTime = shown.section(QStringLiteral("] "), 0, 0);
+        const QString cutTitle = shown.section(QStringLiteral("] "), 1);
+        QVERIFY(cutTime.startsWith(QStringLiteral("[\u2068\n\n")) && cutTime.endsWith(QStringLiteral("\u2026\u2069")));
+        QVERIFY(cutTitle.startsWith(QChar(0x2068) + title.left(100)));
+        QVERIFY(cutTitle.endsWith(QStringLiteral("\u2026\u2069")));
+        QCOMPARE(m_screen->DataSource.at(0).toObject().value(QStringLiteral("NewsTitle")).toString(), title);
+        QCOMPARE(m_screen->DataSource.at(0).toObject().value(QStringLiteral("PublishTime")).toString(), time);
     }
 
     void longNoticeEndsInEllipsis() {
@@ -212,14 +241,16 @@ private Q_SLOTS:
         };
         ElidedLabel* cut = shownRow(0);
         QVERIFY(cut);
-        QCOMPARE(cut->text(), QStringLiteral("[2015-06-11] %1").arg(longTitle));
-        QVERIFY2(cut->elidedText().endsWith(QChar(0x2026)), qPrintable(cut->elidedText()));
-        QVERIFY(cut->text().startsWith(cut->elidedText().chopped(1)));
+        QCOMPARE(cut->text(), row("2015-06-11", longTitle));
+        // Cut inside the title, whose isolate still closes after the "…".
+        const QString elided = cut->elidedText();
+        QVERIFY2(elided.endsWith(QStringLiteral("\u2026\u2069")), qPrintable(elided));
+        QVERIFY(cut->text().startsWith(elided.chopped(2)));
         QVERIFY(cut->fontMetrics().horizontalAdvance(cut->elidedText()) <= cut->width());
         QVERIFY(cut->geometry().right() < m_screen->tableView->width());
         ElidedLabel* whole = shownRow(1);
         QVERIFY(whole);
-        QCOMPARE(whole->elidedText(), QStringLiteral("[2015-06-02] 新增游戏点卡品类"));
+        QCOMPARE(whole->elidedText(), row("2015-06-02", "新增游戏点卡品类"));
     }
 
     void noticeOpensItsDetail() {

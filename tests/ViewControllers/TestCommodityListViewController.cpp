@@ -6,10 +6,12 @@
 #include "Tools/NoDataView.h"
 #include "Tools/PagedList.h"
 #include "Ui/RefreshControl.h"
+#include "Ui/StationText.h"
 #include "Ui/TableView.h"
 #include "ViewControllers/CommodityBuyViewController.h"
 #include "support/AlertDriver.h"
 #include "support/FakeWebEngine.h"
+#include "support/HostileText.h"
 #include "support/ScreenFixture.h"
 
 #include <QJsonArray>
@@ -51,7 +53,8 @@ private:
     // The answers to the next pages asked for, in order; a page asked for without one gets two products.
     QList<FakeStation::Reply> m_pages;
 
-    CommodityListViewController* open(const QSize& screenSize = QSize(320, 568)) {
+    CommodityListViewController* open(const QSize& screenSize = QSize(320, 568),
+                                      const QString& title = QStringLiteral("骏网一卡通")) {
         m_f->station().setResponder([this](const FakeStation::Received& request) {
             if (request.methodName != QLatin1String("apiMobile.Product.GetProduct"))
                 return FakeStation::Reply::envelope();
@@ -62,7 +65,7 @@ private:
         if (!m_f->openWindow(screenSize))
             return nullptr;
         auto* screen = new CommodityListViewController;
-        screen->NavTitleStr = QStringLiteral("骏网一卡通");
+        screen->NavTitleStr = title;
         screen->CategoryID = QStringLiteral("104");
         return m_f->push(screen);
     }
@@ -119,6 +122,19 @@ private Q_SLOTS:
         m_pages.clear();
     }
     void cleanup() { m_f.reset(); }
+
+    // The category's name comes from the station: its title shows a line's worth of it.
+    void hugeTitleIsCut() {
+        const QString title = HostileText::hugeCjk();
+        CommodityListViewController* screen = open(QSize(320, 568), title);
+        QVERIFY(screen);
+        const QString shown = screen->NavTitle->text();
+        QVERIFY2(shown.size() <= StationText::kMaxLineLength, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(title.startsWith(shown.chopped(1)));
+        QCOMPARE(screen->NavTitleStr, title);
+        QVERIFY(settled(screen));
+    }
 
     void opensWithPageOneUnderTheHeader() {
         m_pages = {page(QStringLiteral("1"), 2, 300)};

@@ -122,12 +122,15 @@ private Q_SLOTS:
     void showsTheOrder_data() {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("shown");
+        // The station's value is isolated from our words after it.
         QTest::newRow("whole") << "50"
-                               << "50.00元";
+                               << "\u206850\u2069.00元";
         QTest::newRow("with a decimal point") << "49.5"
-                                              << "49.5.00元";
+                                              << "\u206849.5\u2069.00元";
         QTest::newRow("a placeholder in the text") << "%1"
-                                                   << "%1.00元";
+                                                   << "\u2068%1\u2069.00元";
+        QTest::newRow("right-to-left") << "\u202e05"
+                                       << "\u2068\u202e05\u2069.00元";
     }
 
     void showsTheOrder() {

@@ -4,8 +4,10 @@
 #include "Tools/Theme.h"
 #include "Ui/AlertView.h"
 #include "Ui/ProgressHUD.h"
+#include "Ui/StationText.h"
 #include "ViewControllers/PhoneRechargeEnterViewController.h"
 #include "support/AlertDriver.h"
+#include "support/HostileText.h"
 #include "support/ScreenFixture.h"
 
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -309,6 +312,49 @@ private Q_SLOTS:
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("确定"), shown));
         QVERIFY(ScreenDriver::settle());
         QCOMPARE(m_screen->Lab_1->text(), values.constFirst());
+    }
+
+    // The station's attribution and face values are drawn cut: the attribution and the chosen value to a line's
+    // worth, each of the wheel's rows on one line; the confirmation gets the value whole and shows it cut and
+    // isolated from our words.
+    void hugeTextsAreCutWhereTheyShow() {
+        const QString place = HostileText::hugeCjk();
+        const QString value = QStringLiteral("5\n0") + QString(100000, QLatin1Char('9'));
+        QVERIFY(open());
+        m_f->station().enqueue(attribution(place, QString(QStringLiteral("30,") + value)));
+        type(kNumber);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_screen->MoneyArr, QStringList({QStringLiteral("30"), value}));
+        const QString shownPlace = m_screen->PName->text();
+        QVERIFY2(shownPlace.size() <= StationText::kMaxLineLength, qPrintable(QString::number(shownPlace.size())));
+        QVERIFY(shownPlace.endsWith(QChar(0x2026)) && place.startsWith(shownPlace.chopped(1)));
+
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("faceValueBtn")));
+        PickOptionsView* shown = picker();
+        QVERIFY(shown);
+        QCOMPARE(shown->dataSource(), QStringList({QStringLiteral("30"), value}));
+        auto* wheel = shown->findChild<QListWidget*>(QStringLiteral("pickerView"));
+        QVERIFY(wheel);
+        QCOMPARE(wheel->item(0)->text(), QStringLiteral("30"));
+        const QString row = wheel->item(1)->text();
+        QVERIFY2(row.size() <= StationText::kMaxLineLength, qPrintable(QString::number(row.size())));
+        QVERIFY(row.startsWith(QStringLiteral("5 0999")) && row.endsWith(QChar(0x2026)));
+        shown->pickerViewDidSelectRow(1);
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("确定"), shown));
+        QVERIFY(ScreenDriver::settle());
+        const QString chosen = m_screen->Lab_1->text();
+        QVERIFY2(chosen.size() <= 2 * StationText::kMaxLineLength, qPrintable(QString::number(chosen.size())));
+        QVERIFY(chosen.startsWith(QStringLiteral("5\n0999")) && chosen.endsWith(QChar(0x2026)));
+
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("nextBtn")));
+        QVERIFY(ScreenDriver::settle());
+        auto* enter = qobject_cast<PhoneRechargeEnterViewController*>(m_f->navigation()->topViewController());
+        QVERIFY(enter);
+        QCOMPARE(enter->RechargeAmount, value);
+        const QString amount = enter->Lab_4->text();
+        QVERIFY2(amount.size() <= StationText::kMaxLineLength + 8, qPrintable(QString::number(amount.size())));
+        QVERIFY(amount.startsWith(QStringLiteral("\u20685\n0999")));
+        QVERIFY(amount.endsWith(QStringLiteral("\u2026\u2069.00元")));
     }
 
     void emptyRowLeavesNoChoice() {
