@@ -29,6 +29,17 @@ constexpr int kHeadingTop = kEntryTop + kEntryHeight + 8;
 constexpr int kHeadingHeight = 30;
 constexpr int kTableTop = kHeadingTop + kHeadingHeight;
 const QColor kRowTextColor(60, 60, 60);
+
+// The items of a list that are records. Anything else would be a banner page without a picture, or a blank notice
+// that opens a notice without an id.
+QJsonArray recordsOnly(const QJsonArray& items) {
+    QJsonArray records;
+    for (const QJsonValue& item : items) {
+        if (item.isObject())
+            records.append(item);
+    }
+    return records;
+}
 } // namespace
 
 ConvenienceViewController::ConvenienceViewController(QWidget* parent) : BasicViewController(parent) {
@@ -63,16 +74,17 @@ void ConvenienceViewController::viewDidLoad() {
     mainScorllView->show();
 
     DataModel* model = DataModel::shareDataSource();
-    Request::GetAdLinkPictureUrlWithCustomerID(
-        model->CustomerID,
-        AnswerHandler(this).onSuccess([this](const QJsonObject& answer) { showBanner(Answer::records(answer)); }));
+    Request::GetAdLinkPictureUrlWithCustomerID(model->CustomerID,
+                                               AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
+                                                   showBanner(recordsOnly(Answer::records(answer)));
+                                               }));
 
     tableView->setGeometry(0, m_tableTop, width(), qMax(0, height() - m_tableTop));
     tooles::SetTableHiddenMoreLine(tableView);
 
     Request::GetSystemNewsListWithCustomerID(model->CustomerID,
                                              AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-                                                 DataSource = Answer::records(answer);
+                                                 DataSource = recordsOnly(Answer::records(answer));
                                                  tableView->reloadData();
                                              }));
 }

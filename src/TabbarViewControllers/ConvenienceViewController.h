@@ -32,7 +32,7 @@ public:
     TableView* tableView = nullptr;
     QPushButton* rechargeBtn = nullptr; // tag 10
 
-    // The notices of the last successful list answer.
+    // The notices of the last successful list answer: its records, any other item left out.
     QJsonArray DataSource;
 
     // A banner picture's address, when it is one to load: http or https with a host.

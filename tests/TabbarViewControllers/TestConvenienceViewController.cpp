@@ -185,15 +185,15 @@ private Q_SLOTS:
                                                QStringLiteral("关于系统升级 %1 <b>维护</b>")),
                                   noticeRecord(QStringLiteral("300"), QStringLiteral("2015-06-02"),
                                                QStringLiteral("新增游戏点卡品类")),
-                                  QJsonObject{{QStringLiteral("PID"), 299}}, QJsonValue(7)}));
+                                  QJsonObject{{QStringLiteral("PID"), 299}}}));
         QVERIFY(open());
         QCOMPARE(m_f->services().iconBadge().badgeNumber(), 3);
         TableView* table = m_screen->tableView;
         QCOMPARE(table->numberOfSections(), 1);
-        QCOMPARE(table->numberOfRowsInSection(0), 4);
+        QCOMPARE(table->numberOfRowsInSection(0), 3);
         // The station's texts are isolated from the brackets, so that a right-to-left one cannot turn them around.
         const QStringList texts{row("2015-06-11 18:00:00", "关于系统升级 %1 <b>维护</b>"),
-                                row("2015-06-02", "新增游戏点卡品类"), row("", ""), row("", "")};
+                                row("2015-06-02", "新增游戏点卡品类"), row("", "")};
         for (int row = 0; row < texts.size(); ++row) {
             TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath::forRow(row, 0));
             QVERIFY(cell);
@@ -205,6 +205,41 @@ private Q_SLOTS:
             QCOMPARE(cell->textLabel()->font().pixelSize(), 13);
             QCOMPARE(table->rectForRowAtIndexPath(IndexPath::forRow(row, 0)).height(), table->rowHeight());
         }
+    }
+
+    // Only records are notices and banner pictures: any other item is left out, so it shows no blank row, adds no
+    // page to the banner and cannot open a notice without an id.
+    void itemsThatAreNotRecordsAreLeftOut() {
+        const QJsonObject first =
+            noticeRecord(QStringLiteral("301"), QStringLiteral("2015-06-11"), QStringLiteral("公告一"));
+        const QJsonObject second =
+            noticeRecord(QStringLiteral("300"), QStringLiteral("2015-06-02"), QStringLiteral("公告二"));
+        const QJsonArray notRecords{7, QStringLiteral("公告"), QJsonArray{}, QJsonValue(), true};
+        QJsonArray notices = notRecords;
+        notices.insert(1, first);
+        notices.insert(4, second);
+        answer(kNotices, records(notices));
+        QJsonArray banner = notRecords;
+        banner.insert(2, QJsonObject{{QStringLiteral("Url"), QStringLiteral("http://img.example.com/1.png")}});
+        answer(kPictures, records(banner));
+        QVERIFY(open());
+        QCOMPARE(m_screen->mainScorllView->numberOfPages(), 1);
+        QCOMPARE(m_f->services().imageLoader().requestedUrls,
+                 QList<QUrl>{QUrl(QStringLiteral("http://img.example.com/1.png"))});
+        TableView* table = m_screen->tableView;
+        QCOMPARE(table->numberOfRowsInSection(0), 2);
+        QCOMPARE(table->cellForRowAtIndexPath(IndexPath::forRow(0, 0))->textLabel()->text(),
+                 row("2015-06-11", "公告一"));
+        QCOMPARE(table->cellForRowAtIndexPath(IndexPath::forRow(1, 0))->textLabel()->text(),
+                 row("2015-06-02", "公告二"));
+        table->tapRowAtIndexPath(IndexPath::forRow(1, 0));
+        QVERIFY(ScreenDriver::settle());
+        auto* detail = qobject_cast<NoticeDetailsViewController*>(m_home->topViewController());
+        QVERIFY(detail);
+        QCOMPARE(detail->PID, Arg(QStringLiteral("300")));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_f->station().lastRequest().methodName, QStringLiteral("apiMobile.SystemData.GetSystemNewInfo"));
+        QCOMPARE(m_f->station().lastRequest().value(QStringLiteral("PID")), Arg(QStringLiteral("300")));
     }
 
     // A huge time or title is cut to a line's worth in its row, each one with its isolate closed; the notice keeps
