@@ -1,5 +1,7 @@
 #include "Ui/ElidedLabel.h"
 
+#include "Ui/StationText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -49,14 +51,22 @@ QString ElidedLabel::elidedText() const {
     if (!drawsItself())
         return whole;
     const Qt::LayoutDirection direction = whole.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int width = qMax(0, textRect(QStyle::visualAlignment(direction, alignment())).width());
-    if (m_elided.width == width && m_elided.text == whole && m_elided.font == font())
+    const QRect rect = textRect(QStyle::visualAlignment(direction, alignment()));
+    const int width = qMax(0, rect.width());
+    const int height = qMax(0, rect.height());
+    if (m_elided.width == width && m_elided.height == height && m_elided.text == whole && m_elided.font == font())
         return m_elided.drawn;
     const QFontMetrics metrics = fontMetrics();
     QStringList lines = whole.split(QLatin1Char('\n'));
+    // A label too low for all its lines would draw them over each other: it shows them on one line, each line
+    // break as a blank.
+    const qsizetype breaks =
+        lines.size() - 1 + whole.count(QChar::LineSeparator) + whole.count(QChar::ParagraphSeparator);
+    if (breaks > 0 && height < metrics.height() + breaks * metrics.lineSpacing())
+        lines = QStringList{StationText::joinedLines(whole)};
     for (QString& line : lines)
         line = metrics.elidedText(line, Qt::ElideRight, width);
-    m_elided = {whole, width, font(), lines.join(QLatin1Char('\n'))};
+    m_elided = {whole, width, height, font(), lines.join(QLatin1Char('\n'))};
     return m_elided.drawn;
 }
 

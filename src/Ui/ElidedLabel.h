@@ -7,8 +7,8 @@
 class QTextLayout;
 
 // A label whose single lines end in "…" where they are wider than the label, as a phone's labels are cut, instead
-// of being clipped mid-glyph. A label that wraps, shows markup or lets its text be selected is drawn as QLabel draws
-// it. Only what is drawn is cut: text() stays whole.
+// of being clipped mid-glyph; a label too low for all its lines shows them as one. A label that wraps, shows markup or
+// lets its text be selected is drawn as QLabel draws it. Only what is drawn is cut: text() stays whole.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ private:
     struct Elided {
         QString text;
         int width = -1;
+        int height = -1;
         QFont font;
         QString drawn;
     };

@@ -4,6 +4,7 @@
 #include "DataModel/DataModel.h"
 #include "Platform/HttpClient.h"
 #include "Ui/ActivityIndicatorView.h"
+#include "Ui/ElidedLabel.h"
 #include "Ui/AlertView.h"
 #include "Ui/BadgeView.h"
 #include "Ui/NavigationController.h"
@@ -212,6 +213,18 @@ private Q_SLOTS:
         tapHeader();
         QVERIFY(qobject_cast<MyAccountViewController*>(top()));
         QVERIFY(!m_tabs->tabBar()->isVisible());
+    }
+
+    // The header's name and level have one line each: the station's line breaks show as blanks.
+    void headerShowsLineBreaksAsBlanks() {
+        m_customerReply = records(QJsonArray{customer(QStringLiteral("张\n三"), QStringLiteral("金牌\r\n代理"))});
+        open();
+        auto* name = qobject_cast<ElidedLabel*>(m_screen->Lab_1);
+        auto* level = qobject_cast<ElidedLabel*>(m_screen->Lab_2);
+        QVERIFY(name && level);
+        QCOMPARE(name->text(), QStringLiteral("张\n三"));
+        QCOMPARE(name->elidedText(), QStringLiteral("张 三"));
+        QCOMPARE(level->elidedText(), QStringLiteral("金牌 代理"));
     }
 
     void badgeForEachCount_data() {

@@ -65,6 +65,41 @@ private Q_SLOTS:
         }
     }
 
+    // A label with room for fewer lines than its text has shows them on one line, each break as a blank; one with
+    // room for them all keeps them.
+    void linesThatDoNotFitShowAsOne_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines"); // the lines the label has room for
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("line feed, one line") << QStringLiteral("张\n三") << 1 << QStringLiteral("张 三");
+        QTest::newRow("CR LF, one line") << QStringLiteral("张\r\n三") << 1 << QStringLiteral("张 三");
+        QTest::newRow("line separator, one line") << QStringLiteral("张\u2028三") << 1 << QStringLiteral("张 三");
+        QTest::newRow("breaks only, one line") << QStringLiteral("\n\n") << 1 << QStringLiteral("  ");
+        QTest::newRow("three lines in two") << QStringLiteral("a\nb\nc") << 2 << QStringLiteral("a b c");
+        QTest::newRow("two lines in two") << QStringLiteral("a\nb") << 2 << QStringLiteral("a\nb");
+    }
+
+    void linesThatDoNotFitShowAsOne() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(QString, shown);
+        ElidedLabel label;
+        label.setTextFormat(Qt::PlainText);
+        label.setText(text);
+        const QFontMetrics metrics = label.fontMetrics();
+        label.resize(200, metrics.height() + (lines - 1) * metrics.lineSpacing() + 1);
+        QCOMPARE(label.elidedText(), shown);
+        QCOMPARE(label.text(), text);
+        // Drawn as a label shows the one line.
+        QLabel plain(shown);
+        plain.setTextFormat(Qt::PlainText);
+        plain.resize(label.size());
+        QCOMPARE(drawn(&label), drawn(&plain));
+        // Made high enough, the label shows its lines again.
+        label.resize(200, 10 * metrics.lineSpacing());
+        QVERIFY(!label.elidedText().contains(QLatin1Char(' ')));
+    }
+
     void followsWidthTextAndFont() {
         // What is drawn is worked out again for a new width, a new text and a new font.
         ElidedLabel label;
