@@ -175,6 +175,18 @@ void HttpClient::POST(const QUrl& url, Reader reader, ReadCallback callback) {
 }
 
 void HttpClient::onMetaDataChanged() {
+    // Headers Qt cannot read (too many, or one too long) it drops, every one of them, and goes on with the status
+    // alone: knowing no length, it would read the body until the station closes the connection, which may be never.
+    // Such an answer is unreadable: it fails now instead of at the time-out.
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && m_reply->rawHeaderList().isEmpty()) {
+        const int code = status.toInt();
+        if (code < 200 || code > 299)
+            fail(Failure::Kind::HttpStatus, QStringLiteral("HTTP status %1 without readable headers").arg(code), code);
+        else
+            fail(Failure::Kind::Network, QStringLiteral("answer headers not readable"));
+        return;
+    }
     bool ok = false;
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     if (ok && length > kMaxAnswerBytes)

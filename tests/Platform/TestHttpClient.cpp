@@ -203,6 +203,29 @@ private Q_SLOTS:
         QCOMPARE(m_station->requests().size(), 1);
     }
 
+    // Qt keeps none of headers it cannot read and would then wait for the connection to close: the answer fails at
+    // once, a refusal or a success alike, instead of at the time-out.
+    void unreadableHeadersFailAtOnce_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("success") << 200 << int(HttpClient::Failure::Kind::Network);
+        QTest::newRow("server error") << 500 << int(HttpClient::Failure::Kind::HttpStatus);
+    }
+
+    void unreadableHeadersFailAtOnce() {
+        QFETCH(int, status);
+        QFETCH(int, kind);
+        HttpClient::setTimeoutMs(60000);
+        FakeStation::Reply reply = FakeStation::Reply::raw(FakeStation::Reply::envelope().body, "text/html", status);
+        for (int i = 0; i < 500; ++i)
+            reply.headers.append({"X-H" + QByteArray::number(i), "v"});
+        m_station->enqueue(reply);
+        const Outcome outcome = post(stationUrl());
+        QVERIFY(outcome.failure);
+        QCOMPARE(int(outcome.failure->kind), kind);
+        QCOMPARE(m_station->requests().size(), 1);
+    }
+
     // Nothing was sent: no connection could be made.
     void refusedConnectionFails() {
         const QString host = m_station->host();
