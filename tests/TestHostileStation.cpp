@@ -17,7 +17,14 @@
 //   - notice: what a transport failure shows (the network alert unless the operation says otherwise);
 //   - after (optional): what the user does once the answers are in (let a timer run, open the next screen), still
 //     watched for blocks;
+//   - next (optional): where the user goes on from the screen (its picker or sheet, the screen its button leads to);
+//     without it the user opens the screen's first row;
 //   - check (optional): problems of the target's own, as texts (say, a page loaded from another host).
+// Once the answers are in and their alerts closed, the user goes on, as in every row: opens the screen's picker or
+// sheet and the screen its first row or button leads to, switches to another tab and back, and comes back to the
+// screen (its slide draws the page again). The bound on blocks holds over all of it: a station's text that makes a
+// page slow to draw shows only when the page is drawn again.
+//
 // Each target runs through the modes as one data row ("change password / reset before the answer"); run one row
 // with `TestHostileStation hostile:"change password / reset before the answer"`.
 //
@@ -44,6 +51,7 @@
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Switch.h"
+#include "Ui/TabBarController.h"
 #include "Ui/TableView.h"
 #include "Ui/Window.h"
 #include "ViewControllers/AccountSecurityViewController.h"
@@ -78,6 +86,7 @@
 #include "Cells/ProductDetailsCell.h"
 #include "Cells/ProductRowList.h"
 #include "Tools/PayLoading.h"
+#include "Tools/PickOptionsView.h"
 #include "Tools/TransactionPwdAlv.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/SelectableButton.h"
@@ -151,14 +160,25 @@ struct World {
     FakeWebEngine& engine;
     QStringList hostile;
     QPointer<ViewController> screen;
+    QPointer<NavigationController> stack;
 
     // That much time passes on the client's clock.
     void pass(int ms) const { f.services().clock().advance(ms); }
 
+    // The screen is pushed on the stack of the first of two tabs, so that the user can switch away and back.
     template <typename T> T* push(T* screen) {
-        if (!f.window())
-            f.openWindow();
-        this->screen = f.push(screen);
+        if (!f.window()) {
+            auto* tabs = new TabBarController;
+            tabs->setViewControllers(
+                {new NavigationController(new ViewController), new NavigationController(new ViewController)});
+            f.openWindow(tabs);
+            stack = qobject_cast<NavigationController*>(tabs->viewControllers().constFirst());
+        }
+        this->screen = screen;
+        if (stack) {
+            stack->pushViewController(screen, false);
+            ScreenDriver::settle();
+        }
         return screen;
     }
     template <typename T> T* root(T* screen) {
@@ -208,6 +228,7 @@ struct Target {
     // False for an answer without the station's Status (the store lookup), or where any answer leads on (logout):
     // a refusal's body is then as good as any.
     bool readsStatus = true;
+    std::function<void(World&)> next = {};
 };
 
 HostileStation::Shape texts(const QStringList& fields, const QString& member = QStringLiteral("Data")) {
@@ -343,6 +364,89 @@ void chooseRange(World& w) {
     screen->OrderView->tableView->tapRowAtIndexPath(IndexPath::forRow(2, 0));
     w.pass(OrderRecordDateView::kChoiceDelayMs);
     w.pass(OrderRecordViewController::kReloadDelayMs);
+}
+
+// Every page now shown drawn once more, as the screen is drawn after any change.
+void drawPages() {
+    QTest::qWait(0);
+    if (Window* window = Window::keyWindow())
+        window->repaint();
+}
+
+// A push or pop has drawn its first frames (a picture of the page going and the page coming), its end and the
+// requests the new screen sent have been answered.
+void transitionDone() {
+    QTest::qWait(20);
+    ScreenDriver::settle();
+    (void)ScreenFixture::waitForRequests(5000);
+    ScreenDriver::settle();
+    drawPages();
+}
+
+// The screen's first row, in its first table that shows one, tapped.
+void openFirstRow(World& w) {
+    for (TableView* table : w.screen->findChildren<TableView*>()) {
+        if (!table->isVisible() || table->numberOfSections() == 0 || table->numberOfRowsInSection(0) == 0)
+            continue;
+        table->tapRowAtIndexPath(IndexPath::forRow(0, 0));
+        transitionDone();
+        return;
+    }
+}
+
+// Another tab and back, when the screen stands in a tab bar.
+void switchTabsAndBack(World& w) {
+    TabBarController* tabs = w.screen ? w.screen->tabBarController() : nullptr;
+    if (!tabs && Window::keyWindow())
+        tabs = qobject_cast<TabBarController*>(Window::keyWindow()->rootViewController());
+    if (!tabs || tabs->viewControllers().size() < 2)
+        return;
+    const int here = tabs->selectedIndex();
+    tabs->setSelectedIndex(here == 0 ? 1 : 0);
+    transitionDone();
+    tabs->setSelectedIndex(here);
+    transitionDone();
+}
+
+QStringList checkAndCloseAlerts();
+
+// What the user does once the answers are in and the alerts closed: goes on from the screen (its picker or sheet,
+// the screen its first row or button leads to), switches tabs away and back, and comes back to the screen. The
+// problems of the alerts shown on the way.
+QStringList goOn(World& w, const Target& t) {
+    if (!w.screen || !w.screen->isVisible())
+        return {};
+    NavigationController* stack = w.screen->navigationController();
+    const qsizetype depth = stack ? stack->viewControllers().size() : 0;
+    if (t.next)
+        t.next(w);
+    else
+        openFirstRow(w);
+    if (Window::keyWindow()) {
+        for (PickOptionsView* picker : Window::keyWindow()->findChildren<PickOptionsView*>())
+            picker->dismiss();
+    }
+    QStringList problems = checkAndCloseAlerts();
+    switchTabsAndBack(w);
+    // Back to the screen, sliding over it.
+    for (int guard = 0; guard < 5 && stack && w.screen && stack->viewControllers().size() > depth; ++guard) {
+        stack->popViewController(true);
+        transitionDone();
+    }
+    return problems + checkAndCloseAlerts();
+}
+
+// The top-up's face-value picker, its first value chosen, and the confirmation it leads to.
+void chooseFaceValueAndGoOn(World& w) {
+    if (!w.the<PhoneRechargeViewController>() || !ScreenDriver::tapButton(QStringLiteral("faceValueBtn")))
+        return;
+    transitionDone();
+    if (PickOptionsView* picker = shown<PickOptionsView>()) {
+        ScreenDriver::tapButton(QStringLiteral("确定"), picker);
+        transitionDone();
+    }
+    if (ScreenDriver::tapButton(QStringLiteral("nextBtn")))
+        transitionDone();
 }
 
 bool orderShown(World& w) {
@@ -921,6 +1025,8 @@ QList<Target> targets() {
             target.plain = {{kTradePasswordInfo, noTradePassword}};
         // Any answer ends a logout, a refusal too: only a failed call keeps the customer logged in.
         target.readsStatus = target.name != QLatin1String("store lookup") && target.name != QLatin1String("logout");
+        if (target.name == QLatin1String("phone lookup"))
+            target.next = chooseFaceValueAndGoOn;
         // A product row to open, and a product to star.
         if (target.name == QLatin1String("product detail row"))
             target.plain = {{QStringLiteral("apiMobile.Product.GetProduct"), categoryPage}};
@@ -1063,7 +1169,7 @@ private Q_SLOTS:
             HttpClient::setTimeoutMs(kShortTimeoutMs);
         m_station->setMode(&m, t.shape, t.hostile, t.plain);
 
-        World world{*m_f, *m_station, *m_engine, t.hostile, {}};
+        World world{*m_f, *m_station, *m_engine, t.hostile, {}, {}};
         StallWatchdog watchdog;
         t.open(world);
         t.act(world);
@@ -1071,15 +1177,11 @@ private Q_SLOTS:
         if (t.after)
             t.after(world);
         QTest::qWait(0);
-        const qint64 longestBlock = watchdog.longestMs();
 
         QStringList problems;
         if (!answered)
             problems.append(QStringLiteral("the hostile request was never asked, or its answer never ended"));
-        if (longestBlock > kBlockBoundMs)
-            problems.append(QStringLiteral("the event loop stood still for %1 ms").arg(longestBlock));
-        if (m_station->strayConnections() > 0)
-            problems.append(QStringLiteral("%1 connection(s) to another address").arg(m_station->strayConnections()));
+        // What the answers made of the screen, before the user goes on.
         QSet<QByteArray> seen;
         for (const HostileStation::Arrival& arrival : m_station->arrivals()) {
             if (seen.contains(arrival.requestLine))
@@ -1095,6 +1197,13 @@ private Q_SLOTS:
         if (t.check)
             problems += t.check(world);
         problems += checkAndCloseAlerts();
+
+        problems += goOn(world, t);
+        const qint64 longestBlock = watchdog.longestMs();
+        if (longestBlock > kBlockBoundMs)
+            problems.append(QStringLiteral("the event loop stood still for %1 ms").arg(longestBlock));
+        if (m_station->strayConnections() > 0)
+            problems.append(QStringLiteral("%1 connection(s) to another address").arg(m_station->strayConnections()));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 };
