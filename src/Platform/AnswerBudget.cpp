@@ -178,8 +178,13 @@ private:
                     return fail("missing name separator");
                 ++m_p;
                 skipSpace();
-                // An object keeps its other members.
-                const bool keepMember = keep && !overBudget();
+                // An object keeps its other members. The answer's own members (its status beside the records, say)
+                // are kept past the budget too, up to a few, though what they hold stays within it.
+                bool keepMember = keep && !overBudget();
+                if (keep && !keepMember && depth == 1 && m_topReserve > 0) {
+                    --m_topReserve;
+                    keepMember = true;
+                }
                 if (keepMember) {
                     if (!first)
                         m_out += ',';
@@ -315,6 +320,8 @@ private:
     const qsizetype m_budget;
     QByteArray m_out;
     qsizetype m_kept = 0;
+    // Members of the answer's own object kept past the budget: a handful, whatever the answer holds.
+    int m_topReserve = 64;
     QString m_error;
 };
 } // namespace

@@ -6,8 +6,10 @@
 // Bounds what a JSON answer costs to hold once parsed. QJsonDocument spends some two hundred bytes on every object
 // and array, so an answer under the size cap made of tiny records ([1],[1],... or {"a":1},...) would take half a
 // gigabyte to parse, and more again as rows. Past the first kMaxContainers objects and arrays, every further one is
-// left out: an array keeps its first items (the rest of it goes), an object keeps its other members. What is left
-// out is still read to the end and checked as the parser would check it, so a broken answer stays broken.
+// left out: an array keeps its first items (the rest of it goes), an object keeps its other members. The answer's
+// own members are kept even past the budget (a few dozen of them, emptied of what the budget no longer affords), so
+// that a status sent after the records still says what the answer is. What is left out is still read to the end and
+// checked as the parser would check it, so a broken answer stays broken.
 //
 // Runs on the reader thread, before the parse; an answer within the budget is handed on as it is.
 class AnswerBudget {

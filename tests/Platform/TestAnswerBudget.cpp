@@ -43,17 +43,47 @@ private Q_SLOTS:
         QCOMPARE(result.error, QString());
         QVERIFY(result.trimmed());
         QCOMPARE(result.containers, 5004);
-        QCOMPARE(result.kept, 100);
+        QCOMPARE(result.kept, 101); // the budget, and Page kept past it
         const QJsonObject answer = parsed(result.json);
         QCOMPARE(answer.value("Status").toObject().value("Code").toString(), QString("success"));
         const QJsonArray data = answer.value("Data").toArray();
         QCOMPARE(data.size(), 97); // root, Status and Data took three
         for (int i = 0; i < data.size(); ++i)
             QCOMPARE(data.at(i).toObject().value("PID").toString(), QString::number(i));
-        // After the list, the object keeps its members but those the budget no longer affords.
+        // After the list, the answer keeps its members; what they hold is left out past the budget.
         QCOMPARE(answer.value("Total").toInt(), 5000);
         QCOMPARE(answer.value("Tail").toString(), QString("end"));
-        QVERIFY(!answer.contains("Page"));
+        QCOMPARE(answer.value("Page").toObject(), (QJsonObject{{"Index", 1}}));
+    }
+
+    void statusAfterTheRecordsStillCounts() {
+        // Members in another order than ours: the status comes last, a detail record beside it.
+        QByteArray body = R"({"Data":[)";
+        for (int i = 0; i < 5000; ++i)
+            body += (i ? "," : "") + QByteArray(R"({"PID":")") + QByteArray::number(i) + "\"}";
+        body += R"(],"OrderDetail":[{"No":"SO1","Cards":[{"No":1}]}],"Status":{"Code":"success","Msg":"ok"}})";
+        const AnswerBudget::Result result = AnswerBudget::bound(body, 100);
+        QCOMPARE(result.error, QString());
+        const QJsonObject answer = parsed(result.json);
+        QCOMPARE(answer.value("Data").toArray().size(), 98); // root and Data took two
+        QCOMPARE(answer.value("Status").toObject(), (QJsonObject{{"Code", "success"}, {"Msg", "ok"}}));
+        QCOMPARE(answer.value("OrderDetail").toArray(), QJsonArray()); // its record is past the budget
+    }
+
+    void answerOfOnlyObjectMembersStaysBounded() {
+        QByteArray body = "{";
+        for (int i = 0; i < 5000; ++i)
+            body += (i ? "," : "") + QByteArray("\"m") + QByteArray::number(i) + "\":{\"a\":[1]}";
+        body += "}";
+        const AnswerBudget::Result result = AnswerBudget::bound(body, 100);
+        QCOMPARE(result.error, QString());
+        const QJsonObject answer = parsed(result.json);
+        // Root and 49 whole members make 99; the 50th is emptied by the budget; 64 more are kept empty.
+        QCOMPARE(answer.size(), 50 + 64);
+        QCOMPARE(answer.value("m48").toObject().value("a").toArray(), QJsonArray{1});
+        QCOMPARE(answer.value("m49").toObject(), QJsonObject());
+        QCOMPARE(answer.value("m113").toObject(), QJsonObject());
+        QVERIFY(!answer.contains("m114"));
     }
 
     void stringsAndEscapesAreReadNotCounted() {
