@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -163,6 +164,8 @@ void HttpClient::POST(const QUrl& url, Reader reader, ReadCallback callback) {
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     auto* body = new OnceOnlyBody;
     m_reply = manager(m_purpose)->post(request, body);
+    // The answer comes over in pieces of at most this much, so that taking one in is short work for the GUI thread.
+    m_reply->setReadBufferSize(kReadPieceBytes);
     body->setParent(m_reply);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpClient::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
@@ -196,7 +199,14 @@ void HttpClient::onMetaDataChanged() {
 }
 
 void HttpClient::onReadyRead() {
-    m_body += m_reply->readAll();
+    // Read straight into the body (reserved from the announced length): no copy of each piece on its way.
+    const qint64 available = std::min<qint64>(m_reply->bytesAvailable(), kMaxAnswerBytes + 1 - m_body.size());
+    if (available > 0) {
+        const qsizetype had = m_body.size();
+        m_body.resize(had + available);
+        const qint64 read = m_reply->read(m_body.data() + had, available);
+        m_body.resize(had + std::max<qint64>(read, 0));
+    }
     if (m_body.size() > kMaxAnswerBytes)
         fail(Failure::Kind::TooLarge, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes));
 }

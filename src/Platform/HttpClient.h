@@ -68,6 +68,9 @@ public:
     // Larger answers fail without being read further.
     static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
 
+    // The most of an answer the GUI thread takes in at a time.
+    static constexpr qint64 kReadPieceBytes = 256 * 1024;
+
     // Answers up to this size are parsed at once on the GUI thread (well under a millisecond), when no larger one
     // is waiting for the reader thread ahead of them.
     static constexpr qint64 kParseAtOnceBytes = 64 * 1024;
