@@ -1,18 +1,47 @@
 // What a hostile station's huge texts and answers cost the GUI thread, beside Qt's own floor in the same run:
 //   - laying out a 1 MB text (358,400 CJK characters) on the notice detail, in an alert and in a list cell, beside a
 //     bare QLabel (word-wrapped, or a single line for the cell) holding only the part the client draws;
-//   - the longest stand-still of the event loop while an answer just under the 8 MiB cap is received and read,
-//     beside parsing the same body on the GUI thread (what the client once did).
-// Run by hand (a Release build): build-rel/bench/BenchHostile
+//   - per screen that shows a list, from opening it (or from its next step: a pull-down, a search) to its rows drawn,
+//     when every list answer is just under the 8 MiB cap (many small records, or sixteen records of huge texts): the
+//     longest stand-still of the event loop, and the GUI thread's own work (CPU time) within it, which must stay
+//     under 100 ms. The floor is the GUI thread's work for a plain QJsonDocument parse of the same bytes: what any
+//     client that parses its answer where it shows it pays at the least;
+//   - the main screen shown, then walked through its four tabs twice, against such answers; with every screen, the
+//     most the client held resident (peak), which must stay under 250 MB.
+// Each screen runs in a client process of its own, so its peak resident memory is its own; the station runs in a
+// process of its own too, so that writing its answers costs the client nothing. Stand-stills are measured inside an
+// event loop (a precise timer ticking every 2 ms), never across a wait that sleeps. On a loaded machine the wall
+// time of a stand-still stretches with what other processes take; the GUI thread's CPU time does not.
+// Run by hand (a Release build): build-rel/bench/BenchHostile [--runs N, 7 by default]; exits non-zero when a bound
+// does not hold or a screen showed none of its answer.
 
-#include "Request/Request.h"
-#include "Request/RequestCompletion.h"
+#include "Cells/CategoryList.h"
+#include "Cells/ProductRowList.h"
+#include "DataModel/DataModel.h"
+#include "RootViewController.h"
+#include "TabbarViewControllers/CatalogViewController.h"
+#include "TabbarViewControllers/CommodityViewController.h"
+#include "TabbarViewControllers/ConvenienceViewController.h"
+#include "Tools/PagedList.h"
 #include "Tools/Theme.h"
 #include "Ui/AlertView.h"
 #include "Ui/StationText.h"
+#include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
+#include "ViewControllers/AddStationViewController.h"
+#include "ViewControllers/CollectionDirectoryViewController.h"
+#include "ViewControllers/CollectionGoodsViewController.h"
+#include "ViewControllers/CommodityListViewController.h"
+#include "ViewControllers/MessageViewController.h"
+#include "ViewControllers/MoneyDetailViewController.h"
 #include "ViewControllers/NoticeDetailsViewController.h"
+#include "ViewControllers/OrderDetailsViewController.h"
+#include "ViewControllers/OrderRecordViewController.h"
+#include "ViewControllers/SearchViewController.h"
+#include "ViewControllers/TwoDirectoryViewController.h"
 
+#include "ProcessFigures.h"
+#include "Series.h"
 #include "support/FakeStation.h"
 #include "support/HostileText.h"
 #include "support/ScreenFixture.h"
@@ -20,15 +49,491 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
 
 namespace {
 using HostileText::cjk;
+
+// An answer just under the client's cap: what a hostile station can send and still be read.
+constexpr qsizetype kNearCap = 8 * 1024 * 1024 - 64 * 1024;
+constexpr qint64 kGuiBoundMs = 100;
+constexpr qint64 kResidentBoundKiB = 250 * 1024;
+// The stand-still watchdog's tick: fine enough for a bound of 100 ms.
+constexpr int kTickMs = 2;
+
+// Runs the event loop until done() holds (asked every millisecond), then settleMs more so that what follows the
+// answer (drawing, freeing) is measured too; false when done() did not hold within timeoutMs.
+bool runUntil(const std::function<bool()>& done, int settleMs = 300, int timeoutMs = 60000) {
+    QEventLoop loop;
+    bool reached = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!done())
+            return;
+        reached = true;
+        poll.stop();
+        QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
+    });
+    poll.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return reached;
+}
+
+// ---- What the station answers ----------------------------------------------------------------------------------
+
+// Where a list answer keeps its records and which of their members a screen shows.
+struct ListShape {
+    QString member = QStringLiteral("Data");
+    QStringList texts;
+    QJsonObject fixed;     // members that keep their value ("{host}" is the station's host:port)
+    QJsonObject topFields; // beside Status and the records
+};
+
+ListShape shape(const QString& member, const QStringList& texts, const QJsonObject& fixed = {},
+                const QJsonObject& topFields = {}) {
+    return ListShape{member, texts, fixed, topFields};
+}
+
+const std::map<QString, ListShape>& listShapes() {
+    const QStringList productRow{QStringLiteral("ProductName"), QStringLiteral("SalePrice"), QStringLiteral("Parvalue"),
+                                 QStringLiteral("btnBuy")};
+    const QStringList category{QStringLiteral("CategoryName")};
+    const QJsonObject categoryFixed{{QStringLiteral("PID"), QStringLiteral("101")},
+                                    {QStringLiteral("IsCollect"), QStringLiteral("false")}};
+    const QString data = QStringLiteral("Data");
+    static const std::map<QString, ListShape> kShapes{
+        {QStringLiteral("apiMobile.SystemData.GetAdLinkPictureUrl"), shape(data, {QStringLiteral("Url")})},
+        {QStringLiteral("apiMobile.SystemData.GetSystemNewsList"),
+         shape(data, {QStringLiteral("NewsTitle"), QStringLiteral("PublishTime")},
+               {{QStringLiteral("PID"), QStringLiteral("7001")}})},
+        {QStringLiteral("apiMobile.Product.GetCategory"), shape(data, category, categoryFixed)},
+        {QStringLiteral("apiMobile.Product.GetProduct"),
+         shape(data, productRow, {{QStringLiteral("PID"), QStringLiteral("20001")}})},
+        {QStringLiteral("apiMobile.Product.OffenBuy"),
+         shape(data, productRow, {{QStringLiteral("ProductID"), QStringLiteral("20001")}})},
+        {QStringLiteral("apiMobile.Product.Favorite"),
+         shape(data, productRow, {{QStringLiteral("ProductID"), QStringLiteral("20001")}})},
+        {QStringLiteral("apiMobile.Product.SearchProduct"),
+         shape(data, productRow, {{QStringLiteral("PID"), QStringLiteral("20001")}})},
+        {QStringLiteral("apiMobile.Product.SearchCategory"), shape(data, category, categoryFixed)},
+        {QStringLiteral("apiMobile.Product.GetCategoryCollection"),
+         shape(data, {QStringLiteral("Name")}, {{QStringLiteral("PID"), QStringLiteral("101")}})},
+        {QStringLiteral("apiMobile.Net.DomainName"),
+         shape(data, {QStringLiteral("PTName")}, {{QStringLiteral("Domain"), QStringLiteral("{host}")}})},
+        {QStringLiteral("apiMobile.SaleOrder.OrderSearch"),
+         shape(QStringLiteral("Record"), {QStringLiteral("ProductName"), QStringLiteral("Status"),
+                                          QStringLiteral("ProductType"), QStringLiteral("SaleDate")})},
+        {QStringLiteral("apiMobile.SaleOrder.MoneyDetail"),
+         shape(data, {QStringLiteral("BalanceTypeName"), QStringLiteral("HistoryDate"), QStringLiteral("Income"),
+                      QStringLiteral("Expend")})},
+        {QStringLiteral("apiMobile.Customer.ReceiveBox"),
+         shape(QStringLiteral("Message"),
+               {QStringLiteral("MessageTitle"), QStringLiteral("SendedTime"), QStringLiteral("Status")})},
+        {QStringLiteral("apiMobile.SaleOrder.OrderDetail"),
+         shape(QStringLiteral("DataCard"), {QStringLiteral("CardNo"), QStringLiteral("CardPassword")}, {},
+               {{QStringLiteral("OrderDetail"),
+                 QJsonArray{QJsonObject{{QStringLiteral("IsBuycontent"), 2},
+                                        {QStringLiteral("SaleOrderNO"), QStringLiteral("SO1")}}}}})},
+    };
+    return kShapes;
+}
+
+// The answer's two hostile forms near the cap.
+enum class Form { ManyRecords, HugeTexts };
+
+const char* formName(Form form) {
+    return form == Form::ManyRecords ? "many records" : "huge texts";
+}
+
+// A success whose records (of the shape) fill the answer to just under the cap: tens of thousands of small records,
+// or sixteen records whose texts share the rest.
+QByteArray nearCapAnswer(const ListShape& shape, Form form, const QString& host) {
+    auto record = [&](const QString& text) {
+        QJsonObject object;
+        for (auto it = shape.fixed.begin(); it != shape.fixed.end(); ++it) {
+            const QString value = it.value().toString();
+            object.insert(it.key(), value == QLatin1String("{host}") ? QJsonValue(host) : it.value());
+        }
+        for (const QString& field : shape.texts)
+            object.insert(field, text);
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    };
+    // In the order the station writes them: the status, then any detail, then the records.
+    QByteArray envelope = R"({"Status":{"Code":"success","Msg":""})";
+    for (auto it = shape.topFields.begin(); it != shape.topFields.end(); ++it) {
+        envelope += ",\"" + it.key().toUtf8() + "\":";
+        envelope += it.value().isArray() ? QJsonDocument(it.value().toArray()).toJson(QJsonDocument::Compact)
+                                         : QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact);
+    }
+    envelope += ",\"" + shape.member.toUtf8() + "\":\"@@records@@\"}";
+
+    QByteArray records;
+    records.reserve(kNearCap);
+    if (form == Form::ManyRecords) {
+        for (int i = 0; records.size() + 200 < kNearCap - envelope.size(); ++i) {
+            if (!records.isEmpty())
+                records += ',';
+            records += record(QStringLiteral("记录%1").arg(i));
+        }
+    } else {
+        constexpr int kRecords = 16;
+        const qsizetype perText =
+            (kNearCap - envelope.size()) / (kRecords * std::max<qsizetype>(1, shape.texts.size())) / 3 - 64;
+        const QString text = cjk(perText);
+        for (int i = 0; i < kRecords; ++i) {
+            if (!records.isEmpty())
+                records += ',';
+            records += record(text);
+        }
+    }
+    QByteArray body = envelope;
+    records.prepend('[');
+    records.append(']');
+    body.replace(QByteArrayLiteral("\"@@records@@\""), records);
+    return body;
+}
+
+// The station process: every list operation is answered near the cap in the given form, the rest plainly.
+int runStation(quint16 port, Form form) {
+    FakeStation station(nullptr, port);
+    station.setSigningKey(ScreenFixture::kSigningKey);
+    station.setRecording(false);
+    std::map<QString, QByteArray> bodies;
+    for (const auto& [method, shape] : listShapes())
+        bodies[method] = nearCapAnswer(shape, form, station.host());
+    station.setResponder([&bodies](const FakeStation::Received& request) {
+        const auto it = bodies.find(request.methodName);
+        return it == bodies.end() ? FakeStation::Reply() : FakeStation::Reply::raw(it->second);
+    });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+// ---- The client's side --------------------------------------------------------------------------------------------
+
+// A screen that shows a list answer: how to open it, the step measured (its opening, or what follows it), and how
+// to tell it holds the records.
+struct Screen {
+    QString name;
+    QStringList methods; // whose answers it shows (the floor parses the first)
+    std::function<ViewController*(ScreenFixture&)> open;
+    std::function<bool(ViewController*)> holds;
+    std::function<void(ViewController*)> then = {}; // measured instead of the opening, when given
+};
+
+template <typename T> T* pushed(ScreenFixture& f, const std::function<void(T*)>& configure = {}) {
+    auto* screen = new T;
+    if (configure)
+        configure(screen);
+    return f.push(screen);
+}
+
+template <typename T> bool rowsShown(ViewController* screen) {
+    auto* list = qobject_cast<T*>(screen);
+    return list && list->numberOfRowsInSection(list->tableView, 0) > 0;
+}
+
+template <typename T> bool recordsHeld(ViewController* screen) {
+    auto* list = qobject_cast<T*>(screen);
+    return list && list->DataSource->count() > 0;
+}
+
+const QList<Screen>& screens() {
+    static const QList<Screen> kScreens{
+        {QStringLiteral("home tab"),
+         {QStringLiteral("apiMobile.SystemData.GetSystemNewsList"),
+          QStringLiteral("apiMobile.SystemData.GetAdLinkPictureUrl")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<ConvenienceViewController>(f); },
+         [](ViewController* s) {
+             auto* home = qobject_cast<ConvenienceViewController*>(s);
+             return home && !home->DataSource.isEmpty();
+         }},
+        {QStringLiteral("catalogue"),
+         {QStringLiteral("apiMobile.Product.GetCategory")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<CatalogViewController>(f); },
+         recordsHeld<CatalogViewController>},
+        {QStringLiteral("sub-categories"),
+         {QStringLiteral("apiMobile.Product.GetCategory")},
+         [](ScreenFixture& f) -> ViewController* {
+             return pushed<TwoDirectoryViewController>(f, [](TwoDirectoryViewController* s) {
+                 s->NavTitleStr = QStringLiteral("游戏点卡");
+                 s->CategoryID = QStringLiteral("1");
+             });
+         },
+         recordsHeld<TwoDirectoryViewController>},
+        {QStringLiteral("category products"),
+         {QStringLiteral("apiMobile.Product.GetProduct")},
+         [](ScreenFixture& f) -> ViewController* {
+             return pushed<CommodityListViewController>(f, [](CommodityListViewController* s) {
+                 s->NavTitleStr = QStringLiteral("骏网一卡通");
+                 s->CategoryID = QStringLiteral("104");
+             });
+         },
+         recordsHeld<CommodityListViewController>},
+        {QStringLiteral("category products, pull-down"),
+         {QStringLiteral("apiMobile.Product.GetProduct")},
+         [](ScreenFixture& f) -> ViewController* {
+             return pushed<CommodityListViewController>(f, [](CommodityListViewController* s) {
+                 s->NavTitleStr = QStringLiteral("骏网一卡通");
+                 s->CategoryID = QStringLiteral("104");
+             });
+         },
+         recordsHeld<CommodityListViewController>,
+         [](ViewController* s) { qobject_cast<CommodityListViewController*>(s)->pagedList->reload(); }},
+        {QStringLiteral("recommended products"),
+         {QStringLiteral("apiMobile.Product.OffenBuy")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<CommodityViewController>(f); },
+         recordsHeld<CommodityViewController>},
+        {QStringLiteral("favourite products"),
+         {QStringLiteral("apiMobile.Product.Favorite")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<CollectionGoodsViewController>(f); },
+         recordsHeld<CollectionGoodsViewController>},
+        {QStringLiteral("favourite categories"),
+         {QStringLiteral("apiMobile.Product.GetCategoryCollection")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<CollectionDirectoryViewController>(f); },
+         recordsHeld<CollectionDirectoryViewController>},
+        {QStringLiteral("search products"),
+         {QStringLiteral("apiMobile.Product.SearchProduct")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<SearchViewController>(f); },
+         [](ViewController* s) {
+             auto* search = qobject_cast<SearchViewController*>(s);
+             return search && search->CommodityArr->count() > 0;
+         },
+         [](ViewController* s) {
+             auto* search = qobject_cast<SearchViewController*>(s);
+             search->searchBar->setText(QStringLiteral("一卡通"));
+             search->BtnAction(SearchViewController::kProductModeTag);
+         }},
+        {QStringLiteral("search categories"),
+         {QStringLiteral("apiMobile.Product.SearchCategory")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<SearchViewController>(f); },
+         [](ViewController* s) {
+             auto* search = qobject_cast<SearchViewController*>(s);
+             return search && search->CatalogArr->count() > 0;
+         },
+         [](ViewController* s) {
+             auto* search = qobject_cast<SearchViewController*>(s);
+             search->searchBar->setText(QStringLiteral("一卡通"));
+             search->searchBarSearchButtonClicked();
+         }},
+        {QStringLiteral("station directory"),
+         {QStringLiteral("apiMobile.Net.DomainName")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<AddStationViewController>(f); },
+         [](ViewController* s) {
+             auto* directory = qobject_cast<AddStationViewController*>(s);
+             return directory && directory->dataSource() && !directory->dataSource()->isEmpty();
+         }},
+        {QStringLiteral("order records"),
+         {QStringLiteral("apiMobile.SaleOrder.OrderSearch")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<OrderRecordViewController>(f); },
+         rowsShown<OrderRecordViewController>},
+        {QStringLiteral("fund movements"),
+         {QStringLiteral("apiMobile.SaleOrder.MoneyDetail")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<MoneyDetailViewController>(f); },
+         rowsShown<MoneyDetailViewController>},
+        {QStringLiteral("messages"),
+         {QStringLiteral("apiMobile.Customer.ReceiveBox")},
+         [](ScreenFixture& f) -> ViewController* { return pushed<MessageViewController>(f); },
+         rowsShown<MessageViewController>},
+        {QStringLiteral("order cards"),
+         {QStringLiteral("apiMobile.SaleOrder.OrderDetail")},
+         [](ScreenFixture& f) -> ViewController* {
+             return pushed<OrderDetailsViewController>(f, [](OrderDetailsViewController* s) {
+                 s->OrderID = QStringLiteral("9001");
+                 s->Status = QStringLiteral("交易成功");
+             });
+         },
+         [](ViewController* s) {
+             auto* order = qobject_cast<OrderDetailsViewController*>(s);
+             return order && order->OrderDetail.has_value() && order->tableView->numberOfSections() == 3;
+         }},
+    };
+    return kScreens;
+}
+
+// What a client process reports: the longest stand-still of each round, the floor's time for each round, the peak.
+struct Figures {
+    Series longest; // wall time
+    Series cpu;     // the GUI thread's own work behind it
+    Series floor;   // the GUI thread's work for a plain parse
+    qint64 peakKiB = -1;
+    QString error;
+};
+
+void report(const Figures& figures) {
+    QStringList longest;
+    QStringList floor;
+    QStringList cpu;
+    for (qsizetype i = 0; i < figures.cpu.size(); ++i)
+        cpu << QString::number(figures.cpu.at(i), 'f', 2);
+    for (qsizetype i = 0; i < figures.longest.size(); ++i)
+        longest << QString::number(figures.longest.at(i), 'f', 2);
+    for (qsizetype i = 0; i < figures.floor.size(); ++i)
+        floor << QString::number(figures.floor.at(i), 'f', 2);
+    std::printf("longest %s\ncpu %s\nfloor %s\npeak %lld\n", qPrintable(longest.join(QLatin1Char(' '))),
+                qPrintable(cpu.join(QLatin1Char(' '))), qPrintable(floor.join(QLatin1Char(' '))),
+                qlonglong(figures.peakKiB));
+    if (!figures.error.isEmpty())
+        std::printf("error %s\n", qPrintable(figures.error));
+}
+
+// The floor: the same bytes parsed on the GUI thread, as a client that parses its answer where it shows it.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The GUI thread's CPU time for the parse, as the stand-stills' work is counted.
+double floorMs(const QByteArray& body) {
+    const double start = threadCpuMs();
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const double ms = threadCpuMs() - start;
+    if (!document.isObject())
+        std::printf("error the floor's answer is no JSON object\n");
+    return ms;
+}
+
+// The client's station (and station directory) is the station process.
+void useStation(quint16 port) {
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    DataModel::shareDataSource()->DomainName = host;
+    qputenv("CARDCLIENT_DIRECTORY_HOST", host.toUtf8());
+}
+
+int runScreen(const Screen& screen, quint16 port, Form form, int rounds) {
+    Figures figures;
+    {
+        ScreenFixture f;
+        f.logIn();
+        useStation(port);
+        f.openWindow();
+        StallWatchdog watchdog(kTickMs);
+        for (int round = 0; round < rounds && figures.error.isEmpty(); ++round) {
+            watchdog.restart();
+            ViewController* shown = screen.open(f);
+            // A search screen opens empty: its records come with the step that follows.
+            const bool opensEmpty = screen.methods.first().contains(QLatin1String(".Search"));
+            bool held =
+                runUntil([&] { return ScreenFixture::noRequestInFlight() && (opensEmpty || screen.holds(shown)); });
+            if (held && screen.then) {
+                watchdog.restart();
+                screen.then(shown);
+                held = runUntil([&] { return ScreenFixture::noRequestInFlight() && screen.holds(shown); });
+            }
+            if (!held) {
+                figures.error = QStringLiteral("the screen showed no records of the answer");
+                break;
+            }
+            figures.longest.add(double(watchdog.longestMs()));
+            figures.cpu.add(double(watchdog.longestCpuMs()));
+            f.navigation()->popToRootViewController(false);
+            (void)runUntil([] { return true; }, 200);
+        }
+        figures.peakKiB = peakResidentKiB();
+    }
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    const QByteArray body = nearCapAnswer(listShapes().at(screen.methods.first()), form, host);
+    for (int round = 0; round < rounds; ++round)
+        figures.floor.add(floorMs(body));
+    report(figures);
+    return figures.error.isEmpty() ? 0 : 1;
+}
+
+// The main screen shown with its first tab (switches false), or after it its four tabs walked twice (switches
+// true): the longest stand-still of that part; one round.
+int runWalk(quint16 port, Form form, bool switches) {
+    Figures figures;
+    {
+        ScreenFixture f;
+        f.logIn();
+        useStation(port);
+        StallWatchdog watchdog(kTickMs);
+        auto* root = new RootViewController;
+        f.openWindow(root);
+        if (!runUntil(ScreenFixture::noRequestInFlight))
+            figures.error = QStringLiteral("the main screen's answers did not come");
+        if (switches) {
+            watchdog.restart();
+            for (int step = 0; step < 8 && figures.error.isEmpty(); ++step) {
+                root->setSelectedIndex((step + 1) % 4);
+                if (!runUntil(ScreenFixture::noRequestInFlight))
+                    figures.error = QStringLiteral("a tab's answers did not come");
+            }
+        }
+        figures.longest.add(double(watchdog.longestMs()));
+        figures.cpu.add(double(watchdog.longestCpuMs()));
+        figures.peakKiB = peakResidentKiB();
+    }
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    figures.floor.add(
+        floorMs(nearCapAnswer(listShapes().at(QStringLiteral("apiMobile.Product.GetCategory")), form, host)));
+    report(figures);
+    return figures.error.isEmpty() ? 0 : 1;
+}
+
+// ---- The run ------------------------------------------------------------------------------------------------------
+
+quint16 freePort() {
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+}
+
+Series numbers(const QString& line) {
+    Series values;
+    for (const QString& part : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        values.add(part.toDouble());
+    return values;
+}
+
+// Runs this program again as a client with args and reads its figures.
+Figures runClient(const QStringList& args) {
+    QProcess client;
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(QCoreApplication::applicationFilePath(), args);
+    Figures figures;
+    if (!client.waitForFinished(600000)) {
+        client.kill();
+        figures.error = QStringLiteral("the client did not finish");
+        return figures;
+    }
+    for (const QString& line : QString::fromUtf8(client.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("longest ")))
+            figures.longest = numbers(line.mid(8));
+        else if (line.startsWith(QLatin1String("cpu ")))
+            figures.cpu = numbers(line.mid(4));
+        else if (line.startsWith(QLatin1String("floor ")))
+            figures.floor = numbers(line.mid(6));
+        else if (line.startsWith(QLatin1String("peak ")))
+            figures.peakKiB = line.mid(5).toLongLong();
+        else if (line.startsWith(QLatin1String("error ")))
+            figures.error = line.mid(6);
+    }
+    if (figures.error.isEmpty() && (client.exitCode() != 0 || figures.longest.isEmpty()))
+        figures.error = QStringLiteral("the client failed (exit %1)").arg(client.exitCode());
+    return figures;
+}
+
+void print(const char* what, double ours, double floor) {
+    std::printf("%-44s %9.1f ms   Qt floor %9.1f ms\n", what, ours, floor);
+}
 
 // A bare label, laid out and drawn at the notice's width: Qt's own cost for a text.
 double bareLabelMs(const QString& text, bool wrap = true) {
@@ -44,14 +549,8 @@ double bareLabelMs(const QString& text, bool wrap = true) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-void print(const char* what, double ours, double floor) {
-    std::printf("%-44s %9.1f ms   Qt floor %9.1f ms\n", what, ours, floor);
-}
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString huge = HostileText::hugeCjk();
+void hugeTexts() {
+    const QString& huge = HostileText::hugeCjk();
     // The first layout also loads the fonts: the floor is the second.
     (void)bareLabelMs(StationText::bounded(huge));
     const double floor = bareLabelMs(StationText::bounded(huge));
@@ -62,7 +561,7 @@ int main(int argc, char** argv) {
     f.logIn();
     f.openWindow();
 
-    // The notice detail: from the answer's arrival to the screen drawn, as the longest stand-still of the loop.
+    // The notice detail: from its push to the screen drawn, as the longest stand-still of the loop.
     {
         f.station().setResponder([&huge](const FakeStation::Received&) {
             return FakeStation::Reply::envelope(
@@ -70,14 +569,12 @@ int main(int argc, char** argv) {
                 {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("NewsTitle"), QStringLiteral("公告")},
                                                                  {QStringLiteral("NewsContent"), huge}}}}});
         });
+        StallWatchdog watchdog(kTickMs);
         auto* screen = new NoticeDetailsViewController;
         screen->DType = 0;
         screen->PID = QStringLiteral("1");
         f.push(screen);
-        QTest::qWait(100);
-        StallWatchdog watchdog(5);
-        (void)ScreenFixture::waitForRequests(60000);
-        QTest::qWait(50);
+        (void)runUntil(ScreenFixture::noRequestInFlight);
         print("notice detail, longest stand-still", double(watchdog.longestMs()), floor);
     }
 
@@ -104,27 +601,89 @@ int main(int argc, char** argv) {
         const double ours = timer.nsecsElapsed() / 1e6;
         print("list cell with a 1 MB title", ours, bareLabelMs(StationText::boundedLines(huge), false));
     }
+}
 
-    // An answer just under the 8 MiB cap: the longest stand-still while it comes in and is read.
-    {
-        const QString big = cjk((8 * 1024 * 1024 - 64 * 1024) / 3);
-        const FakeStation::Reply reply = FakeStation::Reply::envelope(
-            QStringLiteral("success"), QString(),
-            {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("NewsContent"), big}}}}});
-        f.station().setResponder([&reply](const FakeStation::Received&) { return reply; });
-        StallWatchdog watchdog(5);
-        bool answered = false;
-        QObject context;
-        Request::GetSystemNewInfoWithCustomerID(
-            ScreenFixture::kCustomerID, QStringLiteral("1"),
-            RequestCompletion(&context, [&answered](const QJsonObject*, const RequestError*) { answered = true; }));
-        (void)QTest::qWaitFor([&answered] { return answered; }, 60000);
-        const double ours = double(watchdog.longestMs());
-        QElapsedTimer timer;
-        timer.start();
-        (void)QJsonDocument::fromJson(reply.body);
-        print("8 MiB answer, longest stand-still", ours, timer.nsecsElapsed() / 1e6);
-        std::printf("(floor for the answer: parsing it on the GUI thread, as before)\n");
+int runAll(int rounds) {
+    hugeTexts();
+    bool failed = false;
+    for (Form form : {Form::ManyRecords, Form::HugeTexts}) {
+        const quint16 port = freePort();
+        QProcess station;
+        station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        station.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--station"), QString::number(port), QString::number(int(form))});
+        if (port == 0 || !station.waitForReadyRead(60000)) {
+            std::printf("the station process did not start\n");
+            return 1;
+        }
+        std::printf("\nEvery list answer %lld bytes (%s). Per screen, medians of %d rounds: the longest stand-still "
+                    "of the event loop and the GUI thread's own work in it (CPU time), beside the GUI thread's work "
+                    "for a plain QJsonDocument parse of the same bytes; the most the client held resident:\n",
+                    qlonglong(kNearCap), formName(form), rounds);
+        std::printf("%-32s %-24s %-22s %-9s %6s %8s\n", "screen", "stand-still (wall) [min-max]",
+                    "GUI-thread work [min-max]", "floor", "ratio", "peak RSS");
+        auto line = [&](const QString& name, const Figures& figures) {
+            if (!figures.error.isEmpty()) {
+                std::printf("%-32s FAILED: %s\n", qPrintable(name), qPrintable(figures.error));
+                failed = true;
+                return;
+            }
+            const double work = figures.cpu.median();
+            const double floor = figures.floor.median();
+            const bool over = figures.cpu.max() > kGuiBoundMs || figures.peakKiB > kResidentBoundKiB;
+            std::printf("%-32s %6.0f ms [%4.0f-%5.0f]    %5.0f ms [%3.0f-%4.0f]   %6.1f ms %5.2fx %5lld MB%s\n",
+                        qPrintable(name), figures.longest.median(), figures.longest.min(), figures.longest.max(), work,
+                        figures.cpu.min(), figures.cpu.max(), floor, floor > 0 ? work / floor : 0.0,
+                        qlonglong(figures.peakKiB / 1024), over ? "  OVER THE BOUND" : "");
+            failed = failed || over;
+            std::fflush(stdout);
+        };
+        for (qsizetype i = 0; i < screens().size(); ++i) {
+            line(screens().at(i).name, runClient({QStringLiteral("--screen"), QString::number(i), QString::number(port),
+                                                  QString::number(int(form)), QString::number(rounds)}));
+        }
+        // The walk: one client per round.
+        for (bool switches : {false, true}) {
+            Figures walk;
+            walk.peakKiB = 0;
+            for (int round = 0; round < rounds && walk.error.isEmpty(); ++round) {
+                const Figures one = runClient({QStringLiteral("--walk"), QString::number(port),
+                                               QString::number(int(form)), QString::number(int(switches))});
+                walk.error = one.error;
+                walk.longest.add(one.longest.max());
+                walk.cpu.add(one.cpu.max());
+                walk.floor.add(one.floor.median());
+                walk.peakKiB = std::max(walk.peakKiB, one.peakKiB);
+            }
+            line(switches ? QStringLiteral("then four tabs walked twice") : QStringLiteral("main screen shown"), walk);
+        }
+        station.terminate();
+        station.waitForFinished(5000);
     }
-    return 0;
+    std::printf("\nBounds: %lld ms of GUI-thread work for any answer under the cap, %lld MB resident: %s\n",
+                qlonglong(kGuiBoundMs), qlonglong(kResidentBoundKiB / 1024), failed ? "NOT MET" : "met");
+    return failed ? 1 : 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const QStringList args = [&] {
+        QStringList list;
+        for (int i = 1; i < argc; ++i)
+            list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    if (args.value(0) == QLatin1String("--station")) {
+        QCoreApplication app(argc, argv);
+        return runStation(quint16(args.value(1).toUInt()), Form(args.value(2).toInt()));
+    }
+    QApplication app(argc, argv);
+    if (args.value(0) == QLatin1String("--screen")) {
+        const qsizetype index = args.value(1).toInt();
+        return runScreen(screens().at(index), quint16(args.value(2).toUInt()), Form(args.value(3).toInt()),
+                         args.value(4).toInt());
+    }
+    if (args.value(0) == QLatin1String("--walk"))
+        return runWalk(quint16(args.value(1).toUInt()), Form(args.value(2).toInt()), args.value(3).toInt() != 0);
+    return runAll(runsFromArguments(argc, argv, 7));
 }

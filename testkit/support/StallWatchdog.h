@@ -13,6 +13,9 @@ public:
 
     // The longest stand-still since the start or the last restart, the one going on now included.
     qint64 longestMs() const;
+    // The most CPU time the thread spent between two ticks: the work behind the longest stand-still, without the
+    // time the machine gave to other processes (a loaded machine stretches a stand-still, not this).
+    qint64 longestCpuMs() const;
     // Forgets what was measured: the next stand-still is measured from now.
     void restart();
 
@@ -21,4 +24,6 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    qint64 m_cpuAtTickNs = 0;
+    qint64 m_longestCpuNs = 0;
 };
