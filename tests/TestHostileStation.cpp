@@ -30,7 +30,8 @@
 //
 // Which modes: every run (ctest, CI) takes the modes in kEveryRunModes, one or more of each kind, so that the program
 // stays within seconds under the sanitizers; CARDCLIENT_HOSTILE_ALL=1 runs every target through every mode (about a
-// hundred modes; minutes under the sanitizers), as before a release or after a change to the request client.
+// hundred modes; minutes under the sanitizers), as before a release or after a change to the request client;
+// CARDCLIENT_HOSTILE_MODES="body cut short;empty body" runs every target through the modes named there alone.
 //
 // Why every target through every mode: the modes aimed at the transport end in the request client, but what a
 // screen does with the failure (its busy flags, its hooks, the alert over it) is its own; the modes aimed at the
@@ -1142,6 +1143,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         const QList<HostileStation::Mode>& modes = HostileStation::modes();
         const bool all = qEnvironmentVariableIntValue("CARDCLIENT_HOSTILE_ALL") == 1;
+        const QStringList only = qEnvironmentVariable("CARDCLIENT_HOSTILE_MODES").split(u';', Qt::SkipEmptyParts);
+        for (const QString& name : only) {
+            if (std::none_of(modes.cbegin(), modes.cend(), [&](const auto& mode) { return mode.name == name; }))
+                qFatal("no hostile mode named %s", qPrintable(name));
+        }
         for (qsizetype t = 0; t < allTargets().size(); ++t) {
             const Target& target = allTargets().at(t);
             const QStringList everyRun = QStringList{kAlwaysMode, kTransportModes.at(t % kTransportModes.size()),
@@ -1152,7 +1158,7 @@ private Q_SLOTS:
                     qFatal("no hostile mode named %s", qPrintable(name));
             }
             for (qsizetype m = 0; m < modes.size(); ++m) {
-                if (!all && !everyRun.contains(modes.at(m).name))
+                if (only.isEmpty() ? !all && !everyRun.contains(modes.at(m).name) : !only.contains(modes.at(m).name))
                     continue;
                 const QString row = allTargets().at(t).name + QStringLiteral(" / ") + modes.at(m).name;
                 QTest::newRow(qPrintable(row)) << int(t) << int(m);
