@@ -246,6 +246,18 @@ void HttpClient::onFinished() {
         fail(Failure::Kind::TooLarge, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes));
         return;
     }
+    // Qt reads a chunk size that is not a number as the last chunk, and a compressed stream that never completes
+    // inflates to nothing, both without an error: a body framed in chunks or compressed that comes out empty is an
+    // answer that could not be read, not the station having nothing to say.
+    if (m_body.isEmpty()) {
+        const QByteArray coding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        const bool compressed = !coding.isEmpty() && coding != "identity";
+        if (compressed || m_reply->rawHeader("Transfer-Encoding").toLower().contains("chunked")) {
+            fail(Failure::Kind::Network, compressed ? QStringLiteral("compressed answer that inflates to nothing")
+                                                    : QStringLiteral("answer in chunks of which nothing was read"));
+            return;
+        }
+    }
     // The station sends nothing, or one blank, where it has nothing to say: a success without an answer.
     if (m_body.isEmpty() || m_body == " ") {
         finish(nullptr, nullptr, nullptr);

@@ -226,6 +226,48 @@ private Q_SLOTS:
         QCOMPARE(m_station->requests().size(), 1);
     }
 
+    // Answers in chunks or compressed. Qt reads a chunk size that is not a number as the last chunk, and inflates a
+    // gzip stream that never completes to nothing, both without an error: such an answer fails like one cut short
+    // (it came after the request may have reached the station), never as an empty success.
+    void framedAnswers_data() {
+        QTest::addColumn<FakeStation::Reply>("reply");
+        QTest::addColumn<int>("expected"); // -1: success with no answer, -2: success with an answer, else a Kind
+        const int network = int(HttpClient::Failure::Kind::Network);
+        const QByteArray answer = R"({"Status":{"Code":"success"}})";
+        auto chunked = [](const QByteArray& body) {
+            FakeStation::Reply reply = FakeStation::Reply::raw(body);
+            reply.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+            reply.omitContentLength = true;
+            return reply;
+        };
+        auto encoded = [](const QByteArray& coding, const QByteArray& body) {
+            FakeStation::Reply reply = FakeStation::Reply::raw(body);
+            reply.headers.append(qMakePair(QByteArray("Content-Encoding"), coding));
+            return reply;
+        };
+        QTest::newRow("chunk size not a number") << chunked("zz\r\n{}\r\n0\r\n\r\n") << network;
+        QTest::newRow("chunk size not a number, no more") << chunked("zz\r\n\r\n") << network;
+        QTest::newRow("gzip that does not inflate")
+            << encoded("gzip", QByteArray("\x1f\x8b\x08\x00garbage-not-gzip")) << network;
+        QTest::newRow("deflate that does not inflate") << encoded("deflate", "0123456789") << network;
+        QTest::newRow("whole answer in chunks")
+            << chunked(QByteArray::number(answer.size(), 16) + "\r\n" + answer + "\r\n0\r\n\r\n") << -2;
+        // qCompress puts a four-byte length before the zlib stream that "deflate" carries.
+        QTest::newRow("whole answer compressed") << encoded("deflate", qCompress(answer).mid(4)) << -2;
+        QTest::newRow("empty, identity coding") << encoded("identity", QByteArray()) << -1;
+    }
+
+    void framedAnswers() {
+        QFETCH(FakeStation::Reply, reply);
+        QFETCH(int, expected);
+        m_station->enqueue(reply);
+        const Outcome outcome = post(stationUrl());
+        QCOMPARE(outcome.calls, 1);
+        QCOMPARE(bool(outcome.answer), expected == -2);
+        QCOMPARE(outcome.failure ? int(outcome.failure->kind) : -1, expected < 0 ? -1 : expected);
+        QCOMPARE(m_station->requests().size(), 1);
+    }
+
     // Nothing was sent: no connection could be made.
     void refusedConnectionFails() {
         const QString host = m_station->host();
