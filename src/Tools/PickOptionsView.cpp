@@ -1,6 +1,7 @@
 #include "Tools/PickOptionsView.h"
 
 #include "Tools/Theme.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/StationText.h"
 #include "Ui/Window.h"
 
@@ -35,7 +36,8 @@ PickOptionsView::PickOptionsView(const std::optional<QStringList>& dataSource) :
     m_picker->setGeometry(0, h + kToolBarHeight, w, kPickerHeight);
     m_picker->setSelectionMode(QAbstractItemView::SingleSelection);
     m_picker->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_picker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Many stations are dragged through like the lists, with their indicator.
+    KineticScroll::install(m_picker);
     m_picker->setFrameShape(QFrame::NoFrame);
     Theme::stylePickerWheel(m_picker);
     connect(m_picker, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -2,6 +2,7 @@
 
 #include "Tools/Images.h"
 #include "Ui/ElidedLabel.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/StationText.h"
 #include "Ui/Switch.h"
 
@@ -13,7 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVariant>
@@ -270,11 +271,15 @@ QPushButton* filledButton(QWidget* parent, const QString& name, const QString& t
     return button;
 }
 
-QPlainTextEdit* textView(QWidget* parent, const QString& name, int cornerRadius) {
-    auto* view = new QPlainTextEdit(parent);
+QTextEdit* textView(QWidget* parent, const QString& name, int cornerRadius) {
+    // A text edit, not a plain one: that one scrolls line by line, so a drag would move a line per pixel.
+    auto* view = new QTextEdit(parent);
     view->setObjectName(name);
+    view->setAcceptRichText(false);
+    // A text longer than the view is dragged like the lists, with their indicator.
+    KineticScroll::install(view);
     view->setFont(font(kBodySize));
-    view->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: white; color: %1; border: 1px solid %2; "
+    view->setStyleSheet(QStringLiteral("QTextEdit { background-color: white; color: %1; border: 1px solid %2; "
                                        "border-radius: %3px; }")
                             .arg(hex(textColor()), hex(borderGrey()), QString::number(cornerRadius)));
     return view;

@@ -11,7 +11,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QObject;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QWidget;
 class Switch;
@@ -98,8 +98,8 @@ void stylePickerWheel(QAbstractItemView* wheel);
 QLineEdit* searchField(QWidget* parent, const QString& name, const QString& placeholder,
                        const QColor& barColor = QColor());
 
-// A white multi-line entry with rounded corners (the feedback text).
-QPlainTextEdit* textView(QWidget* parent, const QString& name, int cornerRadius);
+// A white multi-line entry of plain text with rounded corners (the feedback text).
+QTextEdit* textView(QWidget* parent, const QString& name, int cornerRadius);
 
 // A white form row with a thin grey line around it; with a caption at its left, captionWidth wide.
 QFrame* formRow(QWidget* parent, const QString& name, const QRect& geometry);

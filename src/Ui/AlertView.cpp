@@ -1,5 +1,6 @@
 #include "Ui/AlertView.h"
 
+#include "Ui/KineticScroll.h"
 #include "Ui/StationText.h"
 #include "Ui/Window.h"
 #include "Ui/WrappedLabel.h"
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,7 +59,8 @@ void AlertView::build() {
     m_textScroll = new QScrollArea(m_panel);
     m_textScroll->setObjectName(QStringLiteral("alertTexts"));
     m_textScroll->setFrameShape(QFrame::NoFrame);
-    m_textScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Dragged like the lists, with their indicator, across the panel's whole width.
+    KineticScroll::install(m_textScroll);
     m_textScroll->setWidgetResizable(false);
     m_textScroll->setStyleSheet(QStringLiteral("QScrollArea, #alertTextsContent { background: transparent; }"));
     auto* texts = new QWidget;
@@ -181,19 +182,15 @@ void AlertView::resizeEvent(QResizeEvent* event) {
     if (!m_panel)
         return;
     // The texts take the height they need at the panel's width, up to what the window leaves beside the buttons;
-    // taller, they scroll and give the scroll bar its width.
+    // taller, they scroll.
     QWidget* texts = m_textScroll->widget();
-    int textsWidth = kPanelWidth;
-    int textsHeight = std::max(texts->heightForWidth(textsWidth), 0);
+    const int textsWidth = kPanelWidth;
+    const int textsHeight = std::max(texts->heightForWidth(textsWidth), 0);
     int buttonsHeight = 0;
     for (const QPushButton* button : m_panel->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         buttonsHeight = m_buttonTitles.size() == 2 ? std::max(buttonsHeight, button->sizeHint().height())
                                                    : buttonsHeight + button->sizeHint().height();
     const int room = std::max(height() - 2 * kWindowMargin - buttonsHeight, 0);
-    if (textsHeight > room) {
-        textsWidth -= m_textScroll->verticalScrollBar()->sizeHint().width();
-        textsHeight = std::max(texts->heightForWidth(textsWidth), 0);
-    }
     m_textScroll->setFixedHeight(std::min(textsHeight, room));
     texts->resize(textsWidth, textsHeight);
     const int h = std::min(m_textScroll->height() + buttonsHeight, std::max(height() - 2 * kWindowMargin, 0));

@@ -1,6 +1,7 @@
 #include "Ui/TableView.h"
 
 #include "Ui/Animator.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/RefreshControl.h"
 #include "Ui/TableViewCell.h"
 #include "Ui/TableViewDataSource.h"
@@ -12,13 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QScroller>
-#include <QScrollerProperties>
 #include <QSet>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -46,67 +44,8 @@ constexpr int kTapSlop = 8;
 constexpr int kScrollAnimationMs = 250;
 constexpr int kRowAnimationMs = 300;
 constexpr int kSeparatorInset = 15;
-// The indicator: thin, inset from the right edge, never shorter than a thumb's width; it stays a moment after the
-// content rests, then fades.
-constexpr int kIndicatorWidth = 3;
-constexpr int kIndicatorInset = 3;
-constexpr int kIndicatorMinLength = 36;
-constexpr int kIndicatorHoldMs = 500;
-constexpr int kIndicatorFadeMs = 300;
-
 int preferredHeight(QWidget* view) {
     return view->testAttribute(Qt::WA_Resized) ? view->height() : view->sizeHint().height();
-}
-
-// The scroll indicator: a rounded dark bar at a given opacity, drawn over the rows.
-class ScrollIndicator : public QWidget {
-public:
-    explicit ScrollIndicator(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("scrollIndicator"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        hide();
-    }
-    void setOpacity(qreal opacity) {
-        m_opacity = opacity;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, qRound(255 * 0.4 * m_opacity)));
-        const qreal radius = width() / 2.0;
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
-    }
-
-private:
-    qreal m_opacity = 1.0;
-};
-
-// A drag that feels like a finger on a phone: the press waits a moment so that the start of a drag does not press
-// what lies under it, the content follows at half speed past either end and bounces back a little after a flick.
-QScrollerProperties phoneScrolling() {
-    QScrollerProperties properties;
-    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.15);
-    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.002);
-    // The scroller feeds its overshoot back into each step, so a factor f moves the content f / (1 - f) as far
-    // as the finger: a third gives half.
-    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 1.0 / 3.0);
-    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
-    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
-    properties.setScrollMetric(QScrollerProperties::OvershootScrollTime, 0.4);
-    // A flick flies at most about two seconds.
-    properties.setScrollMetric(QScrollerProperties::MaximumVelocity, 1.0);
-    properties.setScrollMetric(QScrollerProperties::DecelerationFactor, 0.5);
-    // A table bounces at its ends even when its rows fit: that is also how a pull-to-refresh starts.
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
-    return properties;
 }
 
 // Rows coming in or going out with an animation, and where everything stood before.
@@ -168,17 +107,12 @@ struct TableView::Private {
     bool dragging = false;
     QPoint pressPos;
     QPointer<QVariantAnimation> scrollAnimation;
+    KineticScroll* kinetic = nullptr;
     QScroller* scroller = nullptr;
     // The scroller's last event after a stop we asked for carries a stale position.
     bool ignoreScroller = false;
     // Set while the table itself moves the scroll bar.
     bool syncingBar = false;
-    // A flick counts as a running transition, so that tests can wait for the table to rest.
-    bool motionCounted = false;
-
-    ScrollIndicator* indicator = nullptr;
-    QPointer<QVariantAnimation> indicatorFade;
-    int indicatorSerial = 0;
 
     std::optional<RowChange> rowChange;
 
@@ -303,13 +237,8 @@ TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent)
     d->viewport->setBackgroundRole(QPalette::Window);
     setBackgroundColor(d->background);
 
-    // Inside the viewport: a sibling lying over it would make every scroll step paint the whole view.
-    d->indicator = new ScrollIndicator(d->viewport);
-    d->indicator->resize(kIndicatorWidth, kIndicatorMinLength);
-
-    QScroller::grabGesture(d->viewport, QScroller::LeftMouseButtonGesture);
-    d->scroller = QScroller::scroller(d->viewport);
-    d->scroller->setScrollerProperties(phoneScrolling());
+    d->kinetic = new KineticScroll(d->viewport, KineticScroll::Bounce::Always);
+    d->scroller = d->kinetic->scroller();
     connect(d->scroller, &QScroller::stateChanged, this,
             [this](QScroller::State state) { scrollerStateChanged(int(state)); });
     rebuildLayout();
@@ -318,12 +247,9 @@ TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent)
 
 TableView::~TableView() {
     d->scroller->disconnect(this);
-    if (d->motionCounted)
-        Animator::motionEnded();
     if (d->rowChange)
         delete d->rowChange->animationObject.data();
     delete d->scrollAnimation.data();
-    delete d->indicatorFade.data();
     delete d;
     d = nullptr;
 }
@@ -432,11 +358,11 @@ bool TableView::allowsSelection() const {
 }
 
 QWidget* TableView::scrollIndicator() const {
-    return d->indicator;
+    return d->kinetic->indicator();
 }
 
 bool TableView::isScrolling() const {
-    return d->scroller->state() == QScroller::Dragging || d->scroller->state() == QScroller::Scrolling;
+    return d->kinetic->isScrolling();
 }
 
 int TableView::numberOfSections() const {
@@ -831,7 +757,7 @@ void TableView::layoutVisible() {
     // New cells come in on top: the refresh controls and the indicator go back above them.
     if (madeCells) {
         for (QWidget* above : {static_cast<QWidget*>(d->header.data()), static_cast<QWidget*>(d->footer.data()),
-                               static_cast<QWidget*>(d->indicator)}) {
+                               d->kinetic->indicator()}) {
             if (above)
                 above->raise();
         }
@@ -957,7 +883,7 @@ void TableView::moveTo(int offset, Source source) {
     layoutVisible();
     if (source == Source::User)
         showIndicator();
-    else if (d->indicator->isVisible())
+    else
         layoutIndicator();
     Q_EMIT didScroll(offset);
 }
@@ -979,6 +905,7 @@ void TableView::syncScrollRange() {
     bar->setSingleStep(qMax(1, d->rowHeight));
     bar->setValue(qBound(minOffset(), d->offset, maxOffset()));
     d->syncingBar = wasSyncing;
+    layoutIndicator();
     // A drag or flick under way keeps going inside the new bounds.
     if (d->scroller->state() != QScroller::Inactive)
         d->scroller->resendPrepareEvent();
@@ -1123,8 +1050,7 @@ void TableView::resizeEvent(QResizeEvent* event) {
     d->offset = qBound(minOffset(), d->offset, maxOffset());
     syncScrollRange();
     layoutVisible();
-    if (d->indicator->isVisible())
-        layoutIndicator();
+    layoutIndicator();
 }
 
 bool TableView::viewportEvent(QEvent* event) {
@@ -1164,14 +1090,6 @@ bool TableView::viewportEvent(QEvent* event) {
 void TableView::scrollerStateChanged(int state) {
     const bool wasDragging = d->dragging;
     d->dragging = state == QScroller::Dragging;
-    const bool moving = state == QScroller::Scrolling;
-    if (moving != d->motionCounted) {
-        d->motionCounted = moving;
-        if (moving)
-            Animator::motionStarted();
-        else
-            Animator::motionEnded();
-    }
     if (state == QScroller::Dragging)
         d->pressed = false; // a drag is not a tap
     if (!wasDragging || d->dragging)
@@ -1252,47 +1170,10 @@ void TableView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TableView::showIndicator() {
-    if (maxOffset() <= minOffset()) {
-        d->indicator->hide();
-        return;
-    }
-    delete d->indicatorFade.data();
-    d->indicator->setOpacity(1.0);
     layoutIndicator();
-    d->indicator->show();
-    d->indicator->raise();
-    const int serial = ++d->indicatorSerial;
-    QTimer::singleShot(kIndicatorHoldMs, this, [this, serial] {
-        if (serial != d->indicatorSerial)
-            return;
-        // Still under the finger or still flying: look again later.
-        if (isScrolling()) {
-            showIndicator();
-            return;
-        }
-        auto* fade = new QVariantAnimation(this);
-        fade->setStartValue(1.0);
-        fade->setEndValue(0.0);
-        fade->setDuration(kIndicatorFadeMs);
-        connect(fade, &QVariantAnimation::valueChanged, d->indicator,
-                [this](const QVariant& value) { d->indicator->setOpacity(value.toDouble()); });
-        connect(fade, &QAbstractAnimation::finished, d->indicator, [this] { d->indicator->hide(); });
-        d->indicatorFade = fade;
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-    });
+    d->kinetic->flashIndicator();
 }
 
 void TableView::layoutIndicator() {
-    const QRect area = d->viewport->rect().adjusted(0, kIndicatorInset, 0, -kIndicatorInset);
-    const int range = maxOffset() - minOffset();
-    const int view = d->viewport->height();
-    if (range <= 0 || area.height() <= 0)
-        return;
-    int length = qMax(kIndicatorMinLength, int(qint64(area.height()) * view / (range + view)));
-    // Past either end the indicator shrinks, as the content is pulled away from it.
-    const int past = d->offset < minOffset() ? minOffset() - d->offset : qMax(0, d->offset - maxOffset());
-    length = qBound(kIndicatorWidth * 2, length - past, area.height());
-    const double at = qBound(0.0, double(d->offset - minOffset()) / range, 1.0);
-    const int y = area.top() + qRound(at * (area.height() - length));
-    d->indicator->setGeometry(area.right() + 1 - kIndicatorInset - kIndicatorWidth, y, kIndicatorWidth, length);
+    d->kinetic->setPosition(d->offset, minOffset(), maxOffset());
 }

@@ -3,7 +3,7 @@
 #include "BasicViewController.h"
 #include "Ui/AlertView.h"
 
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 // The customer's feedback to the station: a text and "发送".
@@ -15,7 +15,7 @@ public:
 
     explicit FeedbackViewController(QWidget* parent = nullptr);
 
-    QPlainTextEdit* TextView = nullptr;
+    QTextEdit* TextView = nullptr;
     QPushButton* sendButton = nullptr;
 
     // "发送" (tag 10) sends the text; other tags do nothing.

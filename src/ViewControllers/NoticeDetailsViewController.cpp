@@ -5,6 +5,7 @@
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/WrappedLabel.h"
 
 #include <QLabel>
@@ -80,7 +81,8 @@ void NoticeDetailsViewController::loadLayout() {
     scrollView = new QScrollArea(this);
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setFrameShape(QFrame::NoFrame);
-    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Dragged like the lists, with their indicator: a long notice reads on the short phone too.
+    KineticScroll::install(scrollView);
     scrollView->setWidgetResizable(false);
     scrollView->setGeometry(rect());
     scrollView->viewport()->setAutoFillBackground(false);

@@ -1,4 +1,5 @@
 #include "Tools/PickOptionsView.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/Window.h"
 
 #include <QImage>
@@ -104,6 +105,9 @@ void TestPickOptionsView::chosenRowStandsApartFromTheToolbar() {
     QVERIFY(band != other);
     QCOMPARE(other, QColor(Qt::white));
     QCOMPARE(toolBar, QColor(0x00, 0x7f, 0xd3));
+    // Many rows are dragged through like the lists, never with a scroll bar.
+    QVERIFY(KineticScroll::of(wheel));
+    QCOMPARE(wheel->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 void TestPickOptionsView::confirmReportsWheelRow_data() {

@@ -2,6 +2,7 @@
 #include "support/HostWindow.h"
 #include "support/ScreenDriver.h"
 #include "Ui/AlertView.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/StationText.h"
 #include "Ui/ViewController.h"
 #include "Ui/Window.h"
@@ -167,6 +168,9 @@ private Q_SLOTS:
         auto* texts = alert->findChild<QScrollArea*>(QStringLiteral("alertTexts"));
         QVERIFY(texts);
         QVERIFY(texts->verticalScrollBar()->maximum() > 0);
+        // Dragged like the lists, never with a scroll bar.
+        QVERIFY(KineticScroll::of(texts));
+        QVERIFY(!texts->verticalScrollBar()->isVisible());
         const QString drawn = alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text();
         QVERIFY(drawn.size() <= StationText::kMaxLength);
         QCOMPARE(drawn.endsWith(QChar(0x2026)), messageLength > StationText::kMaxLength);
@@ -214,15 +218,15 @@ private Q_SLOTS:
         QVERIFY(qAbs(panel->geometry().center().y() - alert->rect().center().y()) <= 1);
     }
 
-    // Past the window's height the texts scroll: they take the width beside the scroll bar, and the first lines are
-    // drawn at once, under the title.
+    // Past the window's height the texts scroll: they keep the panel's whole width (no scroll bar takes any), and the
+    // first lines are drawn at once, under the title.
     void longMessageShowsItsFirstLines() {
         auto* alert =
             new AlertView(QStringLiteral("提示"), QString(5000, QChar(0x4e2d)), nullptr, QStringLiteral("确定"));
         alert->show();
         auto* texts = alert->findChild<QScrollArea*>(QStringLiteral("alertTexts"));
         auto* label = alert->findChild<QLabel*>(QStringLiteral("alertMessage"));
-        QTRY_VERIFY(texts->verticalScrollBar()->isVisible());
+        QCOMPARE(texts->viewport()->width(), 270);
         QCOMPARE(texts->widget()->width(), texts->viewport()->width());
         QCOMPARE(label->width(), texts->viewport()->width());
         QVERIFY(texts->verticalScrollBar()->maximum() > 0);

@@ -1,3 +1,4 @@
+#include "support/Finger.h"
 #include "support/ScreenDriver.h"
 #include "Ui/Animator.h"
 #include "Ui/RefreshControl.h"
@@ -65,32 +66,10 @@ QString textAt(TableView& table, const IndexPath& indexPath) {
     return cell ? cell->textLabel()->text() : QString();
 }
 
-// A finger on the table: it comes down, moves in steps (each one waited for until the content has followed, as the
-// content follows at the pace of the screen) and lets go a little further on, still moving.
-class Finger {
-public:
-    explicit Finger(TableView& table) : m_table(table) {}
-    void press(QPoint at) {
-        m_at = at;
-        QTest::mousePress(m_table.viewport(), Qt::LeftButton, {}, at);
-    }
-    void moveTo(QPoint to, int steps = 6) {
-        const QPoint from = m_at;
-        for (int i = 1; i <= steps; ++i) {
-            m_at = from + (to - from) * i / steps;
-            const int before = m_table.contentOffset();
-            QTest::mouseMove(m_table.viewport(), m_at);
-            // A step inside the start distance or at the overshoot's limit moves nothing: the wait ends anyway.
-            static_cast<void>(QTest::qWaitFor([&] { return m_table.contentOffset() != before; }, 200));
-        }
-    }
-    void release(QPoint at) { QTest::mouseRelease(m_table.viewport(), Qt::LeftButton, {}, at); }
-    void release() { release(m_at); }
-
-private:
-    TableView& m_table;
-    QPoint m_at;
-};
+// A finger on the table's rows.
+Finger fingerOn(TableView& table) {
+    return Finger(table.viewport(), [&table] { return table.contentOffset(); });
+}
 
 QVariantAnimation* runningRowAnimation(TableView& table) {
     for (auto* animation : table.findChildren<QVariantAnimation*>()) {
@@ -250,7 +229,7 @@ private Q_SLOTS:
 
         // A drag scrolls (the content follows the finger, then flies on) and selects nothing, even where it ends
         // on a row; a tap on the flying rows stops them and selects nothing either.
-        Finger finger(table);
+        Finger finger = fingerOn(table);
         finger.press(QPoint(100, 300));
         finger.moveTo(QPoint(100, 100));
         QVERIFY2(qAbs(table.contentOffset() - 200) <= 12, qPrintable(QString::number(table.contentOffset())));
@@ -282,7 +261,7 @@ private Q_SLOTS:
         table.setDataSource(&rows);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        Finger finger(table);
+        Finger finger = fingerOn(table);
         finger.press(QPoint(100, 400));
         finger.moveTo(QPoint(100, 200));
         QVERIFY(table.isScrolling());
@@ -360,7 +339,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!indicator->isVisible());
 
         // A drag shows it for as long as the finger is down.
-        Finger finger(table);
+        Finger finger = fingerOn(table);
         finger.press(QPoint(100, 100));
         finger.moveTo(QPoint(100, 300));
         QVERIFY(indicator->isVisible());
@@ -496,7 +475,7 @@ private Q_SLOTS:
         QCOMPARE(header->text(), QStringLiteral("下拉可以刷新"));
 
         // Not far enough: springs back without refreshing. Past the top the content follows at half speed.
-        Finger finger(table);
+        Finger finger = fingerOn(table);
         finger.press(QPoint(100, 100));
         finger.moveTo(QPoint(100, 180));
         QVERIFY(table.contentOffset() < 0);
@@ -549,7 +528,7 @@ private Q_SLOTS:
         });
         const int end = 20 * 44 - 440;
         table.setContentOffset(end);
-        Finger finger(table);
+        Finger finger = fingerOn(table);
         finger.press(QPoint(100, 300));
         finger.moveTo(QPoint(100, 140));
         QCOMPARE(table.footer()->text(), QStringLiteral("松开立即加载更多数据"));

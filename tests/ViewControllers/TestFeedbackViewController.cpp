@@ -2,15 +2,17 @@
 
 #include "Tools/Theme.h"
 #include "Ui/AlertView.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/NavigationController.h"
 #include "support/AlertDriver.h"
 #include "support/ScreenFixture.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +50,12 @@ private Q_SLOTS:
         QCOMPARE(m_screen->sendButton->size(), QSize(40, 44));
         QCOMPARE(Theme::tagOf(m_screen->sendButton), 10);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m_screen->TextView));
+
+        // A text longer than the view scrolls as the lists do, never with a scroll bar.
+        m_screen->TextView->setPlainText(QStringLiteral("希望增加更多的游戏点卡。\n").repeated(30));
+        QVERIFY(KineticScroll::of(m_screen->TextView));
+        QVERIFY(m_screen->TextView->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!m_screen->TextView->verticalScrollBar()->isVisible());
     }
 
     void emptyTextSendsNothing() {

@@ -3,7 +3,9 @@
 #include "DataModel/DataModel.h"
 #include "Tools/CustomLoading.h"
 #include "Ui/AlertView.h"
+#include "Ui/KineticScroll.h"
 #include "support/AlertDriver.h"
+#include "support/Finger.h"
 #include "support/RecordingViewController.h"
 #include "support/ScreenFixture.h"
 
@@ -170,6 +172,38 @@ private Q_SLOTS:
         QScrollBar* bar = details->scrollView->verticalScrollBar();
         QCOMPARE(bar->maximum(), qMax(0, content->height() - details->scrollView->viewport()->height()));
         QCOMPARE(bar->maximum() > 0, bodyRepeats > 1);
+    }
+
+    // On the short phone a long notice is dragged to its end like a list, with the lists' indicator and no scroll
+    // bar: the last line of the body comes into view.
+    void longNoticeIsDraggedToItsEnd() {
+        const QString body = QStringLiteral("本站将于 6 月 13 日凌晨进行系统升级，期间暂停交易。\n").repeated(40);
+        m_f->station().enqueue(notice(QStringLiteral("系统升级公告"), QStringLiteral("2015-06-11 18:00:00"), body));
+        QVERIFY(m_f->openWindow(QSize(320, 480)));
+        auto* details = new NoticeDetailsViewController;
+        details->PID = QStringLiteral("303");
+        m_f->push(details);
+        QTRY_COMPARE(details->Lab_3->text(), body);
+        QScrollArea* area = details->scrollView;
+        QScrollBar* bar = area->verticalScrollBar();
+        KineticScroll* scroll = KineticScroll::of(area);
+        QVERIFY(scroll);
+        QVERIFY(bar->maximum() > area->viewport()->height());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(area->viewport()->width(), details->width());
+
+        Finger finger(area->viewport(), [bar] { return bar->value(); });
+        for (int drag = 0; drag < 20 && bar->value() < bar->maximum(); ++drag) {
+            finger.press(QPoint(160, 360));
+            finger.moveTo(QPoint(160, 60));
+            QVERIFY(scroll->indicator()->isVisible());
+            finger.release();
+            QVERIFY(ScreenDriver::waitForTransitions());
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        const int bodyEnd = details->Lab_3->mapTo(area->viewport(), QPoint(0, details->Lab_3->height())).y();
+        QCOMPARE(bodyEnd, area->viewport()->height() - NoticeDetailsViewController::kSpacing);
+        QVERIFY(!bar->isVisible());
     }
 
     // The labels are laid out once per width: a new width lays them out again, narrower is taller.
