@@ -144,6 +144,12 @@ void ProductRowList::tapRow(int row) {
         return;
     if (auto* cell = qobject_cast<CommodityViewCell*>(m_table->cellForRowAtIndexPath(IndexPath::forRow(row, 0))))
         cell->showAttached(!wasOpen, true);
+    // The other rows kept their cells (an open detail row does not ask for its product again); the buy buttons of
+    // those that moved learn their new rows.
+    for (const IndexPath& shown : m_table->indexPathsForVisibleRows()) {
+        if (auto* cell = qobject_cast<CommodityViewCell*>(m_table->cellForRowAtIndexPath(shown)))
+            Theme::setTag(cell->BuyBtn, shown.row);
+    }
 }
 
 int ProductRowList::numberOfRowsInSection(TableView* tableView, int section) {

@@ -48,8 +48,9 @@ class TableView;
 // Rows are the station's product records marked "Cell" = "MainCell", with "isAttached" telling whether the row is
 // open; an open row is followed by a detail record marked "AttachedCell". Tapping a product row toggles its detail
 // row (50 and 100 points high); tapping a detail row does nothing. A detail row fetches its product whenever it is
-// drawn and meanwhile shows the last answer for that same product, never another's. An accepted star toggle writes
-// "IsCollect" into every record of the product, so the star stays right when the row is drawn again.
+// drawn (scrolled back into view, the table reloaded), not when another row opens or closes, and meanwhile shows the
+// last answer for that same product, never another's. An accepted star toggle writes "IsCollect" into every record
+// of the product, so the star stays right when the row is drawn again.
 class ProductRowList : public QObject, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 public:

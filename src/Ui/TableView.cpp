@@ -518,18 +518,19 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
 void TableView::animateRows(const QList<IndexPath>& indexPaths, bool inserted, RowAnimation animation) {
     if (d->rowChange)
         Animator::finish(d->rowChange->animationObject);
-    const bool animated = animation != RowAnimation::None && isVisible() && !indexPaths.isEmpty() && !d->inLayout;
-    if (!animated) {
+    // Asked for while the rows are being laid out: everything is asked again once that is done.
+    if (d->inLayout) {
         reloadData();
         return;
     }
+    const bool animated = animation != RowAnimation::None && isVisible() && !indexPaths.isEmpty();
     RowChange change;
     change.inserted = inserted;
     change.animation = animation;
     change.paths = indexPaths;
     change.before = d->sections;
     change.contentHeightBefore = d->contentHeight;
-    if (!inserted) {
+    if (animated && !inserted) {
         // What the user saw of the deleted rows goes on as pictures, below the rows that close the gap.
         for (const IndexPath& indexPath : indexPaths) {
             TableViewCell* cell = d->visible.value(indexPath);
@@ -548,15 +549,18 @@ void TableView::animateRows(const QList<IndexPath>& indexPaths, bool inserted, R
         }
     }
 
-    recycleAll();
+    keepCellsAcross(indexPaths, inserted);
     rebuildLayout();
     if (d->selected && !isValid(*d->selected))
         d->selected.reset();
     if (!d->dragging)
         d->offset = qBound(minOffset(), d->offset, maxOffset());
     syncScrollRange();
-    d->rowChange = std::move(change);
+    if (animated)
+        d->rowChange = std::move(change);
     layoutVisible();
+    if (!animated)
+        return;
 
     auto* slide = new QVariantAnimation(this);
     slide->setStartValue(0.0);
@@ -583,6 +587,39 @@ void TableView::animateRows(const QList<IndexPath>& indexPaths, bool inserted, R
     });
     d->rowChange->animationObject = slide;
     Animator::start(slide);
+}
+
+void TableView::keepCellsAcross(const QList<IndexPath>& indexPaths, bool inserted) {
+    // The rows that an insertion or a deletion does not touch keep their cells, moved to their new rows: a cell may
+    // hold what its row fetched or is fetching. Only the cells of deleted rows go back for reuse.
+    QList<IndexPath> changes = indexPaths;
+    std::sort(changes.begin(), changes.end(), [](const IndexPath& a, const IndexPath& b) { return a.row < b.row; });
+    QHash<IndexPath, QPointer<TableViewCell>> kept;
+    for (auto it = d->visible.cbegin(); it != d->visible.cend(); ++it) {
+        TableViewCell* cell = it.value();
+        if (!cell)
+            continue;
+        IndexPath moved = it.key();
+        bool deleted = false;
+        for (const IndexPath& changed : std::as_const(changes)) {
+            if (changed.section != moved.section)
+                continue;
+            if (inserted) {
+                // New rows, in order: each one at or above the row pushes it down.
+                if (changed.row <= moved.row)
+                    ++moved.row;
+            } else if (changed.row == it.key().row) {
+                deleted = true;
+            } else if (changed.row < it.key().row) {
+                --moved.row;
+            }
+        }
+        if (deleted)
+            recycle(cell);
+        else
+            kept.insert(moved, cell);
+    }
+    d->visible = kept;
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {

@@ -64,7 +64,8 @@ public:
     // Asks the data source again for everything; the scroll position is kept where possible.
     void reloadData();
     // The data source already holds the change; the table follows it and keeps the selection on its row. Inserted
-    // paths count in the new rows, deleted ones in the old.
+    // paths count in the new rows, deleted ones in the old. Rows the change does not touch keep their cells (the
+    // data source is not asked for them again), only moved; the cells of deleted rows go back for reuse.
     void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation = RowAnimation::None);
     void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation = RowAnimation::None);
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
@@ -154,6 +155,7 @@ private:
     void showIndicator();
     void layoutIndicator();
     void animateRows(const QList<IndexPath>& indexPaths, bool inserted, RowAnimation animation);
+    void keepCellsAcross(const QList<IndexPath>& indexPaths, bool inserted);
 
     struct Private;
     Private* d;

@@ -298,10 +298,43 @@ private Q_SLOTS:
     void refusedDetailShowsMsgWhileOpen() {
         m_details.insert(QStringLiteral("id-a"),
                          FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("商品已下架")));
-        RowsScreen* screen = open(ProductRowList::kProductIDKey, {"a"});
+        RowsScreen* screen = open(ProductRowList::kProductIDKey, {"a", "b", "c"});
         tap(screen, 0);
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("商品已下架")));
         QCOMPARE(cellAt<ProductDetailsCell>(screen, 1)->Lab_2->text(), QString());
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+
+        // Other rows opening and closing below it do not bring the refusal back.
+        tap(screen, 2);
+        tap(screen, 2);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+        QCOMPARE(detailRequests(), (QStringList{"id-a", "id-b"}));
+    }
+
+    // Opening or closing a row leaves the other open detail rows as they are: they keep their cells and what the
+    // station told them, and ask for nothing again.
+    void openingOneRowLeavesTheOthers() {
+        RowsScreen* screen = open(ProductRowList::kPIDKey, {"a", "b", "c", "d"});
+        tap(screen, 2); // c
+        tap(screen, 0); // a, above c
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(shape(screen->rows), (QStringList{"a+", "D", "b", "c+", "D", "d"}));
+        QCOMPARE(detailRequests(), (QStringList{"p-c", "p-a"}));
+        auto* aDetail = cellAt<ProductDetailsCell>(screen, 1);
+        auto* cDetail = cellAt<ProductDetailsCell>(screen, 4);
+        QTRY_COMPARE(cDetail->Lab_2->text(), QStringLiteral("供货商-p-c"));
+
+        tap(screen, 2); // b opens between them
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(detailRequests(), (QStringList{"p-c", "p-a", "p-b"}));
+        tap(screen, 2); // and closes
+        tap(screen, 3); // c closes
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(detailRequests(), (QStringList{"p-c", "p-a", "p-b"}));
+        QCOMPARE(shape(screen->rows), (QStringList{"a+", "D", "b", "c", "d"}));
+        QCOMPARE(cellAt<ProductDetailsCell>(screen, 1), aDetail);
+        QCOMPARE(aDetail->Lab_2->text(), QStringLiteral("供货商-p-a"));
     }
 
     void starToggle_data() {

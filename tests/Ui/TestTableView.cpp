@@ -166,6 +166,9 @@ private Q_SLOTS:
         table.show();
         table.selectRowAtIndexPath(IndexPath{0, 3}, false, TableView::ScrollPosition::None);
         QVERIFY(table.cellForRowAtIndexPath(IndexPath{0, 3})->isSelected());
+        // The rows a change does not touch keep their cells, moved with them; only a new row is asked for.
+        const QList<TableViewCell*> cells = table.visibleCells();
+        int asked = rows.asked;
 
         rows.sections[0].insert(1, QStringLiteral("new"));
         table.insertRowsAtIndexPaths({IndexPath{0, 1}});
@@ -175,11 +178,17 @@ private Q_SLOTS:
         QCOMPARE(table.indexPathForSelectedRow(), std::optional<IndexPath>(IndexPath{0, 4}));
         QVERIFY(table.cellForRowAtIndexPath(IndexPath{0, 4})->isSelected());
         QVERIFY(!table.cellForRowAtIndexPath(IndexPath{0, 3})->isSelected());
+        QCOMPARE(rows.asked, asked + 1);
+        QCOMPARE(table.visibleCells(), (QList<TableViewCell*>{cells[0], table.cellForRowAtIndexPath(IndexPath{0, 1}),
+                                                              cells[1], cells[2], cells[3], cells[4]}));
 
+        asked = rows.asked;
         rows.sections[0].removeAt(0);
         table.deleteRowsAtIndexPaths({IndexPath{0, 0}});
         QCOMPARE(table.indexPathForSelectedRow(), std::optional<IndexPath>(IndexPath{0, 3}));
         QCOMPARE(textAt(table, IndexPath{0, 3}), QStringLiteral("3"));
+        QCOMPARE(rows.asked, asked);
+        QCOMPARE(table.cellForRowAtIndexPath(IndexPath{0, 4}), cells[4]);
 
         rows.sections[0].removeAt(3);
         table.deleteRowsAtIndexPaths({IndexPath{0, 3}});
