@@ -89,6 +89,8 @@ struct TableView::Private {
     std::vector<SectionLayout> sections;
     int tableHeaderHeight = 0;
     int contentHeight = 0;
+    // Rows of all sections.
+    int rowCount = 0;
     int offset = 0;
     int insetTop = 0;
     int insetBottom = 0;
@@ -392,7 +394,13 @@ int TableView::minOffset() const {
 }
 
 int TableView::maxOffset() const {
-    return qMax(minOffset(), d->contentHeight + d->insetBottom - d->viewport->height());
+    const int end = d->insetBottom > 0 ? footerTop() + d->insetBottom : d->contentHeight;
+    return qMax(minOffset(), end - d->viewport->height());
+}
+
+int TableView::footerTop() const {
+    // Under the last row; with no row at all it waits below the view, so that only a pull up brings it in.
+    return d->rowCount > 0 ? d->contentHeight : qMax(d->contentHeight, d->viewport->height());
 }
 
 void TableView::rebuildLayout() {
@@ -465,6 +473,9 @@ void TableView::rebuildLayout() {
     if (d->tableFooter)
         y += preferredHeight(d->tableFooter);
     d->contentHeight = y;
+    d->rowCount = 0;
+    for (const SectionLayout& section : sections)
+        d->rowCount += section.rowCount();
     d->sections = std::move(sections);
     for (QWidget* view : std::as_const(oldSectionViews)) {
         view->hide();
@@ -790,7 +801,7 @@ void TableView::layoutVisible() {
     if (d->header)
         d->header->setGeometry(0, -RefreshControl::kHeight - d->offset, w, RefreshControl::kHeight);
     if (d->footer)
-        d->footer->setGeometry(0, d->contentHeight - d->offset + endShift, w, RefreshControl::kHeight);
+        d->footer->setGeometry(0, footerTop() - d->offset + endShift, w, RefreshControl::kHeight);
     // New cells come in on top: the refresh controls and the indicator go back above them.
     if (madeCells) {
         for (QWidget* above : {static_cast<QWidget*>(d->header.data()), static_cast<QWidget*>(d->footer.data()),
@@ -1111,7 +1122,7 @@ bool TableView::viewportEvent(QEvent* event) {
                 if (d->header && !d->header->isHidden())
                     d->header->setPulledFully(d->offset <= -RefreshControl::kHeight);
                 if (d->footer && !d->footer->isHidden()) {
-                    const int naturalEnd = qMax(minOffset(), d->contentHeight - d->viewport->height());
+                    const int naturalEnd = qMax(minOffset(), footerTop() - d->viewport->height());
                     d->footer->setPulledFully(d->offset >= naturalEnd + RefreshControl::kHeight);
                 }
             }

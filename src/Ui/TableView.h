@@ -100,7 +100,8 @@ public:
     // True while the content moves under a drag or a flick.
     bool isScrolling() const;
 
-    // Pull-to-refresh.
+    // Pull-to-refresh. The footer sits under the last row; a table without rows keeps it below the view, so that
+    // its "pull up for more" shows only under rows, and a pull up still brings it in.
     RefreshControl* addHeaderWithCallback(std::function<void()> callback);
     RefreshControl* addFooterWithCallback(std::function<void()> callback);
     void removeHeader();
@@ -145,6 +146,7 @@ private:
     void configureCell(TableViewCell* cell, const IndexPath& indexPath);
     int minOffset() const;
     int maxOffset() const;
+    int footerTop() const;
     void moveTo(int offset, Source source = Source::Program);
     void stopMotion();
     void syncScrollRange();

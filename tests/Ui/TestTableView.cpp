@@ -561,6 +561,44 @@ private Q_SLOTS:
         QCOMPARE(table.contentOffset(), 30 * 44 - 440);
     }
 
+    // The footer's "pull up" shows under rows only: an empty table keeps it below the view, where a pull up still
+    // brings it in and loads.
+    void footerWaitsBelowAnEmptyTable() {
+        Rows rows;
+        TableView table;
+        table.resize(320, 440);
+        table.setDataSource(&rows);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        int loads = 0;
+        RefreshControl* footer = table.addFooterWithCallback([&loads] { ++loads; });
+        const QRect view = table.viewport()->rect();
+        QVERIFY(!view.intersects(footer->geometry()));
+
+        Finger finger = fingerOn(table);
+        finger.press(QPoint(100, 300));
+        finger.moveTo(QPoint(100, 100));
+        QVERIFY(view.intersects(footer->geometry()));
+        QCOMPARE(footer->text(), QStringLiteral("松开立即加载更多数据"));
+        finger.release();
+        QCOMPARE(loads, 1);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(view.contains(footer->geometry()));
+        QCOMPARE(footer->text(), QStringLiteral("正在加载数据..."));
+
+        // A page of rows arrives: the footer sits under them, in view.
+        rows.sections[0] = numbered(3);
+        table.reloadData();
+        table.footerEndRefreshing();
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(table.contentOffset(), 0);
+        QCOMPARE(footer->geometry(), QRect(0, 3 * 44, 320, RefreshControl::kHeight));
+
+        rows.sections[0].clear();
+        table.reloadData();
+        QVERIFY(!view.intersects(footer->geometry()));
+    }
+
     void hiddenFooterDoesNotRefresh() {
         Rows rows;
         rows.sections = {numbered(20)};
