@@ -120,10 +120,21 @@ void BasicViewController::showNoDataView(bool shown, const QString& title, int i
         return;
     if (shown) {
         noDataView->SetTitle(title, imageStyle);
-        // Above the list it stands for, which the screen made after it.
-        noDataView->raise();
+        stackNoDataView();
     }
     noDataView->setVisible(shown);
+}
+
+// Above the screen's views, the list it stands for included (made after it), so that it shows; but behind a clear
+// list, whose rows a later page brings cover it while it stays shown.
+void BasicViewController::stackNoDataView() {
+    noDataView->raise();
+    for (TableView* table : findChildren<TableView*>(Qt::FindDirectChildrenOnly)) {
+        if (table->backgroundColor().alpha() == 0 && table->geometry().intersects(noDataView->geometry())) {
+            noDataView->stackUnder(table);
+            return;
+        }
+    }
 }
 
 TableView* BasicViewController::loadTableFromNib(const QString& nibName) {

@@ -27,8 +27,8 @@ public:
     using BadgeBlock = std::function<void(qint64 count, const QJsonValue& countValue)>;
     void UpLoadBadgeNumberAndBlock(BadgeBlock block = {});
 
-    // Shows the empty-result view with its title and image style, above the screen's other views, or hides it (a
-    // list's empty rule, PagedList).
+    // Shows the empty-result view with its title and image style, or hides it (a list's empty rule, PagedList). It
+    // shows above the screen's other views, but behind a clear list, so that rows never lie under it.
     void showNoDataView(bool shown, const QString& title = QString(), int imageStyle = 1);
 
     // Pops the screen when the sender's tag is 999.
@@ -60,6 +60,7 @@ private:
     class TapWatcher;
 
     void placeNoDataView();
+    void stackNoDataView();
     void handleMouseButton(QWidget* target, const QMouseEvent* event);
 
     QRect m_noDataAutoFrame;

@@ -28,6 +28,7 @@
 #include "ViewControllers/PushSettingViewController.h"
 #include "ViewControllers/RechargeResultsViewController.h"
 #include "ViewControllers/RegistrationViewController.h"
+#include "ViewControllers/SearchViewController.h"
 #include "ViewControllers/SettingViewController.h"
 #include "ViewControllers/TradePasswordSetViewController.h"
 #include "ViewControllers/TwoDirectoryViewController.h"
@@ -37,6 +38,12 @@
 #include "Ui/ElidedLabel.h"
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"
+#include "Tools/PagedList.h"
+#include "Ui/RefreshControl.h"
+#include "Ui/TableView.h"
+#include "Ui/TableViewCell.h"
+#include "Ui/TableViewDataSource.h"
+#include "support/ListScreenFixture.h"
 #include "support/ScreenFixture.h"
 
 #include <QApplication>
@@ -110,7 +117,39 @@ protected:
         BasicViewController::mouseButtonInScreen(target, event);
     }
 };
+// Rows of plain text.
+class TextRows : public TableViewDataSource {
+public:
+    int count = 0;
+    int numberOfRowsInSection(TableView*, int) override { return count; }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override {
+        TableViewCell* cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell)
+            cell = new TableViewCell(QStringLiteral("row"));
+        cell->textLabel()->setText(QString::number(indexPath.row));
+        return cell;
+    }
+};
+
+// A click at a point of the screen, given to whatever lies there as a user's click would be; the row of the list it
+// selected, if any.
+std::optional<IndexPath> clickRowAt(QWidget* screen, TableView* list, QPoint at) {
+    QWidget* window = screen->window();
+    const QPoint inWindow = screen->mapTo(window, at);
+    QWidget* target = window->childAt(inWindow);
+    if (!target)
+        return std::nullopt;
+    QSignalSpy selected(list, &TableView::rowSelected);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, inWindow));
+    if (selected.isEmpty())
+        return std::nullopt;
+    return selected.first().first().value<IndexPath>();
+}
+
+using ScreenStart = std::function<void(BasicViewController*)>;
 } // namespace
+
+Q_DECLARE_METATYPE(ScreenStart)
 
 class TestBasicViewController : public QObject {
     Q_OBJECT
@@ -121,7 +160,10 @@ private Q_SLOTS:
 
     void setUpInsideNavigation();
     void setUpWithoutNavigation();
-    void emptyViewShowsAboveTheList();
+    void emptyViewNeverCoversTheList_data();
+    void emptyViewNeverCoversTheList();
+    void emptyViewOverAPagedList_data();
+    void emptyViewOverAPagedList();
     void emptyViewFollowsTheScreenUnlessMoved();
     void tapPutsKeyboardAway();
     void tapOnButtonTriggersItAndPutsKeyboardAway();
@@ -245,21 +287,120 @@ void TestBasicViewController::setUpWithoutNavigation() {
     QVERIFY(!screen->field->hasFocus());
 }
 
-void TestBasicViewController::emptyViewShowsAboveTheList() {
+void TestBasicViewController::emptyViewNeverCoversTheList_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("above");
+    QTest::newRow("white list: above it") << QColor(Qt::white) << true;
+    QTest::newRow("clear list: behind it") << QColor(Qt::transparent) << false;
+}
+
+// The empty view shows over a list of the screen's (made after it, as list screens do) or, where the list is clear,
+// behind it; either way a click where it lies reaches the row there.
+void TestBasicViewController::emptyViewNeverCoversTheList() {
+    QFETCH(QColor, background);
+    QFETCH(bool, above);
     FormScreen* screen = showInNavigation();
     QTRY_VERIFY(screen->isVisible());
-    // A list made after the empty view, covering the screen as list screens do.
-    auto* list = new QWidget(screen);
+    TextRows rows;
+    auto* list = new TableView(screen);
+    list->setBackgroundColor(background);
     list->setGeometry(screen->rect());
+    list->setDataSource(&rows);
     list->show();
     screen->showNoDataView(true, QStringLiteral("抱歉,没有找到相关的数据!"));
     QVERIFY(screen->noDataView->isVisible());
     QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到相关的数据!"));
+    const QObjectList order = screen->children();
+    QCOMPARE(order.indexOf(screen->noDataView) > order.indexOf(list), above);
+
+    // Rows come while it stays.
+    rows.count = 10;
+    list->reloadData();
     const QPoint centre = screen->noDataView->geometry().center();
-    QVERIFY(screen->noDataView->isAncestorOf(screen->childAt(centre)) || screen->childAt(centre) == screen->noDataView);
+    const std::optional<IndexPath> row = list->indexPathForRowAtPoint(list->viewport()->mapFrom(screen, centre));
+    QVERIFY(row);
+    QCOMPARE(clickRowAt(screen, list, centre), row);
     screen->showNoDataView(false);
     QVERIFY(screen->noDataView->isHidden());
-    QCOMPARE(screen->childAt(centre), list);
+}
+
+void TestBasicViewController::emptyViewOverAPagedList_data() {
+    QTest::addColumn<ScreenMaker>("make");
+    QTest::addColumn<ScreenStart>("start");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("member");
+    const ScreenStart opened = [](BasicViewController*) {};
+    QTest::newRow("category products") << ScreenMaker([] {
+        auto* screen = new CommodityListViewController;
+        screen->NavTitleStr = QStringLiteral("爱奇艺会员");
+        screen->CategoryID = QStringLiteral("401");
+        return screen;
+    }) << opened << "apiMobile.Product.GetProduct"
+                                       << "Data";
+    QTest::newRow("order records") << ScreenMaker([] { return new OrderRecordViewController; }) << opened
+                                   << "apiMobile.SaleOrder.OrderSearch"
+                                   << "Record";
+    QTest::newRow("fund movements") << ScreenMaker([] { return new MoneyDetailViewController; }) << opened
+                                    << "apiMobile.SaleOrder.MoneyDetail"
+                                    << "Data";
+    QTest::newRow("message box") << ScreenMaker([] { return new MessageViewController; }) << opened
+                                 << "apiMobile.Customer.ReceiveBox"
+                                 << "Message";
+    QTest::newRow("product search") << ScreenMaker([] { return new SearchViewController; })
+                                    << ScreenStart([](BasicViewController* screen) {
+                                           auto* search = static_cast<SearchViewController*>(screen);
+                                           search->BtnAction(SearchViewController::kProductModeTag);
+                                           search->searchBar->setText(QStringLiteral("会员"));
+                                           search->searchBarSearchButtonClicked();
+                                       })
+                                    << "apiMobile.Product.SearchProduct"
+                                    << "Data";
+}
+
+// Wherever the empty view meets a paged list: on an empty first page no "pull up for more" shows; a pull-up still
+// loads, and the rows it brings take clicks where the empty view lies.
+void TestBasicViewController::emptyViewOverAPagedList() {
+    QFETCH(ScreenMaker, make);
+    QFETCH(ScreenStart, start);
+    QFETCH(QString, operation);
+    QFETCH(QString, member);
+    m_f.reset();
+    ListScreenFixture f;
+    f.logIn();
+    f.servePages(operation, QString(), [member](const QString&, int page) {
+        QJsonArray rows;
+        for (int i = 0; page > 1 && i < 8; ++i) {
+            const QString id = QStringLiteral("%1-%2").arg(page).arg(i);
+            rows.append(QJsonObject{{QStringLiteral("PID"), id},
+                                    {QStringLiteral("OrderID"), id},
+                                    {QStringLiteral("ProductName"), id},
+                                    {QStringLiteral("MessageTitle"), id},
+                                    {QStringLiteral("BalanceTypeName"), id}});
+        }
+        return ListScreenFixture::rows(rows, member);
+    });
+    BasicViewController* screen = f.open(make());
+    QVERIFY(screen);
+    start(screen);
+    QVERIFY(ScreenFixture::waitForRequests());
+    QVERIFY(ScreenDriver::settle());
+    auto* list = screen->findChild<TableView*>(QStringLiteral("tableView"));
+    QVERIFY(list && list->footer());
+    QTRY_VERIFY(screen->noDataView->isVisible());
+    QTRY_VERIFY(!list->isHeaderRefreshing());
+    QVERIFY(ScreenDriver::settle());
+    QVERIFY(!list->viewport()->rect().intersects(list->footer()->geometry()));
+    QVERIFY(list->footer()->visibleRegion().isEmpty());
+
+    list->footerBeginRefreshing();
+    QVERIFY(ScreenFixture::waitForRequests());
+    QTRY_VERIFY(!list->isFooterRefreshing());
+    QVERIFY(ScreenDriver::settle());
+    QCOMPARE(list->numberOfRowsInSection(0), 8);
+    const QPoint under(40, screen->noDataView->geometry().center().y());
+    const std::optional<IndexPath> row = list->indexPathForRowAtPoint(list->viewport()->mapFrom(screen, under));
+    QVERIFY(row);
+    QCOMPARE(clickRowAt(screen, list, under), row);
 }
 
 void TestBasicViewController::emptyViewFollowsTheScreenUnlessMoved() {

@@ -19,6 +19,8 @@ const NibRegistration kNib(QStringLiteral("NoDataView"), [](QObject*) { return Q
 
 NoDataView::NoDataView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("noDataView"));
+    // It only tells; a tap where it lies belongs to whatever is under it (rows that a later page brought).
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(kWidth, kHeight);
 
     ImageV = Theme::label(this, QStringLiteral("ImageV"));

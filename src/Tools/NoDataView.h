@@ -4,7 +4,7 @@
 
 class QLabel;
 
-// The empty-result view of the list screens: an image and a message.
+// The empty-result view of the list screens: an image and a message. It takes no mouse event.
 class NoDataView : public QWidget {
     Q_OBJECT
 public:

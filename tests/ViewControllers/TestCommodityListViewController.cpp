@@ -215,9 +215,9 @@ private Q_SLOTS:
         QVERIFY(emptyViewShown(screen));
         QCOMPARE(screen->noDataView->Lab_1->text(), CommodityListViewController::kEmptyText);
         QCOMPARE(screen->noDataView->imageName(), QStringLiteral("NoDataViewImage_2"));
-        // The empty view lies over the table, whatever the table holds.
-        QWidget* onTop = screen->childAt(screen->noDataView->geometry().center());
-        QVERIFY(onTop == screen->noDataView || screen->noDataView->isAncestorOf(onTop));
+        // The empty view is drawn over the white table, whatever the table holds (clicks go through it).
+        const QObjectList order = screen->children();
+        QVERIFY(order.indexOf(screen->noDataView) > order.indexOf(screen->tableView));
 
         pullUp(screen); // a later page brings products: the empty view stays until a page 1 has some
         QCOMPARE(rows(screen), (QStringList{"p2-0", "p2-1"}));
