@@ -421,9 +421,13 @@ private Q_SLOTS:
             Request::GetProductWithCustomerID(DataModel::shareDataSource()->CustomerID, m_category, pageIndex,
                                               std::move(completion));
         });
+        // The screen closes as the request reaches the station, before its answer leaves: waiting for the request
+        // instead would let the answer overtake the close on a loaded machine.
+        QPointer<QObject> open = screen;
+        connect(&m_f->station(), &FakeStation::requestReceived, screen, [&open] { delete open.data(); });
         closed->reload();
-        QTRY_COMPARE(m_f->station().requests().size(), 3);
-        delete screen;
+        QTRY_VERIFY(!open);
+        QCOMPARE(m_f->station().requests().size(), 3);
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(changes, 0);
     }
