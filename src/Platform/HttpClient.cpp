@@ -1,6 +1,7 @@
 #include "Platform/HttpClient.h"
 
 #include "Platform/AnswerBudget.h"
+#include "Platform/Clock.h"
 #include "Platform/Logging.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 namespace {
 constexpr int kDefaultTimeoutMs = 30 * 1000;
 int g_timeoutMs = kDefaultTimeoutMs;
+Clock* g_timeoutClock = nullptr;
 int g_callsInFlight = 0;
 
 // The managers and the cookie jar live as long as the application object; clients in flight are its children too,
@@ -124,6 +126,10 @@ int HttpClient::timeoutMs() {
     return g_timeoutMs;
 }
 
+void HttpClient::setTimeoutClock(Clock* clock) {
+    g_timeoutClock = clock;
+}
+
 QNetworkAccessManager* HttpClient::manager(Purpose purpose) {
     return purpose == Purpose::StoreLookup ? shared()->storeLookup : shared()->station;
 }
@@ -171,6 +177,11 @@ void HttpClient::POST(const QUrl& url, Reader reader, ReadCallback callback) {
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
 
+    if (g_timeoutClock) {
+        // Once done, the client is gone or its finish ignores a late call.
+        g_timeoutClock->singleShot(g_timeoutMs, this, [this] { onTimeout(); });
+        return;
+    }
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &HttpClient::onTimeout);

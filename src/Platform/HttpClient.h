@@ -10,6 +10,7 @@
 #include <any>
 #include <functional>
 
+class Clock;
 class QNetworkAccessManager;
 class QNetworkCookieJar;
 class QNetworkReply;
@@ -64,6 +65,9 @@ public:
     // Whole-request time-out (30 s; tests shorten it).
     static void setTimeoutMs(int ms);
     static int timeoutMs();
+    // The time-out of requests sent from now on runs on this clock instead of in real time (null: real time again),
+    // so a test can let a call reach the station before moving its clock past the time-out.
+    static void setTimeoutClock(Clock* clock);
 
     // Larger answers fail without being read further.
     static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;

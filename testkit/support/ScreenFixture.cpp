@@ -26,6 +26,7 @@ ScreenFixture::~ScreenFixture() {
         qunsetenv("CARDCLIENT_DIRECTORY_HOST");
     DataModel::shareDataSource()->reset();
     m_router.reset();
+    HttpClient::setTimeoutClock(nullptr);
     m_services.reset();
     HttpClient::setTimeoutMs(0);
 }
@@ -41,9 +42,33 @@ void ScreenFixture::addOrderFailureRows() {
 }
 
 FakeStation::Reply ScreenFixture::orderFailureReply(const QString& failure, const FakeStation::Reply& whole) {
-    if (failure == QLatin1String("time-out"))
-        HttpClient::setTimeoutMs(300);
     return FakeStation::Reply::failing(failure, whole);
+}
+
+void ScreenFixture::beforeTheOrder(const QString& failure) {
+    m_callsBeforeTheOrder = m_station->requests().size();
+    if (failure == QLatin1String("refused"))
+        refuseConnections();
+    else if (failure == QLatin1String("time-out"))
+        timeOutsOnTheClock();
+}
+
+bool ScreenFixture::afterTheOrder(const QString& failure) {
+    if (failure != QLatin1String("time-out"))
+        return true;
+    if (!QTest::qWaitFor([this] { return m_station->requests().size() > m_callsBeforeTheOrder; }))
+        return false;
+    passTheTimeOut();
+    return true;
+}
+
+void ScreenFixture::timeOutsOnTheClock() {
+    HttpClient::setTimeoutMs(kTestTimeoutMs);
+    HttpClient::setTimeoutClock(&m_services->clock());
+}
+
+void ScreenFixture::passTheTimeOut() {
+    m_services->clock().advance(kTestTimeoutMs);
 }
 
 void ScreenFixture::refuseConnections() {

@@ -82,10 +82,20 @@ public:
     // the customer must be told): after the request reached the station (time-out, reset, cut short, empty answer)
     // and before it could leave (refused).
     static void addOrderFailureRows();
-    // The station's reply for such a row, made from the whole answer it would have sent (FakeStation::Reply::failing);
-    // a time-out row shortens the client's time-out for this test. A "refused" row keeps it whole: call
-    // refuseConnections() before the order goes.
+    // The station's reply for such a row, made from the whole answer it would have sent (FakeStation::Reply::failing).
     static FakeStation::Reply orderFailureReply(const QString& failure, const FakeStation::Reply& whole);
+    // Call just before the order goes: a "refused" row refuses the connections from here on; a "time-out" row puts
+    // the requests sent from here on on the test's clock (timeOutsOnTheClock), for afterTheOrder to time them out.
+    void beforeTheOrder(const QString& failure);
+    // Call once the order has gone: a "time-out" row waits until the station has the order (a call more than it had
+    // before it) and then lets the time-out run; false when the order never came.
+    bool afterTheOrder(const QString& failure);
+    // Requests sent from here on time out after kTestTimeoutMs on the test's clock, not in real time: a test lets
+    // the call reach the station first (a real time-out can run out before a loaded machine delivers it), then
+    // moves the clock with passTheTimeOut().
+    void timeOutsOnTheClock();
+    void passTheTimeOut();
+    static constexpr int kTestTimeoutMs = 300;
     // The client's next requests go to a port on this machine where nothing listens.
     static void refuseConnections();
 
@@ -104,4 +114,5 @@ private:
     NavigationController* m_navigation = nullptr;
     ViewController* m_hub = nullptr;
     bool m_directorySet = false;
+    qsizetype m_callsBeforeTheOrder = 0;
 };

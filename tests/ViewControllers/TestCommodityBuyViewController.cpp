@@ -620,11 +620,9 @@ private Q_SLOTS:
                ScreenFixture::orderFailureReply(
                    failure, records(QStringLiteral("Data"), {{QStringLiteral("OrderStatus"), QStringLiteral("1")},
                                                              {QStringLiteral("PID"), QStringLiteral("9001")}})));
-        CommodityBuyViewController* screen = buyUntilTheOrderGoes([failure] {
-            if (failure == QLatin1String("refused"))
-                ScreenFixture::refuseConnections();
-        });
+        CommodityBuyViewController* screen = buyUntilTheOrderGoes([this, failure] { m_f->beforeTheOrder(failure); });
         QVERIFY(screen);
+        QVERIFY(m_f->afterTheOrder(failure));
         QVERIFY(AlertDriver::waitForAlert(alert));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(AlertDriver::visibleCount(), 1);

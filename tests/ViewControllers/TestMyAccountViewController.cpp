@@ -211,20 +211,20 @@ private Q_SLOTS:
         QFETCH(bool, timedOut);
         storeLogin();
         m_f->services().iconBadge().setBadgeNumber(4);
-        if (timedOut) {
-            HttpClient::setTimeoutMs(200);
-            FakeStation::Reply late = FakeStation::Reply::envelope();
-            late.delayMs = 1000;
-            m_f->station().setDefaultReply(late);
-        } else {
-            m_f->station().setDefaultReply(FakeStation::Reply::dropped());
-        }
+        m_f->station().setDefaultReply(timedOut ? FakeStation::Reply::failing(QStringLiteral("time-out"))
+                                                : FakeStation::Reply::dropped());
         open();
+        // The time-out runs once the station has the call, however slowly the machine delivers it.
+        if (timedOut)
+            m_f->timeOutsOnTheClock();
         logOutWith(QStringLiteral("确定"));
+        if (timedOut) {
+            QTRY_COMPARE(quitRequests(), 1);
+            m_f->passTheTimeOut();
+        }
         QVERIFY(AlertDriver::waitForAlert(ScreenFixture::kNetworkAlert));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(quitRequests(), 1);
-        HttpClient::setTimeoutMs(0);
 
         const DataModel* model = DataModel::shareDataSource();
         QVERIFY(model->UserIsLogin);

@@ -337,10 +337,10 @@ private Q_SLOTS:
         QVERIFY(open());
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitBtn")));
         QTRY_VERIFY(shownSheet());
-        if (failure == QLatin1String("refused"))
-            ScreenFixture::refuseConnections();
+        m_f->beforeTheOrder(failure);
         QTest::keyClicks(shownSheet()->TextF_1, QStringLiteral("666666"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("PayBtn"), shownSheet()));
+        QVERIFY(m_f->afterTheOrder(failure));
         QVERIFY(AlertDriver::waitForAlert(alert));
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(ScreenDriver::settle());
