@@ -210,16 +210,43 @@ void HttpClient::onMetaDataChanged() {
 }
 
 void HttpClient::onReadyRead() {
+    if (!m_piecePending)
+        readPiece();
+}
+
+void HttpClient::readPiece() {
+    m_piecePending = false;
+    if (m_done || !m_reply)
+        return;
     // Read straight into the body (reserved from the announced length): no copy of each piece on its way.
-    const qint64 available = std::min<qint64>(m_reply->bytesAvailable(), kMaxAnswerBytes + 1 - m_body.size());
+    const qint64 available =
+        std::min({m_reply->bytesAvailable(), kReadPieceBytes, kMaxAnswerBytes + 1 - m_body.size()});
     if (available > 0) {
         const qsizetype had = m_body.size();
         m_body.resize(had + available);
         const qint64 read = m_reply->read(m_body.data() + had, available);
         m_body.resize(had + std::max<qint64>(read, 0));
     }
-    if (m_body.size() > kMaxAnswerBytes)
+    if (m_body.size() > kMaxAnswerBytes) {
         fail(Failure::Kind::TooLarge, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes));
+        return;
+    }
+    // Qt may hold many pieces at once (it delivers what came while the GUI thread was busy in one go): the rest
+    // waits for the next pass, so that timers, input and painting get their turn in between.
+    // A timer rather than a posted call: posted calls run before the event loop's timers come round again.
+    if (m_reply->bytesAvailable() > 0) {
+        m_piecePending = true;
+        if (!m_pieceTimer) {
+            m_pieceTimer = new QTimer(this);
+            m_pieceTimer->setSingleShot(true);
+            m_pieceTimer->setInterval(0);
+            connect(m_pieceTimer, &QTimer::timeout, this, &HttpClient::readPiece);
+        }
+        m_pieceTimer->start();
+    } else if (m_finishPending) {
+        m_finishPending = false;
+        onFinished();
+    }
 }
 
 void HttpClient::onTimeout() {
@@ -229,6 +256,13 @@ void HttpClient::onTimeout() {
 void HttpClient::onFinished() {
     if (m_done)
         return;
+    // The end once the pieces before it are in.
+    if (m_piecePending || (m_reply && m_reply->bytesAvailable() > 0)) {
+        m_finishPending = true;
+        if (!m_piecePending)
+            readPiece();
+        return;
+    }
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         const int code = status.toInt();

@@ -72,7 +72,7 @@ public:
     // Larger answers fail without being read further.
     static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
 
-    // The most of an answer the GUI thread takes in at a time.
+    // The most of an answer the GUI thread takes in at a time: one piece per pass of the event loop.
     static constexpr qint64 kReadPieceBytes = 256 * 1024;
 
     // Answers up to this size are parsed at once on the GUI thread (well under a millisecond), when no larger one
@@ -98,6 +98,7 @@ private:
     static Parsed parse(const QByteArray& body, const Reader& reader);
 
     void onReadyRead();
+    void readPiece();
     void onMetaDataChanged();
     void onFinished();
     void onTimeout();
@@ -113,7 +114,11 @@ private:
     ReadCallback m_callback;
     QPointer<QNetworkReply> m_reply;
     QTimer* m_timer = nullptr;
+    QTimer* m_pieceTimer = nullptr;
     QByteArray m_body;
     bool m_done = false;
+    // A piece of the answer is waiting to be read on the next pass of the event loop, and maybe the end after it.
+    bool m_piecePending = false;
+    bool m_finishPending = false;
     bool m_inFlight = false;
 };
