@@ -6,6 +6,7 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
 #include "Ui/KineticScroll.h"
+#include "Ui/StationText.h"
 #include "Ui/WrappedLabel.h"
 
 #include <QLabel>
@@ -110,7 +111,7 @@ void NoticeDetailsViewController::viewDidLayoutSubviews() {
 }
 
 void NoticeDetailsViewController::showDetail(const QString& title, const QString& time, const QString& content) {
-    Theme::setStationText(Lab_1, title);
+    Theme::setStationText(Lab_1, StationText::bounded(title, kTitleShown));
     Theme::setStationText(Lab_2, time);
     Theme::setStationText(Lab_3, content);
     // Sized by what is drawn (bounded), never by the whole of a station's text.

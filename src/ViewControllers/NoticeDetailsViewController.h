@@ -17,6 +17,10 @@ class NoticeDetailsViewController : public BasicViewController {
 public:
     // Space between the labels, and below the last one.
     static constexpr int kSpacing = 10;
+    // What is drawn of the title: a title's worth, as the product and category screens draw theirs. Only the body
+    // gets a whole notice's worth: every character a label lays out the first time costs Qt a glyph to load, and a
+    // title of thousands of different ones held the screen for as long again as the body did.
+    static constexpr int kTitleShown = 200;
 
     explicit NoticeDetailsViewController(QWidget* parent = nullptr);
     ~NoticeDetailsViewController() override;

@@ -4,6 +4,7 @@
 #include "Tools/CustomLoading.h"
 #include "Ui/AlertView.h"
 #include "Ui/KineticScroll.h"
+#include "Ui/StationText.h"
 #include "support/AlertDriver.h"
 #include "support/Finger.h"
 #include "support/RecordingViewController.h"
@@ -128,6 +129,18 @@ private Q_SLOTS:
         QVERIFY(!details->dismissButton);
         QVERIFY(details->navigationItem().leftItems.isEmpty());
         QVERIFY(!CustomLoading::Loading());
+    }
+
+    // Of a huge record a title's worth of the title is drawn and a notice's worth of the body, each ending in "…".
+    void hugeTextsAreDrawnBounded() {
+        const QString huge = QStringLiteral("公告内容").repeated(100000);
+        m_f->station().enqueue(notice(huge, QStringLiteral("2015-06-11 18:00:00"), huge));
+        NoticeDetailsViewController* details = push();
+        QVERIFY(details);
+        QTRY_VERIFY(!details->Lab_3->text().isEmpty());
+        QCOMPARE(details->Lab_1->text(), huge.left(NoticeDetailsViewController::kTitleShown - 1) + QChar(0x2026));
+        QCOMPARE(details->Lab_3->text(), huge.left(StationText::kMaxLength - 1) + QChar(0x2026));
+        QVERIFY(details->Lab_1->height() < details->Lab_3->height());
     }
 
     // Each label as tall as its text, 10 points apart, and the content 10 points longer than the body.
