@@ -37,9 +37,9 @@ class TableView;
 //   m_rows->attach(tableView);
 //   m_list->setFetch(...); m_list->setEmptyView(...); m_list->attach(tableView); m_list->reload();
 // The buy button: the cell hands its delegate the row's current index, which stays right while rows above open and
-// close. The screen opens the purchase screen its own way:
+// close. The screen opens the purchase screen from it:
 //   void CommodityViewCellBtnActionWithTag(int tag) override {
-//       if (const std::optional<QString> id = m_rows->productIDAt(tag)) { ... ProductID = *id ... }
+//       CommodityBuyViewController::openFrom(this, m_rows->productIDAt(tag));
 //       // or m_rows->productAt(tag): the whole product record (the search hands it to its presenter)
 //   }
 // A screen whose table also shows rows of its own (the search in category mode) stays the table's data source and

@@ -47,12 +47,5 @@ void CommodityViewController::viewDidLoad() {
 }
 
 void CommodityViewController::CommodityViewCellBtnActionWithTag(int tag) {
-    const std::optional<QString> productID = DataSource->productIDAt(tag);
-    if (!productID)
-        return;
-    auto* buy = new CommodityBuyViewController;
-    buy->ProductID = *productID;
-    // The purchase shows without the tab bar; back here the bar returns.
-    buy->hidesBottomBarWhenPushed = true;
-    pushFromTap(buy);
+    CommodityBuyViewController::openFrom(this, DataSource->productIDAt(tag));
 }

@@ -163,7 +163,7 @@ void ConvenienceViewController::showBanner(const QJsonArray& pictures) {
 void ConvenienceViewController::BtnAction(int tag) {
     if (tag != kRechargeTag)
         return;
-    pushHidingTabBar(new PhoneRechargeViewController);
+    pushFromTap(new PhoneRechargeViewController);
 }
 
 int ConvenienceViewController::numberOfRowsInSection(TableView* tableView, int section) {
@@ -192,11 +192,5 @@ void ConvenienceViewController::didSelectRowAtIndexPath(TableView* tableView, co
     detail->PID = Answer::text(notice, QStringLiteral("PID"));
     detail->NavTitleText = QStringLiteral("公告详情");
     detail->DType = 0;
-    pushHidingTabBar(detail);
-}
-
-// The pushed screen shows without the tab bar, which is back when the user returns to the tab.
-void ConvenienceViewController::pushHidingTabBar(ViewController* screen) {
-    screen->hidesBottomBarWhenPushed = true;
-    pushFromTap(screen);
+    pushFromTap(detail);
 }

@@ -53,7 +53,6 @@ protected:
 private:
     void loadLayout();
     void showBanner(const QJsonArray& pictures);
-    void pushHidingTabBar(ViewController* screen);
 
     // The table's top, as the layout file places it below the banner and the top-up entry.
     int m_tableTop = 0;

@@ -273,7 +273,5 @@ void ForMeViewController::BtnAction(int senderTag) {
 void ForMeViewController::open(ViewController* screen) {
     if (!screen)
         return;
-    // The pushed screen and those above it show without the tab bar, which comes back on the return to this tab.
-    screen->hidesBottomBarWhenPushed = true;
     pushFromTap(screen);
 }

@@ -38,7 +38,6 @@ void AboutViewController::viewDidLoad() {
         Theme::label(this, QStringLiteral("VersionLab"), QStringLiteral("版本号 %1").arg(AppConfig::bundleVersion()),
                      Theme::kBodySize, Theme::noteGrey());
     VersionLab->setAlignment(Qt::AlignCenter);
-    hidesBottomBarWhenPushed = true;
 
     tableView = new TableView(this, TableView::Style::Plain);
     tableView->setObjectName(QStringLiteral("tableView"));

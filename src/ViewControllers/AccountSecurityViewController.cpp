@@ -36,7 +36,6 @@ AccountSecurityViewController::~AccountSecurityViewController() = default;
 void AccountSecurityViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("账户安全"));
-    hidesBottomBarWhenPushed = true;
 
     tableView = new TableView(this, TableView::Style::Grouped);
     tableView->setObjectName(QStringLiteral("tableView"));

@@ -37,7 +37,6 @@ CollectionDirectoryViewController::~CollectionDirectoryViewController() = defaul
 void CollectionDirectoryViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("收藏目录"));
-    hidesBottomBarWhenPushed = true;
 
     tableView = loadTableFromNib(kNibName);
     viewDidLayoutSubviews();

@@ -22,7 +22,6 @@ CollectionGoodsViewController::~CollectionGoodsViewController() = default;
 void CollectionGoodsViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("收藏商品"));
-    hidesBottomBarWhenPushed = true;
 
     // The layout file: a white list over the whole view, the empty view above it.
     tableView = new TableView(this, TableView::Style::Plain);
@@ -51,10 +50,5 @@ void CollectionGoodsViewController::viewDidLayoutSubviews() {
 }
 
 void CollectionGoodsViewController::CommodityViewCellBtnActionWithTag(int tag) {
-    const std::optional<QString> productID = DataSource->productIDAt(tag);
-    if (!productID)
-        return;
-    auto* buy = new CommodityBuyViewController;
-    buy->ProductID = *productID;
-    pushFromTap(buy);
+    CommodityBuyViewController::openFrom(this, DataSource->productIDAt(tag));
 }

@@ -53,6 +53,14 @@ CommodityBuyViewController::CommodityBuyViewController(QWidget* parent) : BasicV
     hidesBottomBarWhenPushed = true;
 }
 
+void CommodityBuyViewController::openFrom(ViewController* opener, const Arg& productID) {
+    if (!opener || !productID)
+        return;
+    auto* buy = new CommodityBuyViewController;
+    buy->ProductID = productID;
+    opener->pushFromTap(buy);
+}
+
 CommodityBuyViewController::~CommodityBuyViewController() {
     disconnect(m_keyboardHide);
     // What this screen put over the application goes with it.
@@ -104,7 +112,6 @@ Arg CommodityBuyViewController::ConfirmbuyInfo(const QJsonObject& pageAnswer) {
 void CommodityBuyViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("商品购买"));
-    hidesBottomBarWhenPushed = true;
     loadLayout();
 
     connect(webView, &WebView::loadStarted, this, &CommodityBuyViewController::pageLoadStarted);

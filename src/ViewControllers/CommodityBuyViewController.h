@@ -35,6 +35,10 @@ public:
 
     Arg ProductID; // the one input, set before the push
 
+    // What a buy button does: opens the purchase of productID by the push a tap makes from opener. Nothing when the
+    // opener has gone or there is no product (a row's button without its record).
+    static void openFrom(ViewController* opener, const Arg& productID);
+
     QLabel* Lab_1 = nullptr; // product name
     QLabel* Lab_2 = nullptr; // product type
     QLabel* Lab_3 = nullptr; // face value

@@ -50,7 +50,6 @@ void CommodityDetailedViewController::viewDidLoad() {
     navigationItem().rightItems = {StarBtn};
     navigationItemChanged();
 
-    hidesBottomBarWhenPushed = true;
     loadLayout();
 
     if (!ProductID)

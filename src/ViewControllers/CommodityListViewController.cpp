@@ -22,7 +22,6 @@ CommodityListViewController::~CommodityListViewController() = default;
 void CommodityListViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     Theme::setStationText(NavTitle, NavTitleStr);
-    hidesBottomBarWhenPushed = true;
 
     Theme::setBackground(this, Qt::white);
 
@@ -55,10 +54,5 @@ void CommodityListViewController::viewDidLayoutSubviews() {
 }
 
 void CommodityListViewController::CommodityViewCellBtnActionWithTag(int tag) {
-    const std::optional<QString> productID = DataSource->productIDAt(tag);
-    if (!productID)
-        return;
-    auto* buy = new CommodityBuyViewController;
-    buy->ProductID = *productID;
-    pushFromTap(buy);
+    CommodityBuyViewController::openFrom(this, DataSource->productIDAt(tag));
 }

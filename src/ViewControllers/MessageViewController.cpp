@@ -24,7 +24,6 @@ MessageViewController::~MessageViewController() = default;
 void MessageViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("消息"));
-    hidesBottomBarWhenPushed = true;
     loadLayout();
     tooles::SetTableHiddenMoreLine(tableView);
 

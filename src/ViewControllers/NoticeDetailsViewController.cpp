@@ -34,6 +34,8 @@ int bottomOf(const QWidget* widget) {
 
 NoticeDetailsViewController::NoticeDetailsViewController(QWidget* parent) : BasicViewController(parent) {
     setObjectName(QStringLiteral("NoticeDetailsViewController"));
+    // Read when the screen is pushed, which comes before its view loads.
+    hidesBottomBarWhenPushed = true;
 }
 
 NoticeDetailsViewController::~NoticeDetailsViewController() = default;

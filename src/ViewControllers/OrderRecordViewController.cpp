@@ -53,7 +53,6 @@ OrderRecordViewController::~OrderRecordViewController() {
 void OrderRecordViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("订单记录"));
-    hidesBottomBarWhenPushed = true;
 
     TopView = OrderRecordTopView::create();
     TopView->setParent(this);

@@ -85,7 +85,6 @@ void PhoneRechargeViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     loadLayout();
     NavTitle->setText(QStringLiteral("手机充值"));
-    hidesBottomBarWhenPushed = true;
     TextF_1->setValidator(new EditFilter(TextF_1));
     connect(TextF_1, &QLineEdit::textEdited, this, &PhoneRechargeViewController::textFieldChanged);
     connect(TextF_1, &QLineEdit::returnPressed, TextF_1, [this] { TextF_1->clearFocus(); });

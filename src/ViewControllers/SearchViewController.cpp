@@ -62,13 +62,12 @@ QList<QObject*> buildLayout(QObject* owner) {
 
 const NibRegistration kNib(kNibName, buildLayout);
 
-// A screen pushed from a tab's root shows without the tab bar.
+// Pushed from the tab's root (every screen it opens shows without the tab bar).
 void pushFromTab(QPointer<ViewController> presenter, ViewController* screen) {
     if (!presenter) {
         delete screen;
         return;
     }
-    screen->hidesBottomBarWhenPushed = true;
     presenter->pushFromTap(screen);
 }
 } // namespace
@@ -94,9 +93,7 @@ SearchViewController* SearchViewController::presentFrom(ViewController* presente
     auto* search = new SearchViewController;
     const QPointer<ViewController> tab(presenter);
     search->BuyAction = [tab](const QJsonObject& record) {
-        auto* buy = new CommodityBuyViewController;
-        buy->ProductID = Answer::text(record, QStringLiteral("PID"));
-        pushFromTab(tab, buy);
+        CommodityBuyViewController::openFrom(tab, Answer::text(record, QStringLiteral("PID")));
     };
     search->CatalogCellAction = [tab](const QJsonObject& record) {
         auto* list = new CommodityListViewController;

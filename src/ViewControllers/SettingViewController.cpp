@@ -19,7 +19,6 @@ SettingViewController::~SettingViewController() = default;
 void SettingViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(QStringLiteral("设置"));
-    hidesBottomBarWhenPushed = true;
 
     // The layout file: a grouped list over the whole screen.
     tableView = new TableView(this, TableView::Style::Grouped);

@@ -25,7 +25,6 @@ TwoDirectoryViewController::~TwoDirectoryViewController() = default;
 void TwoDirectoryViewController::viewDidLoad() {
     BasicViewController::viewDidLoad();
     NavTitle->setText(StationText::bounded(NavTitleStr, CatalogViewCell::kTitleShown));
-    hidesBottomBarWhenPushed = true;
 
     tableView = new TableView(this, TableView::Style::Plain);
     tableView->setObjectName(QStringLiteral("tableView"));
