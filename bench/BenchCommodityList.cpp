@@ -24,6 +24,7 @@
 #include "support/FakeStation.h"
 #include "support/TestServices.h"
 
+#include "FloorList.h"
 #include "ProcessFigures.h"
 #include "ScrollSteps.h"
 #include "Series.h"
@@ -163,16 +164,7 @@ private:
 class Floor {
 public:
     Floor(const QString& host, const QSize& size) : m_host(host) {
-        m_list.setItemDelegate(&m_delegate);
-        m_list.setModel(&m_model);
-        m_list.setUniformItemSizes(true);
-        m_list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        m_list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list.setFrameShape(QFrame::NoFrame);
-        m_list.resize(size);
-        m_list.move(kScreen.width() + 20, 0);
-        m_list.show();
+        showFloorList(m_list, &m_model, &m_delegate, size, kScreen.width() + 20);
         if (!QTest::qWaitForWindowExposed(&m_list))
             std::printf("warning: the floor's list was not shown\n");
     }

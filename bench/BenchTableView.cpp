@@ -13,6 +13,7 @@
 #include "Ui/TableViewCell.h"
 #include "Ui/TableViewDataSource.h"
 
+#include "FloorList.h"
 #include "ScrollSteps.h"
 #include "Series.h"
 
@@ -152,16 +153,7 @@ bool measure(int rowCount, int runs, Figures& figures, bool quiet = false) {
     ListRows listRows(rowCount);
     QListView list;
     RowDelegate delegate(list.font());
-    list.setItemDelegate(&delegate);
-    list.setModel(&listRows);
-    list.setUniformItemSizes(true);
-    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setFrameShape(QFrame::NoFrame);
-    list.resize(kViewSize);
-    list.move(kViewSize.width() + 20, 0);
-    list.show();
+    showFloorList(list, &listRows, &delegate, kViewSize, kViewSize.width() + 20);
     if (!QTest::qWaitForWindowExposed(&table) || !QTest::qWaitForWindowExposed(&list)) {
         std::printf("error: the views were not shown\n");
         return false;

@@ -16,19 +16,21 @@ inline qint64 monotonicNs() {
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-inline qint64 residentKiB() {
+// A "Name:  N kB" field of /proc/self/status: -1 when the file cannot be read, 0 when the field is missing.
+inline qint64 statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+)"));
-    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+    const QRegularExpression value(QStringLiteral("%1:\\s+(\\d+)").arg(QLatin1String(field)));
+    return value.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+}
+
+// The resident memory of the process now (VmRSS).
+inline qint64 residentKiB() {
+    return statusKiB("VmRSS");
 }
 
 // The peak resident memory of the process so far (VmHWM).
 inline qint64 peakResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression peak(QStringLiteral("VmHWM:\\s+(\\d+)"));
-    return peak.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+    return statusKiB("VmHWM");
 }

@@ -42,6 +42,28 @@ private:
         return result;
     }
 
+    // Runs one test function of this program (or of a copy of it) in a child process, its output among ours: true
+    // when the child ran it to the end and it passed.
+    static bool passesInChild(const QString& program, const QString& function,
+                              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(program, {function});
+        return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    }
+
+    // A shown view without the engine: its load of the purchase page fails, and it holds no engine.
+    void loadFailsWithoutTheEngine(WebView& view) const {
+        view.resize(320, 400);
+        view.show();
+        QSignalSpy finished(&view, &WebView::loadFinished);
+        QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QVERIFY(!view.hasWebEngine());
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         m_server.route(QStringLiteral("/openapi/buy.html"), [this] {
@@ -215,25 +237,15 @@ private Q_SLOTS:
             environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
             environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
             environment.insert(QStringLiteral("TESTWEBVIEW_SANDBOX_CHILD"), QStringLiteral("1"));
-            QProcess child;
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("asRootWithTheSandboxOnAPageSaysWhy")});
-            QVERIFY(child.waitForFinished(60000));
-            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(child.exitCode(), 0);
+            QVERIFY(passesInChild(QCoreApplication::applicationFilePath(),
+                                  QStringLiteral("asRootWithTheSandboxOnAPageSaysWhy"), environment));
             return;
         }
         QVERIFY(WebView::sandboxRefusesRoot());
         WebView view;
-        view.resize(320, 400);
-        view.show();
-        QSignalSpy finished(&view, &WebView::loadFinished);
-        QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(finished.at(0).at(0).toBool(), false);
-        QVERIFY(!view.hasWebEngine());
+        loadFailsWithoutTheEngine(view);
+        if (QTest::currentTestFailed())
+            return;
         auto* reason = view.findChild<QLabel*>(QStringLiteral("webViewProblem"));
         QVERIFY(reason && reason->isVisible());
         QCOMPARE(reason->geometry(), view.rect());
@@ -260,22 +272,13 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
             QVERIFY(::link(QFile::encodeName(self).constData(), QFile::encodeName(copy).constData()) == 0 ||
                     QFile::copy(self, copy));
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(copy, {QStringLiteral("withoutTheEnginePluginLoadsFail")});
-            QVERIFY(child.waitForFinished(60000));
-            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(child.exitCode(), 0);
+            QVERIFY(passesInChild(copy, QStringLiteral("withoutTheEnginePluginLoadsFail")));
             return;
         }
         WebView view;
-        view.resize(320, 400);
-        view.show();
-        QSignalSpy finished(&view, &WebView::loadFinished);
-        QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
-        QVERIFY(finished.wait(5000));
-        QCOMPARE(finished.at(0).at(0).toBool(), false);
-        QVERIFY(!view.hasWebEngine());
+        loadFailsWithoutTheEngine(view);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!view.isLoading());
         QVERIFY(view.url().isEmpty());
         QVERIFY(!view.findChild<QWidget*>());
