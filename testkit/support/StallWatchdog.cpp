@@ -9,32 +9,53 @@ qint64 threadCpuNs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+// The time NotTheClients sections took on this thread so far.
+thread_local qint64 t_setAsideNs = 0;
+thread_local qint64 t_setAsideCpuNs = 0;
 } // namespace
+
+StallWatchdog::NotTheClients::NotTheClients() : m_cpuAtStartNs(threadCpuNs()) {
+    m_clock.start();
+}
+
+StallWatchdog::NotTheClients::~NotTheClients() {
+    t_setAsideNs += m_clock.nsecsElapsed();
+    t_setAsideCpuNs += threadCpuNs() - m_cpuAtStartNs;
+}
 
 StallWatchdog::StallWatchdog(int tickMs) : m_tickMs(tickMs) {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_longest = std::max(m_longest, m_clock.restart() - m_tickMs);
+        m_longest =
+            std::max(m_longest, (m_clock.nsecsElapsed() - (t_setAsideNs - m_setAsideAtTickNs)) / 1000000 - m_tickMs);
+        m_clock.restart();
         const qint64 cpu = threadCpuNs();
-        m_longestCpuNs = std::max(m_longestCpuNs, cpu - m_cpuAtTickNs);
+        m_longestCpuNs = std::max(m_longestCpuNs, cpu - m_cpuAtTickNs - (t_setAsideCpuNs - m_setAsideCpuAtTickNs));
         m_cpuAtTickNs = cpu;
+        m_setAsideAtTickNs = t_setAsideNs;
+        m_setAsideCpuAtTickNs = t_setAsideCpuNs;
     });
     m_clock.start();
-    m_cpuAtTickNs = threadCpuNs();
     m_timer.start(m_tickMs);
+    restart();
 }
 
 qint64 StallWatchdog::longestMs() const {
-    return std::max<qint64>({m_longest, m_clock.elapsed() - m_tickMs, 0});
+    const qint64 now = (m_clock.nsecsElapsed() - (t_setAsideNs - m_setAsideAtTickNs)) / 1000000 - m_tickMs;
+    return std::max<qint64>({m_longest, now, 0});
 }
 
 qint64 StallWatchdog::longestCpuMs() const {
-    return std::max(m_longestCpuNs, threadCpuNs() - m_cpuAtTickNs) / 1000000;
+    return std::max(m_longestCpuNs, threadCpuNs() - m_cpuAtTickNs - (t_setAsideCpuNs - m_setAsideCpuAtTickNs)) /
+           1000000;
 }
 
 void StallWatchdog::restart() {
     m_longest = 0;
     m_longestCpuNs = 0;
     m_cpuAtTickNs = threadCpuNs();
+    m_setAsideAtTickNs = t_setAsideNs;
+    m_setAsideCpuAtTickNs = t_setAsideCpuNs;
     m_clock.restart();
 }

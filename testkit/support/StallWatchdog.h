@@ -19,6 +19,20 @@ public:
     // Forgets what was measured: the next stand-still is measured from now.
     void restart();
 
+    // Work on this thread that is not the client's, such as a station in the same process building and writing its
+    // answer: while one of these lives, its time counts in no stand-still.
+    class NotTheClients {
+    public:
+        NotTheClients();
+        ~NotTheClients();
+        NotTheClients(const NotTheClients&) = delete;
+        NotTheClients& operator=(const NotTheClients&) = delete;
+
+    private:
+        QElapsedTimer m_clock;
+        qint64 m_cpuAtStartNs;
+    };
+
 private:
     const int m_tickMs;
     QTimer m_timer;
@@ -26,4 +40,7 @@ private:
     qint64 m_longest = 0;
     qint64 m_cpuAtTickNs = 0;
     qint64 m_longestCpuNs = 0;
+    // What the NotTheClients sections had taken by the last tick (wall and CPU).
+    qint64 m_setAsideAtTickNs = 0;
+    qint64 m_setAsideCpuAtTickNs = 0;
 };

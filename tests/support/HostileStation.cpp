@@ -1,5 +1,7 @@
 #include "support/HostileStation.h"
 
+#include "support/StallWatchdog.h"
+
 #include "support/FakeStation.h"
 #include "support/HostileText.h"
 
@@ -541,6 +543,8 @@ void HostileStation::read(QTcpSocket* socket) {
 }
 
 void HostileStation::answer(QTcpSocket* socket, const QByteArray& requestHead) {
+    // Building a hostile answer (megabytes of JSON) is this station's work, not the client's stand-still.
+    const StallWatchdog::NotTheClients stationsOwn;
     const QList<QByteArray> lines = requestHead.split('\n');
     const QByteArray requestLine = lines.value(0).trimmed();
     const QByteArray target = requestLine.split(' ').value(1);
