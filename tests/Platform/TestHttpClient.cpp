@@ -353,21 +353,29 @@ private Q_SLOTS:
     }
 
     void answersReadOffTheGuiThreadKeepTheirOrder() {
-        // A large answer goes to the reader thread; the small one that comes after it waits its turn.
+        // A large answer goes to the reader thread; a small one that comes while it is read there waits its turn.
         const QByteArray pad(16 * HttpClient::kParseAtOnceBytes, 'p');
         m_station->enqueue(FakeStation::Reply::raw("{\"n\":1,\"pad\":\"" + pad + "\"}"));
-        FakeStation::Reply small = FakeStation::Reply::raw(R"({"n":2})");
-        small.delayMs = 5;
-        m_station->enqueue(small);
+        m_station->enqueue(FakeStation::Reply::raw(R"({"n":2})"));
         QList<int> order;
-        for (int i = 0; i < 2; ++i) {
-            auto* client = new HttpClient;
-            client->setAcceptableContentTypes(kHtml);
-            client->POST(stationUrl(), [&order](const QJsonObject* answer, const HttpClient::Failure*) {
-                order.append(answer ? answer->value("n").toInt() : -1);
-            });
-            QTRY_COMPARE(m_station->requests().size(), i + 1);
-        }
+        auto note = [&order](const QJsonObject* answer, std::any*, const HttpClient::Failure*) {
+            order.append(answer ? answer->value("n").toInt() : -1);
+        };
+        std::atomic<bool> reading = false;
+        auto* large = new HttpClient;
+        large->setAcceptableContentTypes(kHtml);
+        large->POST(
+            stationUrl(),
+            [&reading](const QJsonObject&) {
+                reading = true;
+                QThread::msleep(300); // a slow reader: the small answer comes meanwhile
+                return std::any();
+            },
+            note);
+        QTRY_VERIFY(reading.load());
+        auto* small = new HttpClient;
+        small->setAcceptableContentTypes(kHtml);
+        small->POST(stationUrl(), HttpClient::Reader(), note);
         QTRY_COMPARE(HttpClient::callsInFlight(), 0);
         QCOMPARE(order, QList<int>({1, 2}));
     }
