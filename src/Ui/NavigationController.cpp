@@ -176,6 +176,8 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
     titleFont.setBold(true);
     titleFont.setPixelSize(17);
     d->titleLabel->setFont(titleFont);
+    // Given a size now, showing it does not measure its text: the bar places it, and a hidden bar never needs its font.
+    d->titleLabel->resize(0, kBarHeight);
 
     d->backButton = new QToolButton(d->bar);
     d->backButton->setObjectName(QStringLiteral("backButton"));
@@ -569,6 +571,10 @@ void NavigationController::refreshBar() {
 }
 
 void NavigationController::layoutBar() {
+    // A hidden bar is laid out when it shows (setNavigationBarHidden, the end of a slide): measuring its title and
+    // items now would load their fonts before a screen without the bar is first drawn.
+    if (d->barHidden)
+        return;
     ViewController* top = topViewController();
     const int w = d->bar->width();
     const int margin = 8;

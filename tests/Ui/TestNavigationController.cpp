@@ -299,6 +299,26 @@ private Q_SLOTS:
         QCOMPARE(m_root->geometry(), QRect(0, 0, 320, 548));
     }
 
+    // A hidden bar is not laid out: items and a title given while it is hidden are placed once it shows.
+    void hiddenBarPlacesWhatItGotOnceShown() {
+        m_nav->setNavigationBarHidden(true);
+        auto* title = new QLabel(QStringLiteral("账户安全设置"));
+        title->resize(100, 44);
+        auto* save = new QPushButton(QStringLiteral("保存"));
+        save->resize(60, 30);
+        m_root->navigationItem().titleView = title;
+        m_root->navigationItem().rightItems.append(save);
+        m_root->navigationItemChanged();
+        QCoreApplication::processEvents();
+
+        m_nav->setNavigationBarHidden(false);
+        QVERIFY(m_nav->navigationBar()->isVisible());
+        QVERIFY(title->isVisible() && save->isVisible());
+        QCOMPARE(title->geometry(), QRect((320 - 100) / 2, 0, 100, 44));
+        QCOMPARE(save->geometry(), QRect(320 - 8 - 60, (44 - 30) / 2, 60, 30));
+        QCOMPARE(placeIn(m_root, m_nav), QRect(0, 44, 320, 548 - 44));
+    }
+
     void barShownOnOneSideSlidesWithItsPage_data() {
         QTest::addColumn<bool>("rootBar");
         QTest::addColumn<bool>("pushedBar");
