@@ -36,6 +36,11 @@ QSize screenSizeFrom(const QString& text, bool* ok) {
 
 int main(int argc, char* argv[]) {
     const qint64 enteredNs = StartupProbe::monotonicNs();
+    // Our patterns are a few short checks (settings, station hosts, phone numbers): compiling each to machine code
+    // costs the start-up more (the compiler's pages, a block of executable memory) than their matches save. Set
+    // before the first pattern is used; a value the user gives stays.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     QApplication app(argc, argv);
     // Only for the start-up benchmark: absent unless its variable is set.
     const std::unique_ptr<StartupProbe> startupProbe = StartupProbe::fromEnvironment(enteredNs);
