@@ -535,11 +535,12 @@ void print(const char* what, double ours, double floor) {
     std::printf("%-44s %9.1f ms   Qt floor %9.1f ms\n", what, ours, floor);
 }
 
-// A bare label, laid out and drawn at the notice's width: Qt's own cost for a text.
+// A bare label in the notice body's font, laid out and drawn at the notice's width: Qt's own cost for a text.
 double bareLabelMs(const QString& text, bool wrap = true) {
     QElapsedTimer timer;
     timer.start();
     QLabel label;
+    label.setFont(Theme::font(Theme::kBodySize, false));
     label.setTextFormat(Qt::PlainText);
     label.setWordWrap(wrap);
     label.setText(text);
@@ -551,7 +552,8 @@ double bareLabelMs(const QString& text, bool wrap = true) {
 
 void hugeTexts() {
     const QString& huge = HostileText::hugeCjk();
-    // The first layout also loads the fonts: the floor is the second.
+    // The first layout also loads the fonts and the glyphs of the text at the body's size: the floor is the second,
+    // and the screens after it find them loaded too, so both sides measure laying out and drawing alone.
     (void)bareLabelMs(StationText::bounded(huge));
     const double floor = bareLabelMs(StationText::bounded(huge));
     std::printf("1 MB text = %lld CJK characters; the client draws %lld of them\n", qlonglong(huge.size()),
