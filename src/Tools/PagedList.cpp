@@ -194,3 +194,15 @@ void PagedList::applyEmptyRule(const Outcome& outcome) {
     if (const std::optional<bool> shown = m_emptyRule(outcome))
         m_emptyView(*shown);
 }
+
+int PagedRows::numberOfRowsInSection(TableView* tableView, int section) {
+    Q_UNUSED(tableView)
+    Q_UNUSED(section)
+    return DataSource ? int(DataSource->count()) : 0;
+}
+
+int PagedRows::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    Q_UNUSED(tableView)
+    Q_UNUSED(indexPath)
+    return m_rowHeight;
+}

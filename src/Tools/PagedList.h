@@ -2,6 +2,8 @@
 
 #include "Request/RequestCompletion.h"
 #include "Tools/LatestOnly.h"
+#include "Ui/TableViewDataSource.h"
+#include "Ui/TableViewDelegate.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -128,3 +130,20 @@ private:
 };
 
 Q_DECLARE_METATYPE(PagedList::Outcome)
+
+// A screen whose table shows a PagedList, one row a record, every row of one height: the table's data source and
+// delegate answer the row count and height from the list; the screen gives the cells and what a tap does.
+class PagedRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    // The records, page by page (made by the screen when its view loads).
+    PagedList* DataSource = nullptr;
+
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    int heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    explicit PagedRows(int rowHeight) : m_rowHeight(rowHeight) {}
+
+private:
+    int m_rowHeight;
+};

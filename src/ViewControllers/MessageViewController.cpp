@@ -13,7 +13,8 @@
 
 #include <QLabel>
 
-MessageViewController::MessageViewController(QWidget* parent) : BasicViewController(parent) {
+MessageViewController::MessageViewController(QWidget* parent)
+    : BasicViewController(parent), PagedRows(MessageTableViewCell::kHeight) {
     setObjectName(QStringLiteral("MessageViewController"));
     // Read when the screen is pushed, which may come before its view loads.
     hidesBottomBarWhenPushed = true;
@@ -55,18 +56,6 @@ void MessageViewController::viewDidLayoutSubviews() {
     BasicViewController::viewDidLayoutSubviews();
     if (tableView)
         tableView->setGeometry(rect());
-}
-
-int MessageViewController::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView)
-    Q_UNUSED(section)
-    return DataSource ? int(DataSource->count()) : 0;
-}
-
-int MessageViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    Q_UNUSED(tableView)
-    Q_UNUSED(indexPath)
-    return MessageTableViewCell::kHeight;
 }
 
 TableViewCell* MessageViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

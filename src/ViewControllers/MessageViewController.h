@@ -1,17 +1,16 @@
 #pragma once
 
 #include "BasicViewController.h"
-#include "Ui/TableViewDataSource.h"
+#include "Tools/PagedList.h"
 #include "Ui/TableViewDelegate.h"
 
 #include <QString>
 
-class PagedList;
 class TableView;
 
 // The customer's personal messages, page by page, a dot on each unread one. A row opens the message, telling the
 // station first that it has been read; once the station agrees, the row loses its dot for good.
-class MessageViewController : public BasicViewController, public TableViewDataSource, public TableViewDelegate {
+class MessageViewController : public BasicViewController, public PagedRows {
     Q_OBJECT
 public:
     explicit MessageViewController(QWidget* parent = nullptr);
@@ -21,14 +20,10 @@ public:
     static inline const QString kReadStatus = QStringLiteral("已读");
 
     TableView* tableView = nullptr;
-    // The messages, page by page.
-    PagedList* DataSource = nullptr;
     // The page number of the last request; 0 before the first.
     qint64 PageNum = 0;
 
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    int heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:

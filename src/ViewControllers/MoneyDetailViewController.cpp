@@ -28,7 +28,8 @@ bool isTypeTag(int tag) {
 }
 } // namespace
 
-MoneyDetailViewController::MoneyDetailViewController(QWidget* parent) : BasicViewController(parent) {
+MoneyDetailViewController::MoneyDetailViewController(QWidget* parent)
+    : BasicViewController(parent), PagedRows(MoneyDetailCell::kHeight) {
     setObjectName(QStringLiteral("MoneyDetailViewController"));
     // Opened from the "我的" tab without its tab bar, as the other lists there.
     hidesBottomBarWhenPushed = true;
@@ -105,18 +106,6 @@ void MoneyDetailViewController::BtnAction(QPushButton* sender) {
     Theme::setTabChosen(sender, true);
     TypeId = QString::number(tag - kTagToType);
     DataSource->reload();
-}
-
-int MoneyDetailViewController::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView)
-    Q_UNUSED(section)
-    return DataSource ? int(DataSource->count()) : 0;
-}
-
-int MoneyDetailViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    Q_UNUSED(tableView)
-    Q_UNUSED(indexPath)
-    return MoneyDetailCell::kHeight;
 }
 
 TableViewCell* MoneyDetailViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "BasicViewController.h"
-#include "Ui/TableViewDataSource.h"
+#include "Tools/PagedList.h"
 #include "Ui/TableViewDelegate.h"
 
 #include <QString>
 
-class PagedList;
 class QPushButton;
 class TableView;
 
 // The movements on the customer's account, one kind at a time ("全部", "收入", "支出"), page by page: money in
 // green with a plus sign, money out orange with a minus sign.
-class MoneyDetailViewController : public BasicViewController, public TableViewDataSource, public TableViewDelegate {
+class MoneyDetailViewController : public BasicViewController, public PagedRows {
     Q_OBJECT
 public:
     explicit MoneyDetailViewController(QWidget* parent = nullptr);
@@ -21,8 +20,6 @@ public:
     static inline const QString kEmptyText = QStringLiteral("抱歉,没有找到相关的数据!");
 
     TableView* tableView = nullptr;
-    // The movements, page by page.
-    PagedList* DataSource = nullptr;
     // The page number of the last request.
     qint64 PageNum = 0;
     // The kind sent as SearchType: "1" all, "2" money in, "3" money out.
@@ -31,9 +28,7 @@ public:
     // A kind tab (tags 10 to 12): chooses it and reloads from page 1, also when it was chosen already.
     void BtnAction(QPushButton* sender);
 
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    int heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;

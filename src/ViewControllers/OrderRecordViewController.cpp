@@ -38,7 +38,8 @@ const StatusLook kStatusLooks[] = {
 };
 } // namespace
 
-OrderRecordViewController::OrderRecordViewController(QWidget* parent) : BasicViewController(parent) {
+OrderRecordViewController::OrderRecordViewController(QWidget* parent)
+    : BasicViewController(parent), PagedRows(MoneyDetailCell::kHeight) {
     setObjectName(QStringLiteral("OrderRecordViewController"));
     // Read when the screen is pushed, which may come before its view loads.
     hidesBottomBarWhenPushed = true;
@@ -201,18 +202,6 @@ void OrderRecordViewController::didSelectRowAtOrderRecordDateViewWithString(cons
 
 void OrderRecordViewController::OrderRecordDateViewDismiss() {
     UploadLeftButton();
-}
-
-int OrderRecordViewController::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView)
-    Q_UNUSED(section)
-    return DataSource ? int(DataSource->count()) : 0;
-}
-
-int OrderRecordViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    Q_UNUSED(tableView)
-    Q_UNUSED(indexPath)
-    return MoneyDetailCell::kHeight;
 }
 
 TableViewCell* OrderRecordViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

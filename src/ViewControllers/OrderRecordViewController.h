@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BasicViewController.h"
-#include "Ui/TableViewDataSource.h"
+#include "Tools/PagedList.h"
 #include "Ui/TableViewDelegate.h"
 #include "Views/OrderRecordDateView.h"
 
@@ -13,16 +13,12 @@
 #include <utility>
 
 class OrderRecordTopView;
-class PagedList;
 class TableView;
 
 // Lists orders page by page, filtered by the status tab under the bar and by the range the button at the right of
 // the bar picks from its menu. Ranges count real hours back from now, not calendar days: "今天" the last 24, "昨天"
 // the 24 before those, "本月" the last 30 days. A row opens the order's detail.
-class OrderRecordViewController : public BasicViewController,
-                                  public TableViewDataSource,
-                                  public TableViewDelegate,
-                                  public OrderRecordDateViewdelegate {
+class OrderRecordViewController : public BasicViewController, public PagedRows, public OrderRecordDateViewdelegate {
     Q_OBJECT
 public:
     explicit OrderRecordViewController(QWidget* parent = nullptr);
@@ -37,8 +33,6 @@ public:
     QPointer<QPushButton> RightButton;
     // "取消" on the left of the bar while the menu is open.
     QPointer<QPushButton> CancelButton;
-    // The orders, page by page.
-    PagedList* DataSource = nullptr;
     // The page number of the last request.
     qint64 PageNum = 0;
     // The status code of the chosen tab.
@@ -62,9 +56,7 @@ public:
     void didSelectRowAtOrderRecordDateViewWithString(const QString& string, qint64 Row) override;
     void OrderRecordDateViewDismiss() override;
 
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    int heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:
