@@ -168,16 +168,6 @@ void ForMeViewController::viewWillAppear(bool animated) {
     });
 }
 
-int ForMeViewController::numberOfSectionsInTableView(TableView* tableView) {
-    Q_UNUSED(tableView)
-    return int(DataSource.size());
-}
-
-int ForMeViewController::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView)
-    return int(DataSource.value(section).size());
-}
-
 int ForMeViewController::heightForHeaderInSection(TableView* tableView, int section) {
     Q_UNUSED(tableView)
     Q_UNUSED(section)

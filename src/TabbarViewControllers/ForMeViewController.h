@@ -2,8 +2,7 @@
 
 #include "BasicViewController.h"
 #include "Ui/IndexPath.h"
-#include "Ui/TableViewDataSource.h"
-#include "Ui/TableViewDelegate.h"
+#include "Ui/MenuRows.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,24 +14,25 @@ class QPushButton;
 class TableView;
 class ViewController;
 
+// A row of the "我的" menu: its title and its icon's name.
+struct ForMeMenuItem {
+    QString Title;
+    QString Icon;
+};
+
 // The personal centre ("我的"): the customer's name and level, the balance, the unread count and the way to every
 // screen of the account. Each time it is about to show it asks again for the customer record, the funds record and
 // the unread count; it is the one place that keeps the two records for the screens behind it.
-class ForMeViewController : public BasicViewController, public TableViewDataSource, public TableViewDelegate {
+class ForMeViewController : public BasicViewController, public MenuRows<ForMeMenuItem> {
     Q_OBJECT
 public:
     static constexpr int kSettingTag = 10;
 
-    struct MenuItem {
-        QString Title;
-        QString Icon;
-    };
+    using MenuItem = ForMeMenuItem;
 
     explicit ForMeViewController(QWidget* parent = nullptr);
     ~ForMeViewController() override;
 
-    // The menu: four sections of rows.
-    QList<QList<MenuItem>> DataSource;
     // The unread count exactly as the last answer gave it; empty until then.
     QString NumberStr;
     TableView* tableView = nullptr;
@@ -51,8 +51,6 @@ public:
     // The screen a menu row opens, made new; null when the row opens nothing (yet).
     ViewController* screenForRow(const IndexPath& indexPath) const;
 
-    int numberOfSectionsInTableView(TableView* tableView) override;
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     int heightForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;

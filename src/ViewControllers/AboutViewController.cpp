@@ -47,8 +47,8 @@ void AboutViewController::viewDidLoad() {
     tooles::SetTableHiddenMoreLine(tableView);
     layoutViews();
 
-    DataSource = {QStringLiteral("检测更新"), QStringLiteral("软件介绍"), QStringLiteral("意见反馈"),
-                  QStringLiteral("给个好评吧~")};
+    DataSource = {{QStringLiteral("检测更新"), QStringLiteral("软件介绍"), QStringLiteral("意见反馈"),
+                   QStringLiteral("给个好评吧~")}};
     tableView->reloadData();
 }
 
@@ -64,19 +64,13 @@ void AboutViewController::layoutViews() {
     tableView->setGeometry(0, kTableTop, width(), qMax(0, height() - kTableTop));
 }
 
-int AboutViewController::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView)
-    Q_UNUSED(section)
-    return int(DataSource.size());
-}
-
 TableViewCell* AboutViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     auto* cell = qobject_cast<AccountSecurityViewCell*>(
         tableView->dequeueReusableCellWithIdentifier(AccountSecurityViewCell::kReuseIdentifier));
     if (!cell)
         cell = AccountSecurityViewCell::init();
     if (cell->Lab_1)
-        cell->Lab_1->setText(DataSource.value(indexPath.row));
+        cell->Lab_1->setText(DataSource.value(indexPath.section).value(indexPath.row));
     return cell;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "BasicViewController.h"
-#include "Ui/TableViewDataSource.h"
-#include "Ui/TableViewDelegate.h"
+#include "Ui/MenuRows.h"
 
 #include <QStringList>
 
@@ -10,7 +9,7 @@ class QLabel;
 class TableView;
 
 // The application's icon, its version and four rows that do nothing when tapped.
-class AboutViewController : public BasicViewController, public TableViewDataSource, public TableViewDelegate {
+class AboutViewController : public BasicViewController, public MenuRows<QString> {
     Q_OBJECT
 public:
     static constexpr int kTableTop = 120;
@@ -21,9 +20,7 @@ public:
     QLabel* IconImage = nullptr;
     QLabel* VersionLab = nullptr;
     TableView* tableView = nullptr;
-    QStringList DataSource;
 
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 

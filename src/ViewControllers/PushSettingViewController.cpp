@@ -156,16 +156,6 @@ void PushSettingViewController::choose(const QString& type, const QString& perio
                                                 }));
 }
 
-int PushSettingViewController::numberOfSectionsInTableView(TableView* tableView) {
-    Q_UNUSED(tableView)
-    return int(DataSource.size());
-}
-
-int PushSettingViewController::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView)
-    return int(DataSource.value(section).size());
-}
-
 TableViewCell* PushSettingViewController::rowCell(int index) {
     TableViewCell*& cell = m_cells[size_t(index)];
     if (!cell) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "BasicViewController.h"
-#include "Ui/TableViewDataSource.h"
-#include "Ui/TableViewDelegate.h"
+#include "Ui/MenuRows.h"
 
 #include <QList>
 #include <QStringList>
@@ -17,7 +16,7 @@ class TableView;
 // When the station may push to this customer: not at all, all day, or in one of three periods. The station holds
 // the choice; it is read on opening and every change is written at once. Only a client whose push channel is bound
 // ("DevicePush") may change it; elsewhere the state shows read-only with a hint to the system's settings.
-class PushSettingViewController : public BasicViewController, public TableViewDataSource, public TableViewDelegate {
+class PushSettingViewController : public BasicViewController, public MenuRows<QString> {
     Q_OBJECT
 public:
     static inline const QStringList kPeriods{QStringLiteral("8:30-12:30"), QStringLiteral("14:30-17:30"),
@@ -27,8 +26,6 @@ public:
     ~PushSettingViewController() override;
 
     TableView* tableView = nullptr;
-    // Sections of row titles.
-    QList<QStringList> DataSource;
     ::Switch* Switch = nullptr;
     // The check mark on the chosen row.
     QLabel* Image = nullptr;
@@ -40,8 +37,6 @@ public:
     // The switch row alone for kind 0, the period rows too for any other kind.
     void setUpData(int kind);
 
-    int numberOfSectionsInTableView(TableView* tableView) override;
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     int heightForFooterInSection(TableView* tableView, int section) override;
     QWidget* viewForFooterInSection(TableView* tableView, int section) override;

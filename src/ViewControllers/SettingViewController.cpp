@@ -39,16 +39,6 @@ void SettingViewController::viewDidLayoutSubviews() {
         tableView->setGeometry(rect());
 }
 
-int SettingViewController::numberOfSectionsInTableView(TableView* tableView) {
-    Q_UNUSED(tableView)
-    return int(DataSource.size());
-}
-
-int SettingViewController::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView)
-    return int(DataSource.value(section).size());
-}
-
 TableViewCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     auto* cell = qobject_cast<AccountSecurityViewCell*>(
         tableView->dequeueReusableCellWithIdentifier(AccountSecurityViewCell::kReuseIdentifier));

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "BasicViewController.h"
-#include "Ui/TableViewDataSource.h"
-#include "Ui/TableViewDelegate.h"
+#include "Ui/MenuRows.h"
 
 #include <QList>
 #include <QStringList>
@@ -10,18 +9,14 @@
 class TableView;
 
 // The settings list: push times, feedback and the store's review page.
-class SettingViewController : public BasicViewController, public TableViewDataSource, public TableViewDelegate {
+class SettingViewController : public BasicViewController, public MenuRows<QString> {
     Q_OBJECT
 public:
     explicit SettingViewController(QWidget* parent = nullptr);
     ~SettingViewController() override;
 
     TableView* tableView = nullptr;
-    // Sections of row titles.
-    QList<QStringList> DataSource;
 
-    int numberOfSectionsInTableView(TableView* tableView) override;
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
