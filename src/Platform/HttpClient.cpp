@@ -286,11 +286,7 @@ void HttpClient::onFinished() {
         return;
     }
 
-    m_body += m_reply->readAll();
-    if (m_body.size() > kMaxAnswerBytes) {
-        fail(Failure::Kind::TooLarge, QStringLiteral("answer larger than %1 bytes").arg(kMaxAnswerBytes));
-        return;
-    }
+    // Here the whole body is in: readPiece took every piece, and failed the answer past the cap.
     // Qt reads a chunk size that is not a number as the last chunk, and a compressed stream that never completes
     // inflates to nothing, both without an error: a body framed in chunks or compressed that comes out empty is an
     // answer that could not be read, not the station having nothing to say.
