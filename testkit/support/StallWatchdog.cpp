@@ -27,35 +27,40 @@ StallWatchdog::NotTheClients::~NotTheClients() {
 StallWatchdog::StallWatchdog(int tickMs) : m_tickMs(tickMs) {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_longest =
-            std::max(m_longest, (m_clock.nsecsElapsed() - (t_setAsideNs - m_setAsideAtTickNs)) / 1000000 - m_tickMs);
-        m_clock.restart();
-        const qint64 cpu = threadCpuNs();
-        m_longestCpuNs = std::max(m_longestCpuNs, cpu - m_cpuAtTickNs - (t_setAsideCpuNs - m_setAsideCpuAtTickNs));
-        m_cpuAtTickNs = cpu;
-        m_setAsideAtTickNs = t_setAsideNs;
-        m_setAsideCpuAtTickNs = t_setAsideCpuNs;
+        m_longest = std::max(m_longest, standingMs());
+        m_longestCpuNs = std::max(m_longestCpuNs, standingCpuNs());
+        startStanding();
     });
     m_clock.start();
     m_timer.start(m_tickMs);
     restart();
 }
 
+qint64 StallWatchdog::standingMs() const {
+    return (m_clock.nsecsElapsed() - (t_setAsideNs - m_setAsideAtTickNs)) / 1000000 - m_tickMs;
+}
+
+qint64 StallWatchdog::standingCpuNs() const {
+    return threadCpuNs() - m_cpuAtTickNs - (t_setAsideCpuNs - m_setAsideCpuAtTickNs);
+}
+
+void StallWatchdog::startStanding() {
+    m_clock.restart();
+    m_cpuAtTickNs = threadCpuNs();
+    m_setAsideAtTickNs = t_setAsideNs;
+    m_setAsideCpuAtTickNs = t_setAsideCpuNs;
+}
+
 qint64 StallWatchdog::longestMs() const {
-    const qint64 now = (m_clock.nsecsElapsed() - (t_setAsideNs - m_setAsideAtTickNs)) / 1000000 - m_tickMs;
-    return std::max<qint64>({m_longest, now, 0});
+    return std::max<qint64>({m_longest, standingMs(), 0});
 }
 
 qint64 StallWatchdog::longestCpuMs() const {
-    return std::max(m_longestCpuNs, threadCpuNs() - m_cpuAtTickNs - (t_setAsideCpuNs - m_setAsideCpuAtTickNs)) /
-           1000000;
+    return std::max(m_longestCpuNs, standingCpuNs()) / 1000000;
 }
 
 void StallWatchdog::restart() {
     m_longest = 0;
     m_longestCpuNs = 0;
-    m_cpuAtTickNs = threadCpuNs();
-    m_setAsideAtTickNs = t_setAsideNs;
-    m_setAsideCpuAtTickNs = t_setAsideCpuNs;
-    m_clock.restart();
+    startStanding();
 }

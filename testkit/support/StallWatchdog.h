@@ -34,6 +34,12 @@ public:
     };
 
 private:
+    // The stand-still since the last tick (less the tick and what was set aside), and its CPU time.
+    qint64 standingMs() const;
+    qint64 standingCpuNs() const;
+    // A tick: the next stand-still is measured from now.
+    void startStanding();
+
     const int m_tickMs;
     QTimer m_timer;
     QElapsedTimer m_clock;
