@@ -28,6 +28,15 @@ private Q_SLOTS:
         QTest::newRow("chinese") << QStringLiteral("充值") << QByteArray("%E5%85%85%E5%80%BC");
         QTest::newRow("accent") << QStringLiteral("é") << QByteArray("%C3%A9");
         QTest::newRow("outside the BMP") << QStringLiteral("😀") << QByteArray("%F0%9F%98%80");
+        QString ascii;
+        for (char16_t c = 0; c < 0x80; ++c)
+            ascii += QChar(c);
+        QTest::newRow("every ASCII character")
+            << ascii
+            << QByteArray("%00%01%02%03%04%05%06%07%08%09%0A%0B%0C%0D%0E%0F%10%11%12%13%14%15%16%17%18%19%1A%1B%1C"
+                          "%1D%1E%1F%20!%22%23$%25%26'()*%2B,-./0123456789:%3B%3C%3D%3E?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                          "%5B%5C%5D%5E_%60abcdefghijklmnopqrstuvwxyz%7B%7C%7D~%7F");
+        QTest::newRow("ASCII then chinese") << QStringLiteral("a&b 充") << QByteArray("a%26b%20%E5%85%85");
     }
 
     void escape() {
@@ -85,12 +94,53 @@ private Q_SLOTS:
         QCOMPARE(StationQuery::url(host, QStringLiteral("/p"), "a=1").has_value(), plain);
     }
 
+    void urlKeepsTheQueryBytes_data() {
+        QTest::addColumn<QByteArray>("query");
+        QTest::newRow("escaped items") << QByteArray(
+            "MethodName=x&KeyWord=C%2B%2B%20%E5%85%85&CustomerID=(null)&T=8:30-12:30&E=");
+        QTest::newRow("every character kept as it is") << QByteArray("a=()!*',:@/?$-._~&b=%25%26%3D");
+        QTest::newRow("empty") << QByteArray();
+    }
+
     void urlKeepsTheQueryBytes() {
-        const QByteArray query = "MethodName=x&KeyWord=C%2B%2B%20%E5%85%85&CustomerID=(null)&T=8:30-12:30&E=";
+        QFETCH(QByteArray, query);
         const std::optional<QUrl> url =
             StationQuery::url(QStringLiteral("127.0.0.1:8080"), QStringLiteral("/p/q.aspx"), query);
         QVERIFY(url);
         QCOMPARE(url->toEncoded(), "http://127.0.0.1:8080/p/q.aspx?" + query);
+    }
+
+    // What escaped items never hold is read as part of the whole address and checked in full, as written.
+    void queryNotMadeOfEscapedItems_data() {
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<QByteArray>("address"); // empty: no address
+        QTest::newRow("brackets, plus, semicolon")
+            << QByteArray("x=[]&y=a+b;c") << QByteArray("http://127.0.0.1:8080/p?x=[]&y=a+b;c");
+        QTest::newRow("fragment mark") << QByteArray("a=1#b") << QByteArray("http://127.0.0.1:8080/p?a=1#b");
+        QTest::newRow("blank") << QByteArray("x=a b") << QByteArray();
+        QTest::newRow("broken escape") << QByteArray("x=%zz") << QByteArray();
+        QTest::newRow("cut escape") << QByteArray("x=%2") << QByteArray();
+    }
+
+    void queryNotMadeOfEscapedItems() {
+        QFETCH(QByteArray, query);
+        QFETCH(QByteArray, address);
+        const std::optional<QUrl> url =
+            StationQuery::url(QStringLiteral("127.0.0.1:8080"), QStringLiteral("/p"), query);
+        QCOMPARE(url ? url->toEncoded() : QByteArray(), address);
+    }
+
+    // One call after another to different hosts and paths, plain or not: each address is the call's own.
+    void urlFollowsTheHostAndPath() {
+        const QString a = QStringLiteral("127.0.0.1:8080");
+        const QString b = QStringLiteral("shop.example.com");
+        const QString p = QStringLiteral("/p");
+        QCOMPARE(StationQuery::url(a, p, "x=1")->toEncoded(), QByteArray("http://127.0.0.1:8080/p?x=1"));
+        QCOMPARE(StationQuery::url(b, p, "x=2")->toEncoded(), QByteArray("http://shop.example.com/p?x=2"));
+        QCOMPARE(StationQuery::url(b, QStringLiteral("/q"), "x=3")->toEncoded(),
+                 QByteArray("http://shop.example.com/q?x=3"));
+        QVERIFY(!StationQuery::url(QStringLiteral("user@example.com"), p, "x=4"));
+        QCOMPARE(StationQuery::url(a, p, "x=5")->toEncoded(), QByteArray("http://127.0.0.1:8080/p?x=5"));
     }
 };
 
