@@ -15,6 +15,7 @@
 #include <QNetworkRequest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <utility>
@@ -75,6 +76,21 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 };
 
+// What every call sends but its address. Made once: each call copies it (the headers and attributes are shared, not
+// set again) and sets its address.
+const QNetworkRequest& requestWithoutAddress() {
+    static const QNetworkRequest request = [] {
+        QNetworkRequest made;
+        // A POST without a content type makes Qt warn on every request.
+        made.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        // The body (OnceOnlyBody) is empty and never buffered.
+        made.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        made.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        return made;
+    }();
+    return request;
+}
+
 QPointer<Shared> g_shared;
 
 Shared* shared() {
@@ -91,7 +107,10 @@ QString networkErrorName(QNetworkReply::NetworkError error) {
 
 // "text/html; charset=utf-8" -> "text/html"
 QString mediaType(const QByteArray& contentType) {
-    return QString::fromLatin1(contentType).section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    const qsizetype end = contentType.indexOf(';');
+    return QString::fromLatin1(QByteArrayView(contentType).first(end < 0 ? contentType.size() : end))
+        .trimmed()
+        .toLower();
 }
 } // namespace
 
@@ -109,7 +128,9 @@ HttpClient::~HttpClient() {
 }
 
 QStringList HttpClient::defaultContentTypes() {
-    return {QStringLiteral("application/json"), QStringLiteral("text/json"), QStringLiteral("text/javascript")};
+    static const QStringList kTypes = {QStringLiteral("application/json"), QStringLiteral("text/json"),
+                                       QStringLiteral("text/javascript")};
+    return kTypes;
 }
 
 void HttpClient::setAcceptableContentTypes(const QStringList& types) {
@@ -163,11 +184,8 @@ void HttpClient::POST(const QUrl& url, Reader reader, ReadCallback callback) {
         return;
     }
 
-    QNetworkRequest request(url);
-    // A POST without a content type makes Qt warn on every request.
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkRequest request = requestWithoutAddress();
+    request.setUrl(url);
     auto* body = new OnceOnlyBody;
     m_reply = manager(m_purpose)->post(request, body);
     // The answer comes over in pieces of at most this much, so that taking one in is short work for the GUI thread.
@@ -182,10 +200,22 @@ void HttpClient::POST(const QUrl& url, Reader reader, ReadCallback callback) {
         g_timeoutClock->singleShot(g_timeoutMs, this, [this] { onTimeout(); });
         return;
     }
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &HttpClient::onTimeout);
-    m_timer->start(g_timeoutMs);
+    // A timer of the client's own rather than a QTimer object: one fewer object and connection per call.
+    m_timeoutTimer = startTimer(g_timeoutMs);
+}
+
+void HttpClient::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_timeoutTimer)
+        return QObject::timerEvent(event);
+    stopTimeout();
+    onTimeout();
+}
+
+void HttpClient::stopTimeout() {
+    if (m_timeoutTimer != 0) {
+        killTimer(m_timeoutTimer);
+        m_timeoutTimer = 0;
+    }
 }
 
 void HttpClient::onMetaDataChanged() {
@@ -345,8 +375,7 @@ void HttpClient::parseAnswer() {
         return;
     }
     // The rest of the call is the reader's: the time-out and the connection have done their part.
-    if (m_timer)
-        m_timer->stop();
+    stopTimeout();
     releaseReply();
     ++s->waitingForReader;
     QPointer<HttpClient> self(this);
@@ -397,8 +426,7 @@ void HttpClient::finish(const QJsonObject* answer, std::any* read, const Failure
     if (m_done)
         return;
     m_done = true;
-    if (m_timer)
-        m_timer->stop();
+    stopTimeout();
     releaseReply();
     m_body.clear();
     const ReadCallback callback = std::move(m_callback);

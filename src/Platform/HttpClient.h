@@ -102,6 +102,8 @@ private:
     void onMetaDataChanged();
     void onFinished();
     void onTimeout();
+    void timerEvent(QTimerEvent* event) override;
+    void stopTimeout();
     void parseAnswer();
     void parsed(Parsed& result);
     void releaseReply();
@@ -113,7 +115,7 @@ private:
     Reader m_reader;
     ReadCallback m_callback;
     QPointer<QNetworkReply> m_reply;
-    QTimer* m_timer = nullptr;
+    int m_timeoutTimer = 0; // the real-time time-out's timer id, 0 when none runs
     QTimer* m_pieceTimer = nullptr;
     QByteArray m_body;
     bool m_done = false;
