@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <future>
 #include <utility>
 
 QT_BEGIN_NAMESPACE
@@ -29,29 +30,68 @@ const char* const kPluginName = "cardclient-webengine";
 // Loaded once per process and never unloaded (Chromium's threads outlive any page); a failure is not retried.
 QPluginLoader* g_engineLoader = nullptr;
 
-// Qt WebEngine reads Qt's global share context when it starts, even when its pages are drawn in software. A program
-// that links the engine gets one made before anything else (Qt::AA_ShareOpenGLContexts), which costs every start the
-// load of the GL driver; made here instead, just before the engine loads and while the client has no GL context yet.
-void ensureGlobalShareContext() {
+QStringList pluginPaths() {
+    const QString base = QCoreApplication::applicationDirPath();
+    return {base + QStringLiteral("/plugins/") + QLatin1String(kPluginName),
+            base + QStringLiteral("/../plugins/") + QLatin1String(kPluginName)};
+}
+
+// Qt WebEngine looks for Qt's global share context when its library loads (and warns when there is none), and reads
+// it when the engine starts, even when its pages are drawn in software. A program that links the engine gets one made
+// before anything else (Qt::AA_ShareOpenGLContexts), which costs every start the load of the GL driver. Here the
+// context is made before the engine's library loads and created just before the engine starts.
+QOpenGLContext* g_shareContext = nullptr;
+
+void makeGlobalShareContext() {
     if (QOpenGLContext::globalShareContext())
         return;
-    auto* context = new QOpenGLContext;
+    g_shareContext = new QOpenGLContext;
+    qt_gl_set_global_share_context(g_shareContext);
+}
+
+void createGlobalShareContext() {
+    static bool created = false;
+    makeGlobalShareContext();
     // Without a usable GL (an offscreen platform) the context stays invalid and the engine draws in software.
-    context->create();
-    qt_gl_set_global_share_context(context);
+    if (g_shareContext && !std::exchange(created, true))
+        g_shareContext->create();
+}
+
+// Mapping and relocating the engine's libraries (Qt WebEngine and Chromium) is a large part of showing the first
+// page. The first view starts it on a worker thread as soon as it is made, so that it runs while its screen is laid
+// out and drawn and asks the station which page to show; the first load then waits only for what is left. Only the
+// libraries load there: the plugin's instance and the engine are made on this thread, when a page first loads.
+std::future<void> g_libraries;
+// Kept for the life of the process, as the engine's own loader is: the libraries stay loaded.
+QPluginLoader* g_librariesLoader = nullptr;
+
+void preloadEngineLibraries() {
+    static bool started = false;
+    if (std::exchange(started, true))
+        return;
+    for (const QString& path : pluginPaths()) {
+        auto loader = std::make_unique<QPluginLoader>(path);
+        if (loader->fileName().isEmpty())
+            continue;
+        makeGlobalShareContext();
+        g_librariesLoader = loader.release();
+        g_libraries = std::async(std::launch::async, [loader = g_librariesLoader] { loader->load(); });
+        return;
+    }
 }
 
 WebViewEngine* loadEngine() {
-    const QString base = QCoreApplication::applicationDirPath();
-    const QStringList folders = {base + QStringLiteral("/plugins"), base + QStringLiteral("/../plugins")};
+    // A loader of the same file shares the library's state with the worker's: not touched before the worker is done.
+    if (g_libraries.valid())
+        g_libraries.wait();
     QStringList errors;
-    for (const QString& folder : folders) {
-        auto loader = std::make_unique<QPluginLoader>(folder + QLatin1Char('/') + QLatin1String(kPluginName));
+    for (const QString& path : pluginPaths()) {
+        auto loader = std::make_unique<QPluginLoader>(path);
         if (loader->fileName().isEmpty()) {
             errors.append(loader->errorString());
             continue;
         }
-        ensureGlobalShareContext();
+        createGlobalShareContext();
         if (auto* found = qobject_cast<WebViewEngine*>(loader->instance())) {
             g_engineLoader = loader.release();
             return found;
@@ -112,6 +152,9 @@ bool WebView::sandboxRefusesRoot() {
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("webView"));
+    // A view is made to show a page: the engine's libraries start loading now (see preloadEngineLibraries).
+    if (!g_installedEngine && !g_engineLoader && !sandboxRefusesRoot())
+        preloadEngineLibraries();
 }
 
 WebView::~WebView() {

@@ -134,6 +134,27 @@ private Q_SLOTS:
         QCOMPARE(evaluate(view, QStringLiteral("where")), QString());
     }
 
+    // The first view starts loading the engine's libraries as it is made; a page asked for at once waits for them and
+    // loads. Checked in a child, where no view was made before.
+    void aPageAskedForAsTheFirstViewIsMadeLoads() {
+        if (!qEnvironmentVariableIsSet("TESTWEBVIEW_FIRST_VIEW_CHILD")) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TESTWEBVIEW_FIRST_VIEW_CHILD"), QStringLiteral("1"));
+            QVERIFY(passesInChild(QCoreApplication::applicationFilePath(),
+                                  QStringLiteral("aPageAskedForAsTheFirstViewIsMadeLoads"), environment));
+            return;
+        }
+        WebView view;
+        QSignalSpy finished(&view, &WebView::loadFinished);
+        QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
+        QVERIFY(view.hasWebEngine());
+        view.resize(320, 400);
+        view.show();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(evaluate(view, QStringLiteral("totalPrice")), QStringLiteral("12.50"));
+    }
+
     void thePagesAlertShowsWithoutBlockingIt() {
         WebView view;
         view.resize(320, 400);
