@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -147,20 +146,23 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
     const bool rightToLeft = text().isRightToLeft();
     const Qt::Alignment align = QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment());
     QPainter painter(this);
-    drawFrame(&painter);
-    QStyleOption option;
-    option.initFrom(this);
+    // A label without a frame has none to draw (a style sheet's border is drawn with the background, before this);
+    // the labels of a list row have none, and asking the style for nothing costs as much as a line of text.
+    if (frameShape() != QFrame::NoFrame)
+        drawFrame(&painter);
+    // The palette in the widget's colour group (active, inactive or disabled), as the style would take it.
+    const QPalette& palette = this->palette();
     const QRect rect = textRect(align);
     const QString drawn = elidedText();
     if (isEnabled()) {
         // The pen the style draws an enabled label's text with.
         const QPen pen = painter.pen();
-        painter.setPen(QPen(option.palette.brush(foregroundRole()), pen.widthF()));
+        painter.setPen(QPen(palette.brush(foregroundRole()), pen.widthF()));
         const bool done = drawLaidOut(&painter, rect, align, drawn);
         painter.setPen(pen);
         if (done)
             return;
     }
     const int flags = int(align) | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
-    style()->drawItemText(&painter, rect, flags, option.palette, isEnabled(), drawn, foregroundRole());
+    style()->drawItemText(&painter, rect, flags, palette, isEnabled(), drawn, foregroundRole());
 }

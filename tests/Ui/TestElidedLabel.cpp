@@ -124,6 +124,8 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("styleSheet");
         const QList<QPair<const char*, Qt::Alignment>> alignments = {{"centre", Qt::AlignCenter},
                                                                      {"left", Qt::AlignLeft | Qt::AlignVCenter},
                                                                      {"right bottom", Qt::AlignRight | Qt::AlignBottom},
@@ -135,17 +137,25 @@ private Q_SLOTS:
                 for (const int height : {12, 16, 22}) {
                     for (const auto& [name, alignment] : alignments) {
                         QTest::addRow("%s, %d px in %d px, %s", qPrintable(text.left(3)), pixelSize, height, name)
-                            << text << pixelSize << QSize(200, height) << int(alignment) << true;
+                            << text << pixelSize << QSize(200, height) << int(alignment) << true << int(QFrame::NoFrame)
+                            << QString();
                     }
                 }
             }
         }
         QTest::newRow("disabled") << QStringLiteral("首页 Home") << 14 << QSize(120, 30) << int(Qt::AlignCenter)
-                                  << false;
+                                  << false << int(QFrame::NoFrame) << QString();
         QTest::newRow("leading blank") << QStringLiteral("  首页") << 14 << QSize(120, 30)
-                                       << int(Qt::AlignRight | Qt::AlignVCenter) << true;
+                                       << int(Qt::AlignRight | Qt::AlignVCenter) << true << int(QFrame::NoFrame)
+                                       << QString();
         QTest::newRow("two lines") << QStringLiteral("首页\nHome") << 14 << QSize(120, 40) << int(Qt::AlignCenter)
-                                   << true;
+                                   << true << int(QFrame::NoFrame) << QString();
+        // Frames are drawn as QLabel draws them: its own, and a border its style sheet gives it.
+        QTest::newRow("framed") << QStringLiteral("首页 Home") << 14 << QSize(120, 30) << int(Qt::AlignCenter) << true
+                                << int(QFrame::Box) << QString();
+        QTest::newRow("style sheet border")
+            << QStringLiteral("首页 Home") << 14 << QSize(120, 30) << int(Qt::AlignCenter) << true
+            << int(QFrame::NoFrame) << QStringLiteral("QLabel { border: 2px solid blue; background: yellow; }");
     }
 
     void drawsAsAPlainLabel() {
@@ -156,6 +166,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(int, alignment);
         QFETCH(bool, enabled);
+        QFETCH(int, frame);
+        QFETCH(QString, styleSheet);
         for (const QString& shown : {text, QString(text + text + text)}) {
             ElidedLabel ours;
             QLabel plain;
@@ -171,6 +183,8 @@ private Q_SLOTS:
                 palette.setColor(QPalette::WindowText, Qt::red);
                 label->setPalette(palette);
                 label->setEnabled(enabled);
+                label->setFrameShape(QFrame::Shape(frame));
+                label->setStyleSheet(styleSheet);
                 label->resize(size);
             }
             plain.setText(ours.elidedText());
