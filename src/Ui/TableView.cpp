@@ -97,6 +97,10 @@ struct TableView::Private {
 
     QHash<IndexPath, QPointer<TableViewCell>> visible;
     QHash<QString, QList<QPointer<TableViewCell>>> pool;
+    // Cells that went back to the pool during a layout pass and stay shown until its end: a row that comes into view
+    // in the same pass takes one as it is, instead of it being hidden and shown again (each of which makes the cell
+    // and every widget in it send events and be painted once more).
+    QList<QPointer<TableViewCell>> leaving;
     QList<QPointer<QWidget>> shownSectionViews;
     std::optional<IndexPath> selected;
     bool inLayout = false;
@@ -652,8 +656,11 @@ TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& ident
     return nullptr;
 }
 
-void TableView::recycle(TableViewCell* cell) {
-    cell->hide();
+void TableView::recycle(TableViewCell* cell, bool hideAfterLayout) {
+    if (hideAfterLayout)
+        d->leaving.append(cell);
+    else
+        cell->hide();
     cell->setSelected(false);
     if (d->rowChange && d->rowChange->fading.contains(cell)) {
         d->rowChange->fading.removeAll(cell);
@@ -667,7 +674,7 @@ void TableView::recycleAll() {
     const auto visible = std::exchange(d->visible, {});
     for (const QPointer<TableViewCell>& cell : visible) {
         if (cell)
-            recycle(cell);
+            recycle(cell, true);
     }
 }
 
@@ -712,7 +719,7 @@ void TableView::layoutVisible() {
         if (!it.value()) {
             it = d->visible.erase(it);
         } else if (!neededSet.contains(it.key())) {
-            recycle(it.value());
+            recycle(it.value(), true);
             it = d->visible.erase(it);
         } else {
             ++it;
@@ -732,6 +739,7 @@ void TableView::layoutVisible() {
                 d->pool[cell->reuseIdentifier()].removeAll(cell);
             if (cell->parentWidget() != d->viewport)
                 cell->setParent(d->viewport);
+            d->leaving.removeOne(cell);
             d->visible.insert(indexPath, cell);
             configureCell(cell, indexPath);
             if (d->rowChange && d->rowChange->inserted && !d->rowBefore(indexPath)) {
@@ -752,7 +760,13 @@ void TableView::layoutVisible() {
         if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(cell->graphicsEffect());
             fade && d->rowChange && d->rowChange->fading.contains(cell))
             fade->setOpacity(d->rowChange->t);
-        cell->show();
+        // Only a cell that was hidden: show() asks the platform for the window state even when nothing changes.
+        if (cell->isHidden())
+            cell->show();
+    }
+    for (const QPointer<TableViewCell>& cell : std::exchange(d->leaving, {})) {
+        if (cell)
+            cell->hide();
     }
 
     QList<QPointer<QWidget>> shownViews;

@@ -142,7 +142,8 @@ private:
     void rebuildLayout();
     void layoutVisible();
     void recycleAll();
-    void recycle(TableViewCell* cell);
+    // Back to the pool; hidden at once, or at the end of the layout pass under way (which may reuse it shown).
+    void recycle(TableViewCell* cell, bool hideAfterLayout = false);
     void configureCell(TableViewCell* cell, const IndexPath& indexPath);
     int minOffset() const;
     int maxOffset() const;

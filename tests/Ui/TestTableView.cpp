@@ -126,6 +126,53 @@ private Q_SLOTS:
         QCOMPARE(first->y() + table.contentOffset(), table.rectForRowAtIndexPath(*table.indexPathForCell(first)).y());
     }
 
+    void onlyTheRowsInViewAreShown_data() {
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("offset");
+        // Steps and jumps reuse the cells of rows that left for rows that came in, in the same pass or later; a
+        // reload to fewer rows leaves cells over.
+        QTest::newRow("a step down") << 100 << 7;
+        QTest::newRow("a jump far down") << 100 << 44 * 60 + 5;
+        QTest::newRow("back to the top from the end") << 100 << -1;
+        QTest::newRow("reloaded with fewer rows") << 3 << 0;
+        QTest::newRow("reloaded with none") << 0 << 0;
+    }
+
+    void onlyTheRowsInViewAreShown() {
+        QFETCH(int, rowsAfter);
+        QFETCH(int, offset);
+        Rows rows;
+        rows.sections = {numbered(100)};
+        TableView table;
+        table.resize(320, 440);
+        table.setDataSource(&rows);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        if (offset < 0)
+            table.setContentOffset(table.contentHeight());
+        table.setContentOffset(offset < 0 ? 0 : offset);
+        if (rowsAfter != 100) {
+            rows.sections = {numbered(rowsAfter)};
+            table.reloadData();
+        }
+
+        const QList<TableViewCell*> inView = table.visibleCells();
+        QCOMPARE(inView.size(), table.indexPathsForVisibleRows().size());
+        QCOMPARE(inView.size(), rowsAfter ? qMin(rowsAfter, 10 + (table.contentOffset() % 44 ? 1 : 0)) : 0);
+        for (const IndexPath& indexPath : table.indexPathsForVisibleRows()) {
+            TableViewCell* cell = table.cellForRowAtIndexPath(indexPath);
+            QVERIFY(cell->isVisible());
+            QCOMPARE(cell->textLabel()->text(), QString::number(indexPath.row));
+            QCOMPARE(cell->geometry().translated(0, table.contentOffset()), table.rectForRowAtIndexPath(indexPath));
+        }
+        // The cells kept for reuse are hidden, wherever they were left.
+        for (auto* cell : table.viewport()->findChildren<TableViewCell*>()) {
+            if (!inView.contains(cell))
+                QVERIFY2(cell->isHidden(), qPrintable(cell->textLabel()->text()));
+        }
+        QVERIFY(table.cellWidgetCount() <= 12);
+    }
+
     void heightsSectionsAndHitTesting() {
         Rows rows;
         rows.sections = {numbered(3), numbered(2)};
