@@ -7,9 +7,12 @@
 //   BenchCommodityBuy [--runs N]   (N at least 7)
 //
 // The benchmark starts the sample station (next to it in the build tree, or $CARDCLIENT_SAMPLE_STATION) and runs
-// itself and BareWebView N times each as fresh processes, taking turns. Without a display they draw offscreen. Run as
-// root, the web engine starts only without its sandbox (QTWEBENGINE_DISABLE_SANDBOX=1); the benchmark says so and
-// stops rather than printing figures of a program that could not load the page.
+// itself and BareWebView N times each as fresh processes, taking turns. Beside the figures it prints how long each
+// program took from being started to its main(): BareWebView links Qt WebEngine, so the engine's libraries load there,
+// before its clock starts; the client loads them from its engine plugin when the screen opens, inside its first open.
+// Without a display they draw offscreen. Run as root, the web engine starts only without its sandbox
+// (QTWEBENGINE_DISABLE_SANDBOX=1); the benchmark says so and stops rather than printing figures of a program that could
+// not load the page.
 #include "DataModel/DataModel.h"
 #include "Request/LoginAnswer.h"
 #include "Request/Request.h"
@@ -34,6 +37,7 @@
 
 namespace {
 const char* kPortEnv = "BENCH_COMMODITY_BUY_PORT";
+const char* kStartedEnv = "BENCH_PROCESS_STARTED_NS";
 // A product of the sample station with a game-account template page, and its customer.
 const QString kProductID = QStringLiteral("20002");
 const QString kTemplatePath = QStringLiteral("/openapi/GameBuy/GameTemplate.aspx");
@@ -91,7 +95,7 @@ double openScreen(NavigationController* navigation) {
     return double(monotonicNs() - start) / 1e6;
 }
 
-int runScreen(int argc, char* argv[]) {
+int runScreen(int argc, char* argv[], double mainMs) {
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("cardclient.*=false"));
     TestServices services;
@@ -116,13 +120,14 @@ int runScreen(int argc, char* argv[]) {
         std::printf("error: the template page did not load\n");
         return 1;
     }
-    std::printf("customer=%s cold_ms=%.1f warm_ms=%.1f rss_before_kib=%lld rss_after_kib=%lld\n",
-                qPrintable(DataModel::shareDataSource()->CustomerID.value_or(QString())), cold, warm, before, after);
+    std::printf("customer=%s cold_ms=%.1f warm_ms=%.1f rss_before_kib=%lld rss_after_kib=%lld main_ms=%.1f\n",
+                qPrintable(DataModel::shareDataSource()->CustomerID.value_or(QString())), cold, warm, before, after,
+                mainMs);
     return 0;
 }
 
 struct Figures {
-    Series cold, warm, before, after;
+    Series cold, warm, before, after, toMain;
 };
 
 // Why the web engine cannot start here, or an empty text.
@@ -137,9 +142,12 @@ QString engineObstacle() {
 bool runOnce(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
              const char* what, int run, Figures& figures, QString* customer) {
     static const QRegularExpression pattern(QStringLiteral(
-        "(?:customer=(\\S*) )?cold_ms=([\\d.]+) warm_ms=([\\d.]+) rss_before_kib=(\\d+) rss_after_kib=(\\d+)"));
+        "(?:customer=(\\S*) )?cold_ms=([\\d.]+) warm_ms=([\\d.]+) rss_before_kib=(\\d+) rss_after_kib=(\\d+) "
+        "main_ms=(-?[\\d.]+)"));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    QProcessEnvironment started = environment;
+    started.insert(QString::fromLatin1(kStartedEnv), QString::number(monotonicNs()));
+    process.setProcessEnvironment(started);
     process.start(program, arguments);
     const bool finished = process.waitForFinished(kWaitMs * 3);
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
@@ -164,6 +172,7 @@ bool runOnce(const QString& program, const QStringList& arguments, const QProces
     figures.warm.add(match.captured(3).toDouble());
     figures.before.add(match.captured(4).toDouble() / 1024);
     figures.after.add(match.captured(5).toDouble() / 1024);
+    figures.toMain.add(match.captured(6).toDouble());
     std::printf("run %d %-16s first %7.1f ms, second %7.1f ms\n", run, what, match.captured(2).toDouble(),
                 match.captured(3).toDouble());
     return true;
@@ -221,6 +230,9 @@ int runBenchmark(int argc, char* argv[]) {
     std::printf("%-26s %-24s %-24s %.2f -> %.2f\n", "ratio screen / floor", coldRatio.text(2).c_str(),
                 warmRatio.text(2).c_str(), screen.before.median() / bare.before.median(),
                 screen.after.median() / bare.after.median());
+    std::printf("process start to main(), ms: purchase screen's program %s, QWebEngineView program %s (the floor's "
+                "web engine libraries load there, before its first open is timed; the screen loads them inside it)\n",
+                screen.toMain.text().c_str(), bare.toMain.text().c_str());
     std::printf("Goals: first open at most 1.2 times the floor (%s), second at most 1.1 times (%s).\n",
                 coldRatio.median() <= 1.2 ? "met" : "NOT met", warmRatio.median() <= 1.1 ? "met" : "NOT met");
     return 0;
@@ -228,9 +240,10 @@ int runBenchmark(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const double mainMs = msSinceStartedAt(kStartedEnv);
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--screen") == 0)
-            return runScreen(argc, argv);
+            return runScreen(argc, argv, mainMs);
     }
     return runBenchmark(argc, argv);
 }

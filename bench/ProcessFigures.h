@@ -16,6 +16,14 @@ inline qint64 monotonicNs() {
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The milliseconds from the time a parent took with monotonicNs() just before starting this process, handed to it in
+// the given environment variable, to now; -1 when none was handed.
+inline double msSinceStartedAt(const char* variable) {
+    bool ok = false;
+    const qint64 startedNs = qEnvironmentVariable(variable).toLongLong(&ok);
+    return ok && startedNs > 0 ? double(monotonicNs() - startedNs) / 1e6 : -1;
+}
+
 // A "Name:  N kB" field of /proc/self/status: -1 when the file cannot be read, 0 when the field is missing.
 inline qint64 statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));

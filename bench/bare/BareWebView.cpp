@@ -1,7 +1,9 @@
 // The floor BenchCommodityBuy measures the purchase screen against: a plain Qt program that shows a window of the
 // phone's size and, in it, a QWebEngineView loading the page it is given, twice: the first time the web engine starts
 // with it, the second time a new view loads the page in the running engine (as a second purchase screen does). It
-// prints the milliseconds from making each view to its page having loaded, and its resident memory before and after.
+// prints the milliseconds from making each view to its page having loaded, and its resident memory before and after;
+// and, when its parent handed it the time it was started at (BENCH_PROCESS_STARTED_NS, see ProcessFigures.h), the
+// milliseconds from then to main(): a program that links Qt WebEngine loads the engine's libraries in that time.
 //
 //   BareWebView URL
 //
@@ -49,6 +51,7 @@ double openPage(QWidget* window, const QUrl& url) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const double mainMs = msSinceStartedAt("BENCH_PROCESS_STARTED_NS");
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     const QUrl url(arguments.value(1));
@@ -70,6 +73,7 @@ int main(int argc, char* argv[]) {
         std::printf("error: the page did not load\n");
         return 1;
     }
-    std::printf("cold_ms=%.1f warm_ms=%.1f rss_before_kib=%lld rss_after_kib=%lld\n", cold, warm, before, after);
+    std::printf("cold_ms=%.1f warm_ms=%.1f rss_before_kib=%lld rss_after_kib=%lld main_ms=%.1f\n", cold, warm, before,
+                after, mainMs);
     return 0;
 }
