@@ -427,12 +427,17 @@ void HttpClient::finish(const QJsonObject* answer, std::any* read, const Failure
         return;
     m_done = true;
     stopTimeout();
-    releaseReply();
+    if (QNetworkReply* reply = m_reply) {
+        releaseReply();
+        // The client goes with its reply, deleted later: one deletion for both to wait for instead of two.
+        setParent(reply);
+    } else {
+        deleteLater();
+    }
     m_body.clear();
     const ReadCallback callback = std::move(m_callback);
     m_callback = nullptr;
     m_reader = nullptr;
-    deleteLater();
     if (callback) {
         std::any none;
         callback(answer, read ? read : &none, failure);

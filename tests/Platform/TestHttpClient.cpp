@@ -39,11 +39,11 @@ private:
         return QUrl::fromEncoded("http://" + m_station->host().toLatin1() + FakeStation::kStationPath + '?' + query);
     }
 
-    // Posts and waits for the one callback.
+    // Posts and waits for the one callback, and for the client to go after it.
     Outcome post(const QUrl& url, const QStringList& types = kHtml,
                  HttpClient::Purpose purpose = HttpClient::Purpose::Station) {
         auto outcome = std::make_shared<Outcome>();
-        auto* client = new HttpClient(purpose);
+        const QPointer<HttpClient> client = new HttpClient(purpose);
         client->setAcceptableContentTypes(types);
         client->POST(url, [outcome](const QJsonObject* answer, const HttpClient::Failure* failure) {
             outcome->called = true;
@@ -54,6 +54,7 @@ private:
                 outcome->failure = *failure;
         });
         [&] { QTRY_VERIFY_WITH_TIMEOUT(outcome->called, 10000); }();
+        [&] { QTRY_VERIFY(client.isNull()); }();
         return *outcome;
     }
 
