@@ -2,6 +2,8 @@
 
 #include "Ui/ElidedLabel.h"
 
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +11,46 @@
 namespace {
 constexpr int kMargin = 15;
 constexpr int kAccessoryWidth = 20;
+// The square around the accessory's centre that holds all it draws (its pen's round ends included).
+constexpr int kAccessoryBox = 20;
 const QColor kSelectedColor(217, 217, 217);
+
+// The chevron or the checkmark, centred on (cx, cy).
+void drawAccessory(QPainter& painter, TableViewCell::AccessoryType type, int cx, int cy) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    if (type == TableViewCell::AccessoryType::DisclosureIndicator) {
+        painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        path.moveTo(cx - 3, cy - 6);
+        path.lineTo(cx + 3, cy);
+        path.lineTo(cx - 3, cy + 6);
+    } else {
+        painter.setPen(QPen(QColor(0, 122, 255), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        path.moveTo(cx - 7, cy);
+        path.lineTo(cx - 2, cy + 5);
+        path.lineTo(cx + 7, cy - 6);
+    }
+    painter.drawPath(path);
+}
+
+// The accessory drawn once on an opaque ground, kept per kind and ground: stroking its antialiased path costs more
+// than the rest of a row's painting. Moved by whole pixels, the same path gives the same pixels, so a copy of the
+// picture is what drawing it in place would give.
+const QImage& accessoryPicture(TableViewCell::AccessoryType type, const QColor& ground) {
+    // Images, not pixmaps: they may outlive the application object.
+    static QHash<QPair<int, QRgb>, QImage> pictures;
+    const QPair<int, QRgb> key(int(type), ground.rgba());
+    auto it = pictures.find(key);
+    if (it == pictures.end()) {
+        QImage picture(kAccessoryBox, kAccessoryBox, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(ground);
+        QPainter painter(&picture);
+        drawAccessory(painter, type, kAccessoryBox / 2, kAccessoryBox / 2);
+        painter.end();
+        it = pictures.insert(key, picture);
+    }
+    return *it;
+}
 } // namespace
 
 TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -116,22 +157,17 @@ void TableViewCell::paintEvent(QPaintEvent* event) {
         painter.fillRect(QRect(m_separatorInset, height() - 1, width() - m_separatorInset, 1), m_separatorColor);
     }
     if (!m_accessoryView && m_accessoryType != AccessoryType::None) {
-        painter.setRenderHint(QPainter::Antialiasing);
         const int cx = width() - kMargin - kAccessoryWidth / 2;
         const int cy = height() / 2;
-        QPainterPath path;
-        if (m_accessoryType == AccessoryType::DisclosureIndicator) {
-            painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            path.moveTo(cx - 3, cy - 6);
-            path.lineTo(cx + 3, cy);
-            path.lineTo(cx - 3, cy + 6);
-        } else {
-            painter.setPen(QPen(QColor(0, 122, 255), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            path.moveTo(cx - 7, cy);
-            path.lineTo(cx - 2, cy + 5);
-            path.lineTo(cx + 7, cy - 6);
-        }
-        painter.drawPath(path);
+        const QRect box(cx - kAccessoryBox / 2, cy - kAccessoryBox / 2, kAccessoryBox, kAccessoryBox);
+        const QColor ground = highlighted ? kSelectedColor : m_backgroundColor;
+        // The kept picture only where it covers nothing but the ground: an opaque one, on a device of whole pixels,
+        // clear of the separator.
+        const bool clearOfSeparator = !m_separatorVisible || box.bottom() < height() - 1;
+        if (ground.alpha() == 255 && devicePixelRatio() == 1 && rect().contains(box) && clearOfSeparator)
+            painter.drawImage(box.topLeft(), accessoryPicture(m_accessoryType, ground));
+        else
+            drawAccessory(painter, m_accessoryType, cx, cy);
     }
 }
 
