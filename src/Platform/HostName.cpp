@@ -1,20 +1,55 @@
 #include "Platform/HostName.h"
 
-#include <QRegularExpression>
+namespace {
+bool isAsciiLetterOrDigit(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 
+bool isNameCharacter(QChar c) {
+    return isAsciiLetterOrDigit(c) || c == u'_' || c == u'.' || c == u'-';
+}
+
+bool isAddressCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u':' || c == u'.';
+}
+} // namespace
+
+// Read by hand rather than with a regular expression: it is checked on the way to the first screen, and a pattern
+// there would bring the expression library's pages in for this one check.
 bool HostName::isPlainHost(const QString& host) {
-    // Anchored at the very end: "$" would let a trailing line break through.
-    static const QRegularExpression kHost(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"((?:[A-Za-z0-9_][A-Za-z0-9_.-]*|\[[0-9A-Fa-f:.]+\])(?::([0-9]{1,5}))?)")));
-    if (host.size() > 260)
+    if (host.isEmpty() || host.size() > 260)
         return false;
-    const QRegularExpressionMatch match = kHost.match(host);
-    if (!match.hasMatch())
-        return false;
-    if (match.hasCaptured(1)) {
-        const int port = match.captured(1).toInt();
-        if (port < 1 || port > 65535)
+    const qsizetype size = host.size();
+    qsizetype at = 0;
+    if (host.front() == u'[') {
+        // A bracketed IPv6 address.
+        at = 1;
+        while (at < size && isAddressCharacter(host[at]))
+            ++at;
+        if (at == 1 || at == size || host[at] != u']')
             return false;
+        ++at;
+    } else {
+        // A name or IPv4 address: it starts with a letter, a digit or an underscore.
+        if (!isAsciiLetterOrDigit(host.front()) && host.front() != u'_')
+            return false;
+        at = 1;
+        while (at < size && isNameCharacter(host[at]))
+            ++at;
     }
-    return true;
+    if (at == size)
+        return true;
+    // Then only a port of one to five digits, 1-65535.
+    if (host[at] != u':')
+        return false;
+    const QStringView port = QStringView(host).mid(at + 1);
+    if (port.isEmpty() || port.size() > 5)
+        return false;
+    int value = 0;
+    for (QChar c : port) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value >= 1 && value <= 65535;
 }

@@ -4,14 +4,17 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 const QByteArray kSalt = QByteArrayLiteral("cardclient device identifier v1");
 
+// Forty lower-case hexadecimal digits. Checked at start-up, so by hand rather than with a regular expression.
 bool isIdentifier(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{40}$"));
-    return pattern.match(text).hasMatch();
+    return text.size() == 40 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
 }
 } // namespace
 

@@ -54,11 +54,27 @@ private Q_SLOTS:
         QVERIFY(SystemDeviceId(elsewhere, QByteArray()).identifier() != first);
     }
 
-    void damagedKeptIdReplaced() {
+    void keptIdCheckedBeforeUse_data() {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("used");
+        const QString valid = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+        QTest::newRow("valid") << valid << true;
+        QTest::newRow("words") << QStringLiteral("not an identifier") << false;
+        QTest::newRow("upper case") << valid.toUpper() << false;
+        QTest::newRow("one short") << valid.chopped(1) << false;
+        QTest::newRow("one long") << valid + QLatin1Char('0') << false;
+        QTest::newRow("not hexadecimal") << valid.chopped(1) + QLatin1Char('g') << false;
+        QTest::newRow("line break after") << valid.chopped(1) + QLatin1Char('\n') << false;
+    }
+
+    void keptIdCheckedBeforeUse() {
+        QFETCH(QString, kept);
+        QFETCH(bool, used);
         SettingsStore settings(freshFile());
-        settings.setValue(SystemDeviceId::kSettingsKey, QStringLiteral("not an identifier"));
+        settings.setValue(SystemDeviceId::kSettingsKey, kept);
         const QString id = SystemDeviceId(settings, QByteArray()).identifier();
         QVERIFY(isIdentifier(id));
+        QCOMPARE(id == kept, used);
         QCOMPARE(settings.value(SystemDeviceId::kSettingsKey).toString(), id);
     }
 };

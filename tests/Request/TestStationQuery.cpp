@@ -85,6 +85,17 @@ private Q_SLOTS:
         QTest::newRow("two ports") << QStringLiteral("example.com:80:80") << false;
         QTest::newRow("non-ascii") << QStringLiteral("充值.com") << false;
         QTest::newRow("leading dot") << QStringLiteral(".example.com") << false;
+        QTest::newRow("leading dash") << QStringLiteral("-example.com") << false;
+        QTest::newRow("leading underscore") << QStringLiteral("_example.com") << true;
+        QTest::newRow("highest port") << QStringLiteral("example.com:65535") << true;
+        QTest::newRow("six port digits") << QStringLiteral("example.com:000080") << false;
+        QTest::newRow("full-width port") << QStringLiteral("example.com:\uFF18\uFF10") << false;
+        QTest::newRow("ipv6 without port") << QStringLiteral("[::1]") << true;
+        QTest::newRow("ipv6 unclosed") << QStringLiteral("[::1") << false;
+        QTest::newRow("ipv6 empty") << QStringLiteral("[]:80") << false;
+        QTest::newRow("ipv6 with a name after") << QStringLiteral("[::1]x") << false;
+        QTest::newRow("ipv6 with a zone") << QStringLiteral("[fe80::1%eth0]") << false;
+        QTest::newRow("too long") << QString(261, u'a') << false;
     }
 
     void plainHosts() {
