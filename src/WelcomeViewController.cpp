@@ -42,8 +42,10 @@ void WelcomeViewController::viewDidLoad() {
     m_imageName = Images::screenVariant(QStringLiteral("640"));
     // Decoded as the splash is first drawn: a start without a saved login replaces it before that.
     FirstPaint::before(WelcomeImageView, [this] {
-        WelcomeImageView->setPixmap(
-            Images::named(m_imageName, WelcomeImageView->size() * WelcomeImageView->devicePixelRatio()));
+        const qreal ratio = WelcomeImageView->devicePixelRatio();
+        QPixmap picture = Images::named(m_imageName, WelcomeImageView->size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        WelcomeImageView->setPixmap(picture);
     });
     WelcomeImageView->lower();
     // As the window's first root this screen loads while being shown, after Qt has shown the children it had.
@@ -85,6 +87,16 @@ void WelcomeViewController::viewWillDisappear(bool animated) {
     // picture goes now rather than with the screen at the end of the fade.
     if (WelcomeImageView)
         WelcomeImageView->clear();
+}
+
+QPixmap WelcomeViewController::transitionPicture() {
+    const QPixmap picture = WelcomeImageView ? WelcomeImageView->pixmap() : QPixmap();
+    bool pictureAlone = !picture.isNull() && !picture.hasAlphaChannel() && WelcomeImageView->isVisible() &&
+                        WelcomeImageView->geometry() == rect() && picture.deviceIndependentSize() == QSizeF(size());
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        pictureAlone = pictureAlone && (child == WelcomeImageView || !child->isVisible());
+    // Anything else on the splash is drawn into a picture of the whole screen, as for any screen.
+    return pictureAlone ? picture : BasicViewController::transitionPicture();
 }
 
 void WelcomeViewController::resizeEvent(QResizeEvent* event) {

@@ -30,6 +30,9 @@ public:
 
     QString imageName() const { return m_imageName; }
 
+    // The splash is its picture alone, drawn one to one: the window fades that very picture.
+    QPixmap transitionPicture() override;
+
     // With a saved login, the saved password is read once the splash has been drawn, or after this long undrawn.
     static constexpr int kUndrawnLoginDelayMs = 250;
 

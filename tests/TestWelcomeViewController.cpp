@@ -262,6 +262,15 @@ private Q_SLOTS:
         QCOMPARE(splash->WelcomeImageView->pixmap().size(), splash->WelcomeImageView->size());
         QCOMPARE(splash->WelcomeImageView->pixmap().toImage(),
                  Images::named(image, splash->WelcomeImageView->size()).toImage());
+        // The window fades the splash's own picture away, not a second one drawn from it, and it looks the same.
+        const QPixmap faded = splash->transitionPicture();
+        QCOMPARE(faded.cacheKey(), splash->WelcomeImageView->pixmap().cacheKey());
+        QCOMPARE(faded.toImage().convertToFormat(QImage::Format_RGB32),
+                 splash->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // With anything else on it, the splash is drawn whole.
+        auto* alert = new QLabel(QStringLiteral("!"), splash);
+        alert->show();
+        QVERIFY(splash->transitionPicture().cacheKey() != splash->WelcomeImageView->pixmap().cacheKey());
     }
 
     void versionCheck_data() {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -75,6 +76,9 @@ public:
         return m_appearanceState == AppearanceState::Appearing || m_appearanceState == AppearanceState::Appeared;
     }
     void setParentViewController(ViewController* parent) { m_parentController = parent; }
+    // The picture the window fades or slides away when this screen stops being its root: the screen as it is drawn
+    // now. A screen that is a single full-size picture hands over that picture instead of having it drawn again.
+    virtual QPixmap transitionPicture() { return grab(); }
     ViewController* parentViewController() const { return m_parentController; }
 
 Q_SIGNALS:

@@ -141,7 +141,7 @@ void Window::setRootViewController(ViewController* controller, const Transition&
         shown && oldRoot && controller && transition.type != Transition::Type::None && transition.durationMs > 0;
     QPixmap snapshot;
     if (animated)
-        snapshot = oldRoot->grab();
+        snapshot = oldRoot->transitionPicture();
 
     d->root = controller;
     if (controller) {

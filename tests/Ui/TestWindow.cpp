@@ -25,6 +25,13 @@ protected:
     }
 };
 
+// A screen that hands the window a picture of its own to fade away.
+class PictureScreen : public ViewController {
+public:
+    QPixmap picture{QSize(320, 548)};
+    QPixmap transitionPicture() override { return picture; }
+};
+
 // How a screen comes to load relative to its first resize.
 enum class Road { FirstRoot, TabAfterFade, TabAfterPicture, TabResizePending };
 } // namespace
@@ -194,6 +201,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!window.contentArea()->findChild<QLabel*>(QStringLiteral("transitionSnapshot")));
         QCOMPARE(newRoot->geometry(), window.contentArea()->rect());
         QVERIFY(!window.isTransitioning());
+    }
+
+    void fadesThePictureTheOldRootGives() {
+        Window window;
+        auto* oldRoot = new PictureScreen;
+        oldRoot->picture.fill(Qt::red);
+        window.setRootViewController(oldRoot);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Window::Transition fade;
+        fade.type = Window::Transition::Type::Fade;
+        window.setRootViewController(new ViewController, fade);
+        auto* snapshot = window.contentArea()->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->pixmap().cacheKey(), oldRoot->picture.cacheKey());
+        QVERIFY(ScreenDriver::waitForTransitions());
     }
 
     void fadeTakesTheGivenDuration() {
