@@ -18,21 +18,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 #include <memory>
-
-namespace {
-const QSize kTallScreen(320, 568);
-
-// "--screen WIDTHxHEIGHT" (320x480 is the short phone screen).
-QSize screenSizeFrom(const QString& text, bool* ok) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    *ok = match.hasMatch();
-    return *ok ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : kTallScreen;
-}
-} // namespace
 
 int main(int argc, char* argv[]) {
     const qint64 enteredNs = StartupProbe::monotonicNs();
@@ -56,9 +43,8 @@ int main(int argc, char* argv[]) {
                                           QStringLiteral("WIDTHxHEIGHT"), QStringLiteral("320x568"));
     parser.addOption(screenOption);
     parser.process(app);
-    bool sizeOk = false;
-    const QSize screenSize = screenSizeFrom(parser.value(screenOption), &sizeOk);
-    if (!sizeOk) {
+    const std::optional<QSize> screenSize = Window::screenSizeFromText(parser.value(screenOption));
+    if (!screenSize) {
         qCWarning(lcShell, "--screen expects WIDTHxHEIGHT, e.g. 320x480");
         return 2;
     }
@@ -102,7 +88,7 @@ int main(int argc, char* argv[]) {
 
     int status = 0;
     {
-        AppDelegate delegate(screenSize);
+        AppDelegate delegate(*screenSize);
         delegate.didFinishLaunchingWithOptions();
         // A desktop has no icon badge: the window title carries the unread count instead.
         Window* window = delegate.window();

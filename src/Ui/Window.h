@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
 class ViewController;
@@ -51,6 +53,9 @@ public:
     bool isShortScreen() const { return screenSize().height() <= kShortScreenHeight; }
 
     static constexpr int kShortScreenHeight = 480;
+
+    // A screen size written WIDTHxHEIGHT, three or four digits each (320x480); nothing for anything else.
+    static std::optional<QSize> screenSizeFromText(QStringView text);
 
     static constexpr int kStatusBarHeight = 20;
 

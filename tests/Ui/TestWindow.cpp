@@ -203,6 +203,30 @@ private Q_SLOTS:
         QVERIFY(!window.isTransitioning());
     }
 
+    void screenSizeFromText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size"); // invalid when the text is refused
+        QTest::newRow("tall") << "320x568" << QSize(320, 568);
+        QTest::newRow("short") << "320x480" << QSize(320, 480);
+        QTest::newRow("four digits") << "1024x7680" << QSize(1024, 7680);
+        QTest::newRow("empty") << "" << QSize();
+        QTest::newRow("two digits") << "32x480" << QSize();
+        QTest::newRow("five digits") << "320x48000" << QSize();
+        QTest::newRow("capital X") << "320X480" << QSize();
+        QTest::newRow("no height") << "320x" << QSize();
+        QTest::newRow("two crosses") << "320x480x2" << QSize();
+        QTest::newRow("blank before") << " 320x480" << QSize();
+        QTest::newRow("line break after") << "320x480\n" << QSize();
+        QTest::newRow("sign") << "+320x480" << QSize();
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF13\uFF12\uFF10x480") << QSize();
+    }
+
+    void screenSizeFromText() {
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QCOMPARE(Window::screenSizeFromText(text).value_or(QSize()), size);
+    }
+
     void fadesThePictureTheOldRootGives() {
         Window window;
         auto* oldRoot = new PictureScreen;
