@@ -20,7 +20,8 @@
 // Default: 7 rounds, offscreen, and under X as well when DISPLAY is set (an Xvfb will do). The benchmark starts the
 // sample station (built beside it, or $CARDCLIENT_SAMPLE_STATION) and a private session bus with an unlocked
 // gnome-keyring holding the sample customer's password, so the client reads its saved password as on a desktop;
-// every process gets the same private XDG directories. A floor that did no work (no text inked, no paint), a client
+// every process gets the same private XDG directories, the runtime directory on a tmpfs as a desktop session's
+// (/run/user/UID) is when one is at hand (/dev/shm). A floor that did no work (no text inked, no paint), a client
 // that ends on another screen than the path's, or a web engine loaded at start-up fails the run with a reason.
 #include "Platform/KeychainSecureStore.h"
 #include "Platform/SettingsStore.h"
@@ -37,6 +38,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -367,11 +369,21 @@ int run(int argc, char* argv[]) {
     }
 
     // The same private directories for every process, floors included: configuration (the client's settings),
-    // cache and runtime (the client's sockets).
+    // cache and runtime (the client's sockets and single-instance lock). A desktop session's runtime directory is a
+    // tmpfs, where the lock file's sync to disk costs nothing; on a disk it costs a disk write on the way to the
+    // first screen, which no user pays.
+    QTemporaryDir memoryScratch(QStringLiteral("/dev/shm/benchstartup-XXXXXX"));
+    const bool runtimeInMemory =
+        memoryScratch.isValid() && QStorageInfo(memoryScratch.path()).fileSystemType() == QByteArray("tmpfs");
+    std::printf("runtime directory: %s\n",
+                runtimeInMemory ? "on a tmpfs (/dev/shm), as a desktop session's"
+                                : "on disk (no tmpfs at /dev/shm): the lock file's disk sync is in every figure");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), keyring.address());
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString path = scratch.filePath(QString::fromLatin1(variable).toLower());
+        const bool runtime = QByteArray(variable) == QByteArray("XDG_RUNTIME_DIR");
+        const QString path =
+            (runtime && runtimeInMemory ? memoryScratch : scratch).filePath(QString::fromLatin1(variable).toLower());
         QDir().mkpath(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         environment.insert(QString::fromLatin1(variable), path);
