@@ -36,25 +36,14 @@ QStringList pluginPaths() {
             base + QStringLiteral("/../plugins/") + QLatin1String(kPluginName)};
 }
 
-// Qt WebEngine looks for Qt's global share context when its library loads (and warns when there is none), and reads
-// it when the engine starts, even when its pages are drawn in software. A program that links the engine gets one made
-// before anything else (Qt::AA_ShareOpenGLContexts), which costs every start the load of the GL driver. Here the
-// context is made before the engine's library loads and created just before the engine starts.
-QOpenGLContext* g_shareContext = nullptr;
-
+// Qt WebEngine looks for Qt's global share context when its library loads, and warns when there is none (a program
+// that links the engine gets one made before anything else, Qt::AA_ShareOpenGLContexts). Our pages are drawn by Qt
+// Quick's software renderer and Chromium composites on the CPU (its GL stays disabled), so nothing draws through the
+// context: it is made, before the engine's library loads, but never created, which under X would set up a context of
+// the GL driver inside the first page's load for nothing. (On an offscreen platform creating it always failed.)
 void makeGlobalShareContext() {
-    if (QOpenGLContext::globalShareContext())
-        return;
-    g_shareContext = new QOpenGLContext;
-    qt_gl_set_global_share_context(g_shareContext);
-}
-
-void createGlobalShareContext() {
-    static bool created = false;
-    makeGlobalShareContext();
-    // Without a usable GL (an offscreen platform) the context stays invalid and the engine draws in software.
-    if (g_shareContext && !std::exchange(created, true))
-        g_shareContext->create();
+    if (!QOpenGLContext::globalShareContext())
+        qt_gl_set_global_share_context(new QOpenGLContext);
 }
 
 // Mapping and relocating the engine's libraries (Qt WebEngine and Chromium) is a large part of showing the first
@@ -91,7 +80,7 @@ WebViewEngine* loadEngine() {
             errors.append(loader->errorString());
             continue;
         }
-        createGlobalShareContext();
+        makeGlobalShareContext();
         if (auto* found = qobject_cast<WebViewEngine*>(loader->instance())) {
             g_engineLoader = loader.release();
             return found;
