@@ -5,7 +5,6 @@
 // nothing of ours, uses the same measure as the benchmarks.
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QString>
 
 #include <ctime>
@@ -24,13 +23,19 @@ inline double msSinceStartedAt(const char* variable) {
     return ok && startedNs > 0 ? double(monotonicNs() - startedNs) / 1e6 : -1;
 }
 
-// A "Name:  N kB" field of /proc/self/status: -1 when the file cannot be read, 0 when the field is missing.
+// A "Name:  N kB" field of /proc/self/status: -1 when the file cannot be read, 0 when the field is missing. Read by
+// hand: a regular expression would bring its library's pages into the very memory being measured, the first time.
 inline qint64 statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    const QRegularExpression value(QStringLiteral("%1:\\s+(\\d+)").arg(QLatin1String(field)));
-    return value.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+    const QByteArray text = status.readAll();
+    const QByteArray name = QByteArray("\n") + field + ':';
+    const qsizetype at = text.indexOf(name);
+    if (at < 0)
+        return 0;
+    const qsizetype end = text.indexOf('\n', at + 1);
+    return text.mid(at + name.size(), end < 0 ? -1 : end - at - name.size()).replace("kB", "").trimmed().toLongLong();
 }
 
 // The resident memory of the process now (VmRSS).
