@@ -78,8 +78,11 @@ QByteArray address(const QString& host, const QString& path) {
     return "http://" + host.toLatin1() + path.toLatin1();
 }
 
+// How an absent value is written, in the query and in the signature alike.
+const QString kAbsent = QStringLiteral("(null)");
+
 QStringView textView(const Arg& value) {
-    return value ? QStringView(*value) : QStringView(u"(null)");
+    return value ? QStringView(*value) : QStringView(kAbsent);
 }
 } // namespace
 
@@ -89,7 +92,7 @@ StationQuery& StationQuery::add(const QString& name, const Arg& value) {
 }
 
 QString StationQuery::text(const Arg& value) {
-    return value.value_or(QStringLiteral("(null)"));
+    return value.value_or(kAbsent);
 }
 
 QString StationQuery::signatureText(const Arg& key) const {

@@ -28,8 +28,8 @@ public:
     // The window most recently created and not yet destroyed; null when there is none.
     static Window* keyWindow();
 
-    // Replaces the root screen; the old root is deleted. With a transition, the new root is drawn over a grab of
-    // the old one.
+    // Replaces the root screen; the old root is deleted. With a transition, the new root is drawn under the old
+    // one's transitionPicture().
     void setRootViewController(ViewController* controller, const Transition& transition);
     // Without a transition. (An overload: GCC cannot take a default argument of a nested struct with member
     // initialisers inside its enclosing class.)
