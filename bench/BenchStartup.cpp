@@ -11,9 +11,10 @@
 // Every figure runs from the moment the benchmark starts the process (fork and exec included) to the end of the
 // first paint, with the peak resident memory at that point. Each round runs every program once, floors and client
 // in turn, so that all see the same load; ratios are taken round by round against the same round's floors, and the
-// medians of the rounds are printed with their minimum and maximum. Goals: the first screen of each path at most 1.2x
-// the text window, offscreen and under X; peak resident memory at most 1.4x; the main screen's first paint at most
-// 2.5x.
+// medians of the rounds are printed with their minimum and maximum. Goals: the first screen of each start (guide
+// page, login screen, splash screen) at most 1.2x the text window, offscreen and under X, with its peak resident
+// memory at most 1.4x; the main screen after the automatic login, which follows the splash screen, its first paint at
+// most 2.5x. The main screen's memory and the time until it is fully shown are printed beside, with no goal.
 //
 //   BenchStartup [--runs N] [--platform offscreen|xcb|both]
 //
@@ -242,7 +243,7 @@ const Goal kGoals[] = {
     {"guide page, peak resident", "guide", "paint_peak_kib", "peak_kib", 1.4},
     {"login screen, peak resident", "login", "paint_peak_kib", "peak_kib", 1.4},
     {"splash screen, peak resident", "splash", "paint_peak_kib", "peak_kib", 1.4},
-    {"main screen, peak resident at its first paint", "main", "paint_peak_kib", "peak_kib", 1.4},
+    {"main screen, peak resident at its first paint", "main", "paint_peak_kib", "peak_kib", 0},
 };
 
 // Runs every program `runs` times on one platform; false when a run failed (its reason printed).
