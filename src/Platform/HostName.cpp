@@ -1,5 +1,7 @@
 #include "Platform/HostName.h"
 
+#include "Platform/AsciiNumber.h"
+
 namespace {
 bool isAsciiLetterOrDigit(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -42,14 +44,6 @@ bool HostName::isPlainHost(const QString& host) {
     // Then only a port of one to five digits, 1-65535.
     if (host[at] != u':')
         return false;
-    const QStringView port = QStringView(host).mid(at + 1);
-    if (port.isEmpty() || port.size() > 5)
-        return false;
-    int value = 0;
-    for (QChar c : port) {
-        if (c < u'0' || c > u'9')
-            return false;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value >= 1 && value <= 65535;
+    const std::optional<int> port = asciiNumber(QStringView(host).mid(at + 1), 1, 5);
+    return port && *port >= 1 && *port <= 65535;
 }

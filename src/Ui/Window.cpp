@@ -1,5 +1,6 @@
 #include "Ui/Window.h"
 
+#include "Platform/AsciiNumber.h"
 #include "Ui/Animator.h"
 #include "Ui/ViewController.h"
 
@@ -98,23 +99,11 @@ QSize Window::screenSize() const {
 }
 
 std::optional<QSize> Window::screenSizeFromText(QStringView text) {
-    // Read by hand: this runs at every start, where a regular expression would bring its library's pages in.
-    const auto number = [](QStringView digits) -> std::optional<int> {
-        if (digits.size() < 3 || digits.size() > 4)
-            return std::nullopt;
-        int value = 0;
-        for (QChar c : digits) {
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        return value;
-    };
     const qsizetype cross = text.indexOf(u'x');
     if (cross < 0)
         return std::nullopt;
-    const std::optional<int> width = number(text.left(cross));
-    const std::optional<int> height = number(text.mid(cross + 1));
+    const std::optional<int> width = asciiNumber(text.left(cross), 3, 4);
+    const std::optional<int> height = asciiNumber(text.mid(cross + 1), 3, 4);
     if (!width || !height)
         return std::nullopt;
     return QSize(*width, *height);
