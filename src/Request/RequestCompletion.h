@@ -26,8 +26,8 @@ struct RequestError {
 };
 
 // What a screen hands to a station operation: a block that receives exactly one of (answer, error), or neither for
-// an empty body, bound to a context object. When the context has been deleted, the block is dropped. The block runs
-// on the GUI thread.
+// an empty body, bound to a context object. When the context has been deleted, the block is dropped (see
+// afterContextGone). The block runs on the GUI thread.
 //
 // A completion may carry a reader: the pure conversion of the answer into what the block works with (rows from
 // records, say). It runs where the answer is parsed, on the request client's reader thread for a large answer, so
@@ -55,15 +55,27 @@ public:
 
     const Reader& reader() const { return m_reader; }
 
+    // What still runs, in place of the block, when the context has gone by the time the call ends: for an answer
+    // that must still be told after its screen closed. It must touch nothing of the context. Without it such an
+    // answer is dropped.
+    RequestCompletion& afterContextGone(Block block) {
+        m_afterContextGone = std::move(block);
+        return *this;
+    }
+
     // Without the reader's value: a failure, an empty body, or an answer that did not come through the client.
     void operator()(const QJsonObject* answer, const RequestError* error) const {
         std::any none;
         (*this)(answer, &none, error);
     }
     void operator()(const QJsonObject* answer, std::any* read, const RequestError* error) const {
-        if (!m_block || (m_hasContext && !m_context))
+        if (m_hasContext && !m_context) {
+            if (m_afterContextGone)
+                m_afterContextGone(answer, error);
             return;
-        m_block(answer, read, error);
+        }
+        if (m_block)
+            m_block(answer, read, error);
     }
 
 private:
@@ -71,4 +83,5 @@ private:
     bool m_hasContext = false;
     Reader m_reader;
     ReadBlock m_block;
+    Block m_afterContextGone;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 // What the user sees of the station client's work, told by the client and shown by whoever the application
 // installs: the busy overlay around operations that have one, and the notice of a failed call. The client itself
 // shows nothing, so it stays below every screen and overlay. Without anything installed the calls run silently.
@@ -23,6 +25,9 @@ public:
     // out: told in place of networkFailure, before the completion runs. One that certainly never left is a
     // networkFailure.
     virtual void orderOutcomeUnknown() = 0;
+    // An answer came after the screen that asked for it had closed, with a text the customer must still read (the
+    // change it confirms, the station's refusal): shown on its own, with nothing left to act on.
+    virtual void answerAfterClose(const QString& message) = 0;
     // The station check of a host failed: the host does not serve the mobile interface.
     virtual void stationCheckFailed() = 0;
     // The application store's lookup failed.

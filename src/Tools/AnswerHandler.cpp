@@ -1,6 +1,7 @@
 #include "Tools/AnswerHandler.h"
 
 #include "Request/Answer.h"
+#include "Request/RequestFeedback.h"
 #include "Tools/tooles.h"
 
 AnswerHandler::AnswerHandler(QObject* context) : m_context(context) {}
@@ -53,11 +54,43 @@ AnswerHandler& AnswerHandler::latestOnly(LatestOnly& token) {
     return *this;
 }
 
+AnswerHandler& AnswerHandler::speaksAfterClose(const QString& successMessage) {
+    m_hooks.afterCloseSuccess = successMessage;
+    return *this;
+}
+
 RequestCompletion AnswerHandler::completion() const {
-    return RequestCompletion(m_context, m_hooks.reader,
-                             [hooks = m_hooks](const QJsonObject* answer, std::any* read, const RequestError* error) {
-                                 handle(hooks, answer, read, error);
-                             });
+    RequestCompletion completion(m_context, m_hooks.reader,
+                                 [hooks = m_hooks](const QJsonObject* answer, std::any* read,
+                                                   const RequestError* error) { handle(hooks, answer, read, error); });
+    if (m_hooks.afterCloseSuccess) {
+        // Only what the alert needs: the hooks hold the screen.
+        Hooks told;
+        told.showsRefusal = m_hooks.showsRefusal;
+        told.noAnswerText = m_hooks.noAnswerText;
+        told.ticket = m_hooks.ticket;
+        told.afterCloseSuccess = m_hooks.afterCloseSuccess;
+        completion.afterContextGone([told = std::move(told)](const QJsonObject* answer, const RequestError* error) {
+            handleAfterClose(told, answer, error);
+        });
+    }
+    return completion;
+}
+
+void AnswerHandler::handleAfterClose(const Hooks& hooks, const QJsonObject* answer, const RequestError* error) {
+    // A transport failure has been told by the request client already.
+    if (error || (hooks.ticket && !hooks.ticket->isCurrent()))
+        return;
+    RequestFeedback* feedback = RequestFeedback::installed();
+    if (!feedback)
+        return;
+    if (answer && Answer::isSuccess(*answer)) {
+        if (!hooks.afterCloseSuccess->isEmpty())
+            feedback->answerAfterClose(*hooks.afterCloseSuccess);
+        return;
+    }
+    if (hooks.showsRefusal)
+        feedback->answerAfterClose(answer ? Answer::message(*answer) : hooks.noAnswerText.value_or(QString()));
 }
 
 void AnswerHandler::handle(const Hooks& hooks, const QJsonObject* answer, std::any* read, const RequestError* error) {

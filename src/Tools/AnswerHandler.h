@@ -29,7 +29,7 @@ class QObject;
 //   noAnswerText for an empty body when one is set), then onRefused, then otherwise;
 // - transport failure: the request client has already shown the network alert; onFailure, then otherwise.
 // With latestOnly(token) the answer is dropped entirely (no hook runs) once a newer ticket of that token was taken.
-// When the context object has gone, nothing runs.
+// When the context object has gone, nothing runs (but see speaksAfterClose).
 //
 // A large answer is converted away from the GUI thread with onSuccess(read, block): read(answer) turns a success
 // into what the screen keeps (rows, records) on the request client's reader thread, and must convert its argument
@@ -58,6 +58,10 @@ public:
     AnswerHandler& noAnswerText(const QString& text);
     // Takes a ticket of token now; the answer counts only while that ticket is the newest.
     AnswerHandler& latestOnly(LatestOnly& token);
+    // The answer still speaks when the context has gone before it came (the customer left the form): a success
+    // shows successMessage (nothing when empty), a refusal what it would have shown, both through the request
+    // feedback; no hook runs then.
+    AnswerHandler& speaksAfterClose(const QString& successMessage = QString());
 
     RequestCompletion completion() const;
     operator RequestCompletion() const { return completion(); }
@@ -77,8 +81,11 @@ private:
         bool showsRefusal = true;
         std::optional<QString> noAnswerText;
         std::optional<LatestOnly::Ticket> ticket;
+        // Set by speaksAfterClose.
+        std::optional<QString> afterCloseSuccess;
     };
     static void handle(const Hooks& hooks, const QJsonObject* answer, std::any* read, const RequestError* error);
+    static void handleAfterClose(const Hooks& hooks, const QJsonObject* answer, const RequestError* error);
 
     QObject* m_context;
     Hooks m_hooks;

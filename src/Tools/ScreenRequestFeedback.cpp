@@ -19,6 +19,10 @@ void ScreenRequestFeedback::orderOutcomeUnknown() {
     tooles::MsgBox(tooles::kOrderOutcomeUnknown);
 }
 
+void ScreenRequestFeedback::answerAfterClose(const QString& message) {
+    tooles::MsgBox(message);
+}
+
 void ScreenRequestFeedback::stationCheckFailed() {
     tooles::MsgBox(QStringLiteral("该站点未开通手机服务"));
 }

@@ -85,7 +85,8 @@ void AccountSecurityViewController::readGestureState() {
 void AccountSecurityViewController::requestTradePasswordState() {
     Request::IsTradePasswordInfoWithCustomerID(
         DataModel::shareDataSource()->CustomerID,
-        AnswerHandler(this).latestOnly(m_stateRequests).onSuccess([this](const QJsonObject& answer) {
+        // A refusal is still told after the customer has left the list; the state itself has nobody to show it to.
+        AnswerHandler(this).latestOnly(m_stateRequests).speaksAfterClose().onSuccess([this](const QJsonObject& answer) {
             // A record without the value (or no record at all) leaves the state unknown, never "off".
             const QJsonValue value = Answer::firstRecord(answer).value(QStringLiteral("IsTradePassword"));
             if (value.isUndefined() || value.isNull())

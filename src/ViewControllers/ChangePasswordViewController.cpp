@@ -74,13 +74,17 @@ void ChangePasswordViewController::submit() {
         return;
     }
     m_submitting = true;
-    Request::UpdatePasswordWithCustomerID(
-        DataModel::shareDataSource()->CustomerID, oldPassword, newPassword,
-        AnswerHandler(this).always([this] { m_submitting = false; }).onSuccess([this](const QJsonObject&) {
-            auto* alert = new AlertView(QString(), QStringLiteral("密码修改成功"), this, QStringLiteral("确定"));
-            alert->tag = kSuccessAlertTag;
-            alert->show();
-        }));
+    Request::UpdatePasswordWithCustomerID(DataModel::shareDataSource()->CustomerID, oldPassword, newPassword,
+                                          AnswerHandler(this)
+                                              .always([this] { m_submitting = false; })
+                                              .onSuccess([this](const QJsonObject&) {
+                                                  auto* alert = new AlertView(QString(), kSuccessMessage, this,
+                                                                              QStringLiteral("确定"));
+                                                  alert->tag = kSuccessAlertTag;
+                                                  alert->show();
+                                              })
+                                              // The change stands whether or not the customer waited for it.
+                                              .speaksAfterClose(kSuccessMessage));
 }
 
 bool ChangePasswordViewController::textFieldShouldReturn(QLineEdit* textField) {

@@ -27,6 +27,7 @@ public:
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
     static constexpr int kSuccessAlertTag = 20;
+    static inline const QString kSuccessMessage = QStringLiteral("密码修改成功");
 
 protected:
     void viewDidLoad() override;

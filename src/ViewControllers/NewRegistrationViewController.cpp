@@ -21,6 +21,7 @@ constexpr int kTagMobile = 10;
 constexpr int kTagEmail = 11;
 constexpr int kTagSubmit = 13;
 constexpr int kTagSuccessAlert = 200;
+const QString kSuccessMessage = QStringLiteral("注册成功");
 constexpr int kRowHeight = 44;
 constexpr int kMinPasswordLength = 6;
 
@@ -234,16 +235,22 @@ void NewRegistrationViewController::submit() {
     SubmitBtn->setEnabled(false);
     Request::RegisterWithType(
         TypeNum, Username, Password, QQNumber, HigherNumber, Name, Services::deviceId().identifier(),
-        AnswerHandler(this).always([this] { SubmitBtn->setEnabled(true); }).onSuccess([this](const QJsonObject&) {
-            auto* alert = new AlertView(QString(), QStringLiteral("注册成功"), this, QStringLiteral("确定"));
-            alert->tag = kTagSuccessAlert;
-            alert->show();
-        }));
+        AnswerHandler(this)
+            .always([this] { SubmitBtn->setEnabled(true); })
+            .onSuccess([this](const QJsonObject&) {
+                auto* alert = new AlertView(QString(), kSuccessMessage, this, QStringLiteral("确定"));
+                alert->tag = kTagSuccessAlert;
+                alert->show();
+            })
+            // The account exists whether or not the customer waited for it.
+            .speaksAfterClose(kSuccessMessage));
 }
 
 void NewRegistrationViewController::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) {
     if (alertView->tag != kTagSuccessAlert || buttonIndex != 0)
         return;
-    if (auto* nav = navigationController())
+    // Only this screen: one already on its way out must not take the login screen with it.
+    NavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this)
         nav->popViewController(true);
 }

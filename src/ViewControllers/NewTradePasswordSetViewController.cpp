@@ -100,17 +100,19 @@ void NewTradePasswordSetViewController::confirm(QPushButton* button, QLineEdit* 
         return;
     }
     button->setEnabled(false);
-    RequestCompletion completion =
-        AnswerHandler(this)
-            .always([button = QPointer<QPushButton>(button)] {
-                if (button)
-                    button->setEnabled(true);
-            })
-            .onSuccess([this](const QJsonObject&) {
-                auto* alert = new AlertView(QString(), QStringLiteral("设置成功"), this, QStringLiteral("确定"));
-                alert->tag = kSuccessAlertTag;
-                alert->show();
-            });
+    RequestCompletion completion = AnswerHandler(this)
+                                       .always([button = QPointer<QPushButton>(button)] {
+                                           if (button)
+                                               button->setEnabled(true);
+                                       })
+                                       .onSuccess([this](const QJsonObject&) {
+                                           auto* alert =
+                                               new AlertView(QString(), kSuccessMessage, this, QStringLiteral("确定"));
+                                           alert->tag = kSuccessAlertTag;
+                                           alert->show();
+                                       })
+                                       // The station has switched whether or not the customer waited for it.
+                                       .speaksAfterClose(kSuccessMessage);
     const auto& customerID = DataModel::shareDataSource()->CustomerID;
     if (open)
         Request::TradePasswordOpenWithCustomerID(customerID, tradePassword, std::move(completion));

@@ -37,6 +37,7 @@ public:
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
     static constexpr int kSuccessAlertTag = 10;
+    static inline const QString kSuccessMessage = QStringLiteral("设置成功");
 
 protected:
     void viewDidLoad() override;

@@ -177,7 +177,9 @@ void TradePasswordSetViewController::submit(QLineEdit* checkedField, const QStri
                                                                                 QStringLiteral("确定"));
                                                     alert->tag = kSuccessAlertTag;
                                                     alert->show();
-                                                }));
+                                                })
+                                                // The change stands whether or not the customer waited for it.
+                                                .speaksAfterClose(successMessage));
 }
 
 bool TradePasswordSetViewController::textFieldShouldReturn(QLineEdit* textField) {

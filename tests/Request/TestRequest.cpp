@@ -103,6 +103,7 @@ public:
     void busyStopped() override { events.append(QStringLiteral("done")); }
     void networkFailure() override { events.append(QStringLiteral("network")); }
     void orderOutcomeUnknown() override { events.append(QStringLiteral("order")); }
+    void answerAfterClose(const QString& message) override { events.append(QStringLiteral("late ") + message); }
     void stationCheckFailed() override { events.append(QStringLiteral("check")); }
     void storeLookupFailed() override { events.append(QStringLiteral("lookup")); }
 };

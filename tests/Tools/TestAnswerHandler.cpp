@@ -204,6 +204,59 @@ private Q_SLOTS:
         QVERIFY(m_log.isEmpty());
         QCOMPARE(AlertDriver::visibleCount(), 0);
     }
+
+    void goneContextStillSpeaksWhenAsked_data() {
+        QTest::addColumn<FakeStation::Reply>("reply");
+        QTest::addColumn<QString>("successMessage");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("success") << FakeStation::Reply::envelope() << QStringLiteral("设置成功")
+                                 << QStringList{"设置成功"};
+        QTest::newRow("success without a message") << FakeStation::Reply::envelope() << QString() << QStringList{};
+        QTest::newRow("refused") << FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("密码错误"))
+                                 << QStringLiteral("设置成功") << QStringList{"密码错误"};
+        QTest::newRow("empty body") << FakeStation::Reply::raw(QByteArray()) << QStringLiteral("设置成功")
+                                    << QStringList{""};
+        QTest::newRow("transport failure")
+            << FakeStation::Reply::dropped() << QStringLiteral("设置成功") << QStringList{ScreenFixture::kNetworkAlert};
+    }
+
+    void goneContextStillSpeaksWhenAsked() {
+        QFETCH(FakeStation::Reply, reply);
+        QFETCH(QString, successMessage);
+        QFETCH(QStringList, alerts);
+        m_f->station().setDefaultReply(reply);
+        auto* context = new QObject;
+        ask(logging(context).speaksAfterClose(successMessage));
+        delete context;
+        QVERIFY(ScreenFixture::waitForRequests());
+        // The screen's own hooks never run; only the text reaches the customer.
+        QVERIFY(m_log.isEmpty());
+        QStringList shown;
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            shown.append(alert->message());
+            QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+        }
+        QCOMPARE(shown, alerts);
+    }
+
+    void liveContextAnswersAsAlways() {
+        // The screen shows its own success alert: the handler tells nothing beside it.
+        ask(logging(this).speaksAfterClose(QStringLiteral("设置成功")));
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_log, (QStringList{"always", "success:"}));
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
+
+    void goneContextSilentWhenSuperseded() {
+        LatestOnly token;
+        m_f->station().setDefaultReply(FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("旧的")));
+        auto* context = new QObject;
+        ask(logging(context).latestOnly(token).speaksAfterClose());
+        token.supersede();
+        delete context;
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(AlertDriver::visibleCount(), 0);
+    }
 };
 
 QTEST_MAIN(TestAnswerHandler)

@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(m_screen->TextF_2->echoMode(), QLineEdit::Password);
     }
 
-    void closedScreenIgnoresALateAnswer() {
+    void lateAnswerIsToldButActsOnNothing() {
         FakeStation::Reply slow = FakeStation::Reply::envelope();
         slow.delayMs = 200;
         m_f->station().enqueue(slow);
@@ -213,7 +213,11 @@ private Q_SLOTS:
         QTRY_VERIFY(m_screen.isNull());
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().answeredCount(), 1);
-        QCOMPARE(AlertDriver::visibleCount(), 0);
+        // The change stands, so it is told; the screen that has gone is not popped again.
+        QVERIFY(AlertDriver::waitForAlert(QStringLiteral("密码修改成功")));
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->viewControllers().size(), 1);
         QCOMPARE(m_f->navigation()->topViewController(), m_f->hub());
     }
 };
