@@ -230,6 +230,9 @@ struct Target {
     // a refusal's body is then as good as any.
     bool readsStatus = true;
     std::function<void(World&)> next = {};
+    // Operations the screen rightly asks again, the same way, after a lost answer (the push times after a change
+    // that may have been made): not counted as sent twice.
+    QStringList askedAgain = {};
 };
 
 HostileStation::Shape texts(const QStringList& fields, const QString& member = QStringLiteral("Data")) {
@@ -1019,6 +1022,8 @@ QList<Target> targets() {
     productInfo.fixedFields.insert(QStringLiteral("IsCollect"), QStringLiteral("false"));
     for (Target& target : list) {
         target.everyRun = everyRun.value(target.name);
+        if (target.name == QLatin1String("push period change") || target.name == QLatin1String("push switch-off"))
+            target.askedAgain = {QStringLiteral("apiMobile.Customer.GetBaiduPushTime")};
         if (target.name == QLatin1String("buy") || target.name == QLatin1String("trade password asked before buying"))
             target.plain = purchase;
         // The top-up goes on without a trade password.
@@ -1190,7 +1195,7 @@ private Q_SLOTS:
         // What the answers made of the screen, before the user goes on.
         QSet<QByteArray> seen;
         for (const HostileStation::Arrival& arrival : m_station->arrivals()) {
-            if (seen.contains(arrival.requestLine))
+            if (seen.contains(arrival.requestLine) && !t.askedAgain.contains(arrival.methodName))
                 problems.append(QStringLiteral("%1 sent twice").arg(arrival.methodName));
             seen.insert(arrival.requestLine);
         }

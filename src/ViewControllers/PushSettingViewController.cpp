@@ -79,27 +79,48 @@ bool PushSettingViewController::devicePushBound() {
 
 void PushSettingViewController::requestState() {
     Request::GetBaiduPushTimeWithCustomerID(
-        DataModel::shareDataSource()->CustomerID, AnswerHandler(this).onSuccess([this](const QJsonObject& answer) {
-            // A "success" without a record says nothing of the choice: the switch stays where it cannot mislead.
-            if (!Answer::hasFirstRecord(answer))
-                return;
-            const qint64 kind = Answer::integer(Answer::firstRecord(answer), QStringLiteral("Type"));
-            m_stationOn = kind != 0;
-            if (m_stationOn)
-                Switch->setOn(true, true);
-            if (kind == 1) {
-                typeNum = kTypeAllDay;
-            } else if (kind == 2) {
-                typeNum = kTypePeriod;
-                TimeStr = Answer::text(Answer::firstRecord(answer, QStringLiteral("Time")), QStringLiteral("Time"));
-            }
-            if (devicePushBound()) {
-                setUpData(kind == 0 ? 0 : 1);
-                Switch->setEnabled(true);
-            } else {
-                tableView->reloadData();
-            }
-        }));
+        DataModel::shareDataSource()->CustomerID,
+        AnswerHandler(this).onSuccess([this](const QJsonObject& answer) { showState(answer); }));
+}
+
+bool PushSettingViewController::showState(const QJsonObject& answer) {
+    // A "success" without a record says nothing of the choice: the switch stays where it cannot mislead.
+    if (!Answer::hasFirstRecord(answer))
+        return false;
+    const qint64 kind = Answer::integer(Answer::firstRecord(answer), QStringLiteral("Type"));
+    m_stationOn = kind != 0;
+    Switch->setOn(m_stationOn, true);
+    if (kind == 1) {
+        typeNum = kTypeAllDay;
+    } else if (kind == 2) {
+        typeNum = kTypePeriod;
+        TimeStr = Answer::text(Answer::firstRecord(answer, QStringLiteral("Time")), QStringLiteral("Time"));
+    }
+    if (devicePushBound()) {
+        setUpData(kind == 0 ? 0 : 1);
+        Switch->setEnabled(true);
+    } else {
+        tableView->reloadData();
+    }
+    return true;
+}
+
+void PushSettingViewController::changeEnded() {
+    m_updating = false;
+    Switch->setEnabled(true);
+}
+
+void PushSettingViewController::rereadAfterLostChange() {
+    // The change may have reached the station and been made there: what the station holds now is the truth. Until
+    // it says, the switch stays as the user put it and takes no new change.
+    Request::GetBaiduPushTimeWithCustomerID(DataModel::shareDataSource()->CustomerID,
+                                            AnswerHandler(this)
+                                                .always([this] { changeEnded(); })
+                                                .onSuccess([this](const QJsonObject& answer) {
+                                                    if (!showState(answer))
+                                                        Switch->setOn(m_stationOn, true);
+                                                })
+                                                .otherwise([this] { Switch->setOn(m_stationOn, true); }));
 }
 
 void PushSettingViewController::setUpData(int kind) {
@@ -118,11 +139,8 @@ void PushSettingViewController::switchAction(bool on) {
     Request::SetBaiduPushTimeWithCustomerID(DataModel::shareDataSource()->CustomerID, on ? kTypeAllDay : kTypeOff,
                                             QString(),
                                             AnswerHandler(this)
-                                                .always([this] {
-                                                    m_updating = false;
-                                                    Switch->setEnabled(true);
-                                                })
                                                 .onSuccess([this, on](const QJsonObject&) {
+                                                    changeEnded();
                                                     m_stationOn = on;
                                                     if (on) {
                                                         typeNum = kTypeAllDay;
@@ -131,8 +149,12 @@ void PushSettingViewController::switchAction(bool on) {
                                                         setUpData(0);
                                                     }
                                                 })
-                                                // Refused or lost: the switch shows again what the station holds.
-                                                .otherwise([this] { Switch->setOn(m_stationOn, true); }));
+                                                // Refused: the switch shows again what the station holds.
+                                                .onRefused([this] {
+                                                    changeEnded();
+                                                    Switch->setOn(m_stationOn, true);
+                                                })
+                                                .onFailure([this] { rereadAfterLostChange(); }));
 }
 
 void PushSettingViewController::choose(const QString& type, const QString& period) {
@@ -144,16 +166,15 @@ void PushSettingViewController::choose(const QString& type, const QString& perio
     Switch->setEnabled(false);
     Request::SetBaiduPushTimeWithCustomerID(DataModel::shareDataSource()->CustomerID, type, period,
                                             AnswerHandler(this)
-                                                .always([this] {
-                                                    m_updating = false;
-                                                    Switch->setEnabled(true);
-                                                })
                                                 .onSuccess([this, type, period](const QJsonObject&) {
+                                                    changeEnded();
                                                     m_stationOn = true;
                                                     typeNum = type;
                                                     TimeStr = period;
                                                     tableView->reloadData();
-                                                }));
+                                                })
+                                                .onRefused([this] { changeEnded(); })
+                                                .onFailure([this] { rereadAfterLostChange(); }));
 }
 
 TableViewCell* PushSettingViewController::rowCell(int index) {

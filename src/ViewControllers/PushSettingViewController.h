@@ -3,6 +3,7 @@
 #include "BasicViewController.h"
 #include "Ui/MenuRows.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QStringList>
 
@@ -52,10 +53,15 @@ protected:
 private:
     static bool devicePushBound();
     void requestState();
+    // Shows the state a GetBaiduPushTime success holds; false when it holds no record.
+    bool showState(const QJsonObject& answer);
+    void changeEnded();
+    // After a change whose answer was lost: asks the station what it holds and shows that.
+    void rereadAfterLostChange();
     void choose(const QString& type, const QString& period);
     TableViewCell* rowCell(int index);
 
-    // Whether the station last said push is on: where the switch goes back to when a change fails.
+    // Whether the station last said push is on: where the switch goes back to when a change is refused.
     bool m_stationOn = false;
     bool m_updating = false;
     // One cell per row, configured afresh each time; the switch and the check mark live in them.

@@ -27,7 +27,7 @@ QByteArray stateBody(const QString& type, const QString& period) {
 } // namespace
 
 // Push-time settings: the state read on opening (bound push channel or not), the switch and the period rows, what
-// each change sends, and a failed change that puts the switch back.
+// each change sends, a refused change that puts the switch back and a lost one that asks the station again.
 class TestPushSettingViewController : public QObject {
     Q_OBJECT
 
@@ -197,22 +197,17 @@ private Q_SLOTS:
         QCOMPARE(m_f->station().requests().size(), 2);
     }
 
-    void failedSwitchGoesBackToTheStationsState_data() {
+    void refusedSwitchGoesBackToTheStationsState_data() {
         QTest::addColumn<bool>("startOn");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("switch-off refused") << true << true;
-        QTest::newRow("switch-off lost") << true << false;
-        QTest::newRow("switch-on refused") << false << true;
-        QTest::newRow("switch-on lost") << false << false;
+        QTest::newRow("switch-off refused") << true;
+        QTest::newRow("switch-on refused") << false;
     }
 
-    void failedSwitchGoesBackToTheStationsState() {
+    void refusedSwitchGoesBackToTheStationsState() {
         QFETCH(bool, startOn);
-        QFETCH(bool, refused);
         m_stateReply = FakeStation::Reply::raw(stateBody(startOn ? "2" : "0", "14:30-17:30"));
         open();
-        m_setReply = refused ? FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("设置失败"))
-                             : FakeStation::Reply::dropped();
+        m_setReply = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("设置失败"));
         m_setReply.delayMs = 200;
         tapSwitch();
         // While the station has not answered, the switch takes no further taps.
@@ -224,12 +219,91 @@ private Q_SLOTS:
         QCOMPARE(m_f->station().requests().size(), 1);
         expectSet(startOn ? QStringLiteral("0") : QStringLiteral("1"), QString());
 
-        QVERIFY(AlertDriver::waitForAlert(refused ? QStringLiteral("设置失败") : ScreenFixture::kNetworkAlert));
+        QVERIFY(AlertDriver::waitForAlert(QStringLiteral("设置失败")));
         QTRY_COMPARE(m_screen->Switch->isOn(), startOn);
         QVERIFY(m_screen->Switch->isEnabled());
         QVERIFY(!m_screen->isUpdating());
         QCOMPARE(sectionCount(), startOn ? 2 : 1);
         QCOMPARE(checkedRow(), startOn ? 2 : -1);
+    }
+
+    // A change whose answer is lost may have been made all the same: the screen asks the station again and shows
+    // what it holds, whichever way that went.
+    void lostChangeShowsWhatTheStationHolds_data() {
+        QTest::addColumn<QString>("failure");   // how the change's answer is lost
+        QTest::addColumn<QString>("change");    // "off", "on" or the period row tapped
+        QTest::addColumn<QString>("startKind"); // what the station holds before
+        QTest::addColumn<QString>("afterKind"); // what it holds when asked again; empty: that answer is lost too
+        QTest::addColumn<QString>("afterPeriod");
+        QTest::addColumn<bool>("on");        // the switch at the end
+        QTest::addColumn<int>("checkedRow"); // -1: no period rows
+        for (const QString& failure : {QStringLiteral("time-out"), QStringLiteral("reset")}) {
+            const QByteArray f = failure.toUtf8();
+            QTest::addRow("%s, switched off there", f.constData()) << failure << "off"
+                                                                   << "2"
+                                                                   << "0"
+                                                                   << "" << false << -1;
+            QTest::addRow("%s, still on there", f.constData()) << failure << "off"
+                                                               << "2"
+                                                               << "2"
+                                                               << "14:30-17:30" << true << 2;
+            QTest::addRow("%s, switched on there", f.constData()) << failure << "on"
+                                                                  << "0"
+                                                                  << "1"
+                                                                  << "" << true << 0;
+            QTest::addRow("%s, still off there", f.constData()) << failure << "on"
+                                                                << "0"
+                                                                << "0"
+                                                                << "" << false << -1;
+            QTest::addRow("%s, period taken there", f.constData()) << failure << "3"
+                                                                   << "2"
+                                                                   << "2"
+                                                                   << "19:30-22:30" << true << 3;
+        }
+        QTest::newRow("asking again lost too") << "reset"
+                                               << "off"
+                                               << "2"
+                                               << ""
+                                               << "" << true << 2;
+    }
+
+    void lostChangeShowsWhatTheStationHolds() {
+        QFETCH(QString, failure);
+        QFETCH(QString, change);
+        QFETCH(QString, startKind);
+        QFETCH(QString, afterKind);
+        QFETCH(QString, afterPeriod);
+        QFETCH(bool, on);
+        QFETCH(int, checkedRow);
+        m_stateReply = FakeStation::Reply::raw(stateBody(startKind, "14:30-17:30"));
+        open();
+        m_setReply = FakeStation::Reply::failing(failure);
+        m_stateReply = afterKind.isEmpty() ? FakeStation::Reply::resetConnection()
+                                           : FakeStation::Reply::raw(stateBody(afterKind, afterPeriod));
+        if (failure == QLatin1String("time-out"))
+            m_f->timeOutsOnTheClock();
+        if (change == QLatin1String("off") || change == QLatin1String("on"))
+            tapSwitch();
+        else
+            m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(change.toInt(), 1));
+        QTRY_VERIFY(!m_f->station().requests().isEmpty());
+        if (failure == QLatin1String("time-out"))
+            m_f->passTheTimeOut();
+        QVERIFY(AlertDriver::waitForAlert(ScreenFixture::kNetworkAlert));
+
+        // The station is asked again, and until it says, the switch stays as the user put it and takes no change.
+        QTRY_COMPARE(m_f->station().requests().size(), 2);
+        QCOMPARE(m_f->station().requests().at(1).methodName, kGet);
+        QVERIFY(m_f->station().requests().at(1).signatureValid);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_screen->Switch->isOn(), on);
+        QCOMPARE(sectionCount(), checkedRow < 0 ? 1 : 2);
+        if (checkedRow >= 0)
+            QCOMPARE(this->checkedRow(), checkedRow);
+        QVERIFY(m_screen->Switch->isEnabled());
+        QVERIFY(!m_screen->isUpdating());
+        QCOMPARE(m_f->station().requests().size(), 2);
     }
 
     void periodRowsSendTheirChoice_data() {
