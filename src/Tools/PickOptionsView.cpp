@@ -49,7 +49,7 @@ PickOptionsView::PickOptionsView(const std::optional<QStringList>& dataSource) :
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setGeometry(0, h, w, kToolBarHeight);
     m_toolBar->setAutoFillBackground(true);
-    setToolBarColor(Theme::brandBlue());
+    setToolBarColor(kToolBarColor);
 
     m_confirmBtn = Theme::barButton(QStringLiteral("confirmBtn"), QStringLiteral("确定"));
     m_confirmBtn->setParent(m_toolBar);

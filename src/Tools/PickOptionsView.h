@@ -52,6 +52,8 @@ public:
     int Number = 0;
     // When valid, the toolbar's colour from show() on.
     QColor ToolBarBackColor;
+    // The toolbar's own colour, a lighter blue than the brand's.
+    static inline const QColor kToolBarColor = QColor(56, 144, 209);
 
     static constexpr int kToolBarHeight = 44;
     static constexpr int kPickerHeight = 216;

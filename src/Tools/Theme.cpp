@@ -48,10 +48,10 @@ QString linkStyle(int pixelSize) {
         .arg(hex(brandBlue()), QString::number(pixelSize), hex(brandBlue().darker(125)));
 }
 
-QString tabStyle() {
+QString tabStyle(const QColor& chosenFill) {
     return QStringLiteral("QPushButton { background-color: %1; color: black; border: none; font-size: %2px; }"
                           "QPushButton[chosen=\"true\"] { background-color: %3; color: white; }")
-        .arg(hex(unselectedGrey()), QString::number(kBodySize), hex(brandBlue()));
+        .arg(hex(unselectedGrey()), QString::number(kBodySize), hex(chosenFill));
 }
 
 // A grey magnifier for the search field, drawn rather than shipped as an image.
@@ -285,11 +285,11 @@ QTextEdit* textView(QWidget* parent, const QString& name, int cornerRadius) {
     return view;
 }
 
-QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title) {
+QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title, const QColor& chosenFill) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(tabStyle());
+    button->setStyleSheet(tabStyle(chosenFill.isValid() ? chosenFill : brandBlue()));
     setTabChosen(button, false);
     return button;
 }

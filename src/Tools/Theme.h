@@ -29,8 +29,9 @@ class Switch;
 // what is drawn of it. A line wider than its label ends in "…" (ElidedLabel).
 namespace Theme {
 
-// The brand blue of the navigation bar, the primary buttons, chosen tabs, links and the picker's toolbar.
-// (Alerts keep the toolkit's own button blue, as system alerts do.)
+// The brand blue of the navigation bar, the primary buttons, chosen tabs and links. (Alerts keep the toolkit's own
+// button blue, as system alerts do; the picker's toolbar and the registration's type buttons have blues of their
+// own.)
 QColor brandBlue();
 // A primary button that cannot be pressed (its request is under way).
 QColor brandBlueDisabled();
@@ -88,8 +89,9 @@ QIcon showPasswordIcon();
 // colour stays the palette's ButtonText, so the screen can change it.
 QPushButton* filledButton(QWidget* parent, const QString& name, const QString& title, const QColor& fill,
                           int pixelSize = kSmallSize, int cornerRadius = 3);
-// One of two or more tabs side by side: chosen is blue with a white title, the others grey with a black one.
-QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title);
+// One of two or more tabs side by side: chosen is blue (the brand's unless chosenFill is valid) with a white title,
+// the others grey with a black one.
+QPushButton* tabButton(QWidget* parent, const QString& name, const QString& title, const QColor& chosenFill = QColor());
 void setTabChosen(QPushButton* tab, bool chosen);
 // The rows of a picker wheel: grey texts, the chosen one dark between two hairlines, as a phone draws it.
 void stylePickerWheel(QAbstractItemView* wheel);

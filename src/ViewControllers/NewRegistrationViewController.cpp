@@ -22,6 +22,8 @@ constexpr int kTagEmail = 11;
 constexpr int kTagSubmit = 13;
 constexpr int kTagSuccessAlert = 200;
 const QString kSuccessMessage = QStringLiteral("注册成功");
+// The chosen type's button: a blue of its own, not the brand's.
+const QColor kChosenTypeColor(32, 122, 206);
 constexpr int kRowHeight = 44;
 constexpr int kMinPasswordLength = 6;
 
@@ -40,10 +42,10 @@ NewRegistrationViewController::NewRegistrationViewController(QWidget* parent) : 
 }
 
 void NewRegistrationViewController::buildLayout() {
-    Btn_1 = Theme::tabButton(this, QStringLiteral("Btn_1"), QStringLiteral("手机号注册"));
+    Btn_1 = Theme::tabButton(this, QStringLiteral("Btn_1"), QStringLiteral("手机号注册"), kChosenTypeColor);
     Theme::setTag(Btn_1, kTagMobile);
     Btn_1->setGeometry(15, 15, 145, 36);
-    Btn_2 = Theme::tabButton(this, QStringLiteral("Btn_2"), QStringLiteral("邮箱注册"));
+    Btn_2 = Theme::tabButton(this, QStringLiteral("Btn_2"), QStringLiteral("邮箱注册"), kChosenTypeColor);
     Theme::setTag(Btn_2, kTagEmail);
     Btn_2->setGeometry(160, 15, 145, 36);
 

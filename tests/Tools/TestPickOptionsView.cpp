@@ -104,7 +104,7 @@ void TestPickOptionsView::chosenRowStandsApartFromTheToolbar() {
     QVERIFY(band != toolBar);
     QVERIFY(band != other);
     QCOMPARE(other, QColor(Qt::white));
-    QCOMPARE(toolBar, QColor(0x00, 0x7f, 0xd3));
+    QCOMPARE(toolBar, QColor(56, 144, 209));
     // Many rows are dragged through like the lists, never with a scroll bar.
     QVERIFY(KineticScroll::of(wheel));
     QCOMPARE(wheel->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

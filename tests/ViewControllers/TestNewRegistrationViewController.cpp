@@ -28,6 +28,7 @@ private Q_SLOTS:
     void opensWithMobileType();
     void typeSwitchClearsRows_data();
     void typeSwitchClearsRows();
+    void chosenTypeButtonHasItsOwnBlue();
     void submitChecks_data();
     void submitChecks();
     void sendsTheExactQuery_data();
@@ -106,6 +107,26 @@ void TestNewRegistrationViewController::opensWithMobileType() {
     }
     QCOMPARE(cellAt(0, 0)->TextF->inputMethodHints(), Qt::InputMethodHints(Qt::ImhDigitsOnly));
     QCOMPARE(cellAt(1, 1)->TextF->inputMethodHints(), Qt::InputMethodHints(Qt::ImhDigitsOnly));
+}
+
+void TestNewRegistrationViewController::chosenTypeButtonHasItsOwnBlue() {
+    openScreen();
+    const QColor chosen(32, 122, 206);
+    const QColor other(224, 224, 224);
+    // The colours as drawn in the window, away from the titles.
+    const auto face = [this](QPushButton* button) {
+        const QImage shot = m_f->window()->grab().toImage();
+        return shot.pixelColor(button->mapTo(m_f->window(), QPoint(4, button->height() / 2)));
+    };
+    QCOMPARE(face(m_screen->Btn_1), chosen);
+    QCOMPARE(face(m_screen->Btn_2), other);
+    QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_2"), m_screen));
+    QCOMPARE(face(m_screen->Btn_1), other);
+    QCOMPARE(face(m_screen->Btn_2), chosen);
+    // Everything else blue keeps the brand's colour: the submit button.
+    const QPushButton* submit = m_screen->SubmitBtn;
+    QCOMPARE(m_f->window()->grab().toImage().pixelColor(submit->mapTo(m_f->window(), QPoint(6, submit->height() / 2))),
+             QColor(0x00, 0x7f, 0xd3));
 }
 
 void TestNewRegistrationViewController::typeSwitchClearsRows_data() {
