@@ -118,6 +118,9 @@ void TestGesturePwdViewController::initialSwitchState() {
     m_f->services().secureStore().failReads = failRead;
     openScreen();
     QCOMPARE(m_screen->switch_1->isOn(), on);
+    // Shown as stored, without a slide.
+    QVERIFY(!m_screen->switch_1->isMoving());
+    QCOMPARE(m_screen->switch_1->knobPosition(), on ? 1.0 : 0.0);
     QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("手势密码设置"));
     QVERIFY(!grid());
 }
@@ -246,6 +249,12 @@ void TestGesturePwdViewController::switchOffWithWrongPatternKeepsLock() {
     pass(GesturePwdViewController::kEndDelayMs);
     QVERIFY(m_screen->switch_1->isEnabled());
     QVERIFY(m_screen->switch_1->isOn());
+    // Set back on animated: the knob slides there on the clock.
+    QVERIFY(m_screen->switch_1->isMoving());
+    QCOMPARE(m_screen->switch_1->knobPosition(), 0.0);
+    pass(Switch::kSlideMs);
+    QVERIFY(!m_screen->switch_1->isMoving());
+    QCOMPARE(m_screen->switch_1->knobPosition(), 1.0);
     QCOMPARE(m_screen->Lab_1->text(), QString());
     QVERIFY(attempt.isNull() || !attempt->isVisible());
     QCOMPARE(m_f->services().secureStore().value(kKey), QStringLiteral("14789"));
