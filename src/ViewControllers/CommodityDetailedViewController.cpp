@@ -115,9 +115,7 @@ void CommodityDetailedViewController::BtnAction(int tag) {
     }
     if (tag != kBuyTag)
         return;
-    auto* buy = new CommodityBuyViewController;
-    buy->ProductID = ProductID;
-    pushFromTap(buy);
+    CommodityBuyViewController::openFrom(this, ProductID);
 }
 
 void CommodityDetailedViewController::toggleFavourite() {

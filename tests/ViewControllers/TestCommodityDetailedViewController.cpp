@@ -103,6 +103,11 @@ private Q_SLOTS:
                                                 screen->findChild<QWidget*>(QStringLiteral("View_4")), screen->BuyBtn},
                                                screen),
                  QString());
+        // No product, nothing to buy: the buy button opens no purchase screen.
+        FakeWebEngine engine;
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("BuyBtn"), screen));
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(m_f->navigation()->topViewController(), screen);
     }
 
     void refusedProductShowsMsg() {
