@@ -56,6 +56,31 @@ private Q_SLOTS:
         advance(5000);
     }
 
+    // A toast is as wide as its text, up to the screen's width less a margin; only a longer text wraps.
+    void sizesToItsText() {
+        const auto shown = [this](const QString& text) {
+            Toast::show(text);
+            return m_window->contentArea()->findChild<QLabel*>(QStringLiteral("toast"))->geometry();
+        };
+        const int maxWidth = m_window->contentArea()->width() - 40;
+        const QRect shortOne = shown(QStringLiteral("已复制"));
+        const QRect pattern = shown(QStringLiteral("输入的手势密码必须大于4位"));
+        const QRect twoLines = shown(QStringLiteral("已复制\n已复制"));
+        const QRect wrapped = shown(QString(60, QChar(0x5BC6)));
+        advance(1000);
+
+        // One line, as high as the shortest toast, and wider than it.
+        QCOMPARE(pattern.height(), shortOne.height());
+        QVERIFY(pattern.width() > shortOne.width());
+        QVERIFY(pattern.width() <= maxWidth);
+        // Its own line breaks, each line at its own width.
+        QVERIFY(twoLines.height() > shortOne.height());
+        QCOMPARE(twoLines.width(), shortOne.width());
+        // Wider than the screen allows: wrapped at the widest a toast may be.
+        QCOMPARE(wrapped.width(), maxWidth);
+        QVERIFY(wrapped.height() > 2 * shortOne.height() - 20);
+    }
+
     void nothingWithoutAWindow() {
         m_window.close();
         Toast::show(QStringLiteral("无处显示"));
