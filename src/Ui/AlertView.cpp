@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,6 +18,94 @@ QList<AlertView*> g_visibleAlerts;
 constexpr int kPanelWidth = 270;
 // Room left above and below the panel when its texts would fill the window.
 constexpr int kWindowMargin = 20;
+// The texts' side margins inside the panel.
+constexpr int kTextMargin = 16;
+
+// The lines of text laid out at width, as (start, length).
+QList<QPair<int, int>> lineSpans(const QString& text, const QFont& font, int width, QTextOption::WrapMode mode) {
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    QList<QPair<int, int>> spans;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    return spans;
+}
+
+// Characters as a reader counts them: blanks left out, a letter with its marks (or a surrogate pair) one.
+int visibleCharacters(const QString& text) {
+    const QString trimmed = text.trimmed();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    int count = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++count;
+    return count;
+}
+
+// At most this many paragraphs are balanced: a text that long scrolls, and its first lines are what is read.
+constexpr int kMaxBalancedParagraphs = 8;
+
+// Where to break the last two lines of a paragraph (tail: their text) so that the last line holds more than a
+// single character: at the narrowest width that still holds them on two lines, and only where a line may break
+// (never inside a word). The length of the first line, or -1 where no such break exists.
+qsizetype balancedBreak(const QString& tail, const QFont& font, int width) {
+    int low = 1;
+    int high = width;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (lineSpans(tail, font, middle, QTextOption::WordWrap).size() <= 2)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const QList<QPair<int, int>> lines = lineSpans(tail, font, high, QTextOption::WordWrap);
+    if (lines.size() != 2 || tail.left(lines.at(1).first).trimmed().isEmpty() ||
+        visibleCharacters(tail.mid(lines.at(1).first)) < 2)
+        return -1;
+    return lines.at(1).first;
+}
+
+// The text with line breaks put in where, laid out at width as the alert's labels lay it out, a paragraph would
+// end with a single character alone on its last line. One layout of the text and a few of two lines each.
+QString balancedText(const QString& text, const QFont& font, int width) {
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QList<QPair<int, int>> lines = lineSpans(laid, font, width, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const auto endsParagraph = [&](qsizetype i) {
+        const auto [start, length] = lines.at(i);
+        return i == lines.size() - 1 || (length > 0 && laid.at(start + length - 1) == QChar::LineSeparator);
+    };
+    // The breaks to put in, as (end of the kept first line, start of the moved text).
+    QList<QPair<qsizetype, qsizetype>> breaks;
+    for (qsizetype i = 1; i < lines.size() && breaks.size() < kMaxBalancedParagraphs; ++i) {
+        if (!endsParagraph(i) || endsParagraph(i - 1))
+            continue;
+        const auto [start, length] = lines.at(i);
+        QString last = laid.mid(start, length);
+        last.remove(QChar::LineSeparator);
+        if (visibleCharacters(last) != 1)
+            continue;
+        const qsizetype tailStart = lines.at(i - 1).first;
+        QString tail = laid.mid(tailStart, start + length - tailStart);
+        tail.remove(QChar::LineSeparator);
+        const qsizetype cut = balancedBreak(tail, font, width);
+        if (cut < 0)
+            continue;
+        qsizetype keptEnd = tailStart + cut;
+        while (keptEnd > tailStart && laid.at(keptEnd - 1).isSpace())
+            --keptEnd;
+        breaks.append({keptEnd, tailStart + cut});
+    }
+    QString result = text;
+    for (qsizetype i = breaks.size() - 1; i >= 0; --i)
+        result.replace(breaks.at(i).first, breaks.at(i).second - breaks.at(i).first, QStringLiteral("\n"));
+    return result;
+}
 } // namespace
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
@@ -72,12 +162,13 @@ void AlertView::build() {
         auto* label = new WrappedLabel(texts);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
-        label->setContentsMargins(16, 0, 16, 0);
+        label->setContentsMargins(kTextMargin, 0, kTextMargin, 0);
         QFont font = label->font();
         font.setBold(bold);
         font.setPixelSize(bold ? 17 : 14);
         label->setFont(font);
-        label->setText(StationText::bounded(text));
+        // No last line of a single character: the label is as wide as the panel.
+        label->setText(balancedText(StationText::bounded(text), font, kPanelWidth - 2 * kTextMargin));
         textColumn->addWidget(label);
     };
     if (!m_title.isEmpty())

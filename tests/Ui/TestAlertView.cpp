@@ -238,6 +238,120 @@ private Q_SLOTS:
         QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 dark pixels on the first line").arg(inked)));
     }
 
+    // No paragraph ends with one character alone on its last line where a break elsewhere avoids it: its last two
+    // lines are balanced instead. Seen on the drawn lines; the texts are made to fill the message's width.
+    void lastLineNeverHoldsOneCharacterAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("balanced"); // false: the text shows as it is
+        QTest::addColumn<bool>("alone");    // the last line holds a single character
+        QTest::newRow("one character over") << "one over" << 2 << true << false;
+        QTest::newRow("two characters over") << "two over" << 2 << false << false;
+        QTest::newRow("second paragraph") << "paragraph" << 3 << true << false;
+        QTest::newRow("words") << "words" << 2 << true << false;
+        QTest::newRow("no break but inside a word") << "one word" << 2 << false << true;
+    }
+
+    void lastLineNeverHoldsOneCharacterAlone() {
+        QFETCH(QString, kind);
+        QFETCH(int, lines);
+        QFETCH(bool, balanced);
+        QFETCH(bool, alone);
+        QFont font;
+        font.setPixelSize(14);
+        const QFontMetrics metrics(font);
+        const int width = 270 - 2 * 16;
+        const QChar cjk(0x5BC6);
+        const int perLine = width / metrics.horizontalAdvance(cjk);
+        // Words of one letter: as many as the line holds, then one more.
+        const auto lineOfWords = [&](const QString& word) {
+            QStringList words{word};
+            while (metrics.horizontalAdvance((words + QStringList{word}).join(QLatin1Char(' '))) <= width)
+                words.append(word);
+            return words.join(QLatin1Char(' '));
+        };
+        QString message;
+        QChar single = cjk;
+        if (kind == QLatin1String("one over")) {
+            message = QString(perLine + 1, cjk);
+        } else if (kind == QLatin1String("two over")) {
+            message = QString(perLine + 2, cjk);
+        } else if (kind == QLatin1String("paragraph")) {
+            message = QStringLiteral("短句\n") + QString(perLine + 1, cjk);
+        } else if (kind == QLatin1String("words")) {
+            single = QLatin1Char('x');
+            message = lineOfWords(QStringLiteral("x")) + QStringLiteral(" x");
+        } else {
+            single = QLatin1Char('x');
+            QString word(1, QLatin1Char('m'));
+            while (metrics.horizontalAdvance(word + QLatin1Char('m')) <= width)
+                word += QLatin1Char('m');
+            message = word + QStringLiteral(" x");
+        }
+        auto* alert = new AlertView(QString(), message, nullptr, QStringLiteral("确定"));
+        alert->show();
+        auto* label = alert->findChild<QLabel*>(QStringLiteral("alertMessage"));
+        QCOMPARE(label->font().pixelSize(), 14);
+        // The message itself stays as the station sent it.
+        QCOMPARE(alert->message(), message);
+        if (!balanced)
+            QCOMPARE(label->text(), message);
+
+        // The drawn lines: the span of their ink, line by line.
+        auto* panel = alert->findChild<QWidget*>(QStringLiteral("alertPanel"));
+        const QImage image = panel->grab().toImage();
+        const QRect area(label->mapTo(panel, QPoint(0, 0)), label->size());
+        QList<int> inked;
+        int left = INT_MAX;
+        int right = -1;
+        for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+            int rowLeft = INT_MAX;
+            int rowRight = -1;
+            for (int x = area.left(); y <= area.bottom() && x <= area.right(); ++x) {
+                if (image.pixelColor(x, y).lightness() < 160) {
+                    rowLeft = qMin(rowLeft, x);
+                    rowRight = qMax(rowRight, x);
+                }
+            }
+            if (rowRight >= 0) {
+                left = qMin(left, rowLeft);
+                right = qMax(right, rowRight);
+            } else if (right >= 0) {
+                inked.append(right - left + 1);
+                left = INT_MAX;
+                right = -1;
+            }
+        }
+        QCOMPARE(inked.size(), lines);
+        const int one = metrics.horizontalAdvance(single);
+        QVERIFY2((inked.last() < one * 3 / 2) == alone,
+                 qPrintable(QStringLiteral("last line %1 px, one character %2 px").arg(inked.last()).arg(one)));
+        if (balanced) {
+            // Balanced, not merely one more character moved down.
+            QVERIFY2(inked.last() * 3 > inked.at(inked.size() - 2),
+                     qPrintable(QStringLiteral("%1 px above %2 px").arg(inked.at(inked.size() - 2)).arg(inked.last())));
+        }
+    }
+
+    // A long text is balanced at bounded cost: its first paragraphs only, one layout of the text besides.
+    void longTextIsBalancedAtItsFirstParagraphs() {
+        QFont font;
+        font.setPixelSize(14);
+        const int perLine = (270 - 2 * 16) / QFontMetrics(font).horizontalAdvance(QChar(0x5BC6));
+        // Twenty paragraphs, each ending with one character alone, and a long one of a hundred lines.
+        const QString orphaned = QString(perLine + 1, QChar(0x5BC6));
+        QStringList paragraphs(20, orphaned);
+        paragraphs.append(QString(perLine * 100 + 1, QChar(0x4E2D)));
+        const QString message = paragraphs.join(QLatin1Char('\n'));
+        auto* alert = new AlertView(QString(), message, nullptr, QStringLiteral("确定"));
+        alert->show();
+        const QString shown = alert->findChild<QLabel*>(QStringLiteral("alertMessage"))->text();
+        // Eight paragraphs got a break more; nothing else changed.
+        QCOMPARE(shown.count(QLatin1Char('\n')), message.count(QLatin1Char('\n')) + 8);
+        QCOMPARE(QString(shown).remove(QLatin1Char('\n')), QString(message).remove(QLatin1Char('\n')));
+        QVERIFY(shown.indexOf(QLatin1Char('\n')) < perLine);
+    }
+
     void hairlinesPartTheButtons_data() {
         QTest::addColumn<QStringList>("others");
         QTest::newRow("side by side") << QStringList{QStringLiteral("注册")};
