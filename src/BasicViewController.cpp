@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegion>
 
 #include <algorithm>
 #include <limits>
@@ -118,23 +119,50 @@ void BasicViewController::placeNoDataView() {
 void BasicViewController::showNoDataView(bool shown, const QString& title, int imageStyle) {
     if (!noDataView)
         return;
-    if (shown) {
+    if (shown)
         noDataView->SetTitle(title, imageStyle);
-        stackNoDataView();
-    }
     noDataView->setVisible(shown);
+    if (shown)
+        stackNoDataView();
 }
 
-// Above the screen's views, the list it stands for included (made after it), so that it shows; but behind a clear
-// list, whose rows a later page brings cover it while it stays shown.
+// Right above the list it lies on, so that it shows over a list as opaque as the screen, and whatever lies above
+// that list (a menu) stays above it; the list's rows are cut out of it (maskNoDataView).
 void BasicViewController::stackNoDataView() {
-    noDataView->raise();
+    TableView* list = nullptr;
     for (TableView* table : findChildren<TableView*>(Qt::FindDirectChildrenOnly)) {
-        if (table->backgroundColor().alpha() == 0 && table->geometry().intersects(noDataView->geometry())) {
-            noDataView->stackUnder(table);
-            return;
+        if (!table->isHidden() && table->geometry().intersects(noDataView->geometry())) {
+            list = table;
+            break;
         }
     }
+    if (m_noDataList != list) {
+        if (m_noDataList)
+            disconnect(m_noDataList, &TableView::contentLaidOut, this, &BasicViewController::maskNoDataView);
+        m_noDataList = list;
+        if (list)
+            connect(list, &TableView::contentLaidOut, this, &BasicViewController::maskNoDataView);
+    }
+    if (list) {
+        noDataView->stackUnder(list);
+        list->stackUnder(noDataView);
+    } else {
+        noDataView->raise();
+    }
+    maskNoDataView();
+}
+
+// The rows that a later page brought (and the list's other content) show where they lie; the empty view draws only
+// around them. Followed at every layout of the list: a scroll step, a reload, a resize.
+void BasicViewController::maskNoDataView() {
+    if (!noDataView || noDataView->isHidden())
+        return;
+    QRegion uncovered(noDataView->rect());
+    if (m_noDataList && !m_noDataList->isHidden()) {
+        const QPoint origin = m_noDataList->viewport()->mapTo(this, QPoint()) - noDataView->pos();
+        uncovered -= m_noDataList->contentRegion().translated(origin);
+    }
+    noDataView->setUncoveredRegion(uncovered);
 }
 
 TableView* BasicViewController::loadTableFromNib(const QString& nibName) {
@@ -198,6 +226,7 @@ bool BasicViewController::event(QEvent* event) {
     if (event->type() == QEvent::Resize && noDataView && noDataView->geometry() == m_noDataAutoFrame) {
         // Keep the empty-result view in its place as the screen takes its final size, unless the screen moved it.
         placeNoDataView();
+        maskNoDataView();
     }
     return ViewController::event(event);
 }

@@ -3,6 +3,7 @@
 #include "Ui/ViewController.h"
 
 #include <QJsonValue>
+#include <QPointer>
 
 #include <functional>
 
@@ -28,7 +29,8 @@ public:
     void UpLoadBadgeNumberAndBlock(BadgeBlock block = {});
 
     // Shows the empty-result view with its title and image style, or hides it (a list's empty rule, PagedList). It
-    // shows above the screen's other views, but behind a clear list, so that rows never lie under it.
+    // shows behind the rows of the list it lies on: where a later page brought rows they show, and it shows only
+    // where the list has none.
     void showNoDataView(bool shown, const QString& title = QString(), int imageStyle = 1);
 
     // Pops the screen when the sender's tag is 999.
@@ -61,9 +63,12 @@ private:
 
     void placeNoDataView();
     void stackNoDataView();
+    void maskNoDataView();
     void handleMouseButton(QWidget* target, const QMouseEvent* event);
 
     QRect m_noDataAutoFrame;
+    // The list the shown empty-result view lies on.
+    QPointer<TableView> m_noDataList;
     QPoint m_tapStart;
     bool m_tapPending = false;
     bool m_tapsWatched = false;

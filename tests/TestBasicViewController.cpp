@@ -146,6 +146,26 @@ std::optional<IndexPath> clickRowAt(QWidget* screen, TableView* list, QPoint at)
     return selected.first().first().value<IndexPath>();
 }
 
+// Whether the screen's empty view shows anywhere in the area (screen coordinates): the screen is drawn otherwise
+// there without it.
+bool emptyViewShowsIn(BasicViewController* screen, const QRect& area) {
+    if (!screen->noDataView->isVisible())
+        return false;
+    const QImage with = screen->grab(area).toImage();
+    screen->noDataView->hide();
+    const QImage without = screen->grab(area).toImage();
+    screen->noDataView->show();
+    return with != without;
+}
+
+// The area of the screen that the list's rows in view take up.
+QRect rowsIn(QWidget* screen, TableView* list) {
+    QRect rows;
+    for (TableViewCell* cell : list->visibleCells())
+        rows |= QRect(cell->mapTo(screen, QPoint()), cell->size()) & QRect(list->mapTo(screen, QPoint()), list->size());
+    return rows;
+}
+
 using ScreenStart = std::function<void(BasicViewController*)>;
 } // namespace
 
@@ -289,16 +309,15 @@ void TestBasicViewController::setUpWithoutNavigation() {
 
 void TestBasicViewController::emptyViewNeverCoversTheList_data() {
     QTest::addColumn<QColor>("background");
-    QTest::addColumn<bool>("above");
-    QTest::newRow("white list: above it") << QColor(Qt::white) << true;
-    QTest::newRow("clear list: behind it") << QColor(Qt::transparent) << false;
+    QTest::newRow("white list") << QColor(Qt::white);
+    QTest::newRow("clear list") << QColor(Qt::transparent);
 }
 
-// The empty view shows over a list of the screen's (made after it, as list screens do) or, where the list is clear,
-// behind it; either way a click where it lies reaches the row there.
+// The empty view shows on a list of the screen's (made after it, as list screens do), white or clear, where the list
+// has no rows; rows that come while it stays shown are drawn over it, wherever they are scrolled, and a click where
+// it lies reaches the row there.
 void TestBasicViewController::emptyViewNeverCoversTheList() {
     QFETCH(QColor, background);
-    QFETCH(bool, above);
     FormScreen* screen = showInNavigation();
     QTRY_VERIFY(screen->isVisible());
     TextRows rows;
@@ -310,16 +329,31 @@ void TestBasicViewController::emptyViewNeverCoversTheList() {
     screen->showNoDataView(true, QStringLiteral("抱歉,没有找到相关的数据!"));
     QVERIFY(screen->noDataView->isVisible());
     QCOMPARE(screen->noDataView->Lab_1->text(), QStringLiteral("抱歉,没有找到相关的数据!"));
-    const QObjectList order = screen->children();
-    QCOMPARE(order.indexOf(screen->noDataView) > order.indexOf(list), above);
+    const QRect frame = screen->noDataView->geometry();
+    QVERIFY(emptyViewShowsIn(screen, frame));
 
-    // Rows come while it stays.
-    rows.count = 10;
+    // Rows come while it stays: over its picture, not its text.
+    rows.count = 5;
     list->reloadData();
-    const QPoint centre = screen->noDataView->geometry().center();
+    QVERIFY(screen->noDataView->isVisible());
+    const QRect rowsOverIt = rowsIn(screen, list) & frame;
+    QVERIFY(!rowsOverIt.isEmpty());
+    QVERIFY(!emptyViewShowsIn(screen, rowsOverIt));
+    QVERIFY(emptyViewShowsIn(screen, frame.adjusted(0, rowsOverIt.height(), 0, 0)));
+
+    // Rows all over it, scrolled.
+    rows.count = 30;
+    list->reloadData();
+    list->setContentOffset(100);
+    QVERIFY(rowsIn(screen, list).contains(frame));
+    QVERIFY(!emptyViewShowsIn(screen, frame));
+    const QPoint centre = frame.center();
     const std::optional<IndexPath> row = list->indexPathForRowAtPoint(list->viewport()->mapFrom(screen, centre));
     QVERIFY(row);
     QCOMPARE(clickRowAt(screen, list, centre), row);
+    // Scrolled back to the top, the rows still cover it where they lie.
+    list->setContentOffset(0);
+    QVERIFY(!emptyViewShowsIn(screen, frame));
     screen->showNoDataView(false);
     QVERIFY(screen->noDataView->isHidden());
 }
@@ -397,6 +431,11 @@ void TestBasicViewController::emptyViewOverAPagedList() {
     QTRY_VERIFY(!list->isFooterRefreshing());
     QVERIFY(ScreenDriver::settle());
     QCOMPARE(list->numberOfRowsInSection(0), 8);
+    // Where it stays shown (the search hides it), it is behind the rows: nothing of its picture or text shows
+    // through them.
+    const QRect rowsOverIt = rowsIn(screen, list) & screen->noDataView->geometry();
+    QVERIFY(!rowsOverIt.isEmpty());
+    QVERIFY(!emptyViewShowsIn(screen, rowsOverIt));
     const QPoint under(40, screen->noDataView->geometry().center().y());
     const std::optional<IndexPath> row = list->indexPathForRowAtPoint(list->viewport()->mapFrom(screen, under));
     QVERIFY(row);

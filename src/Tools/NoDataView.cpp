@@ -5,6 +5,7 @@
 #include "Tools/Theme.h"
 
 #include <QLabel>
+#include <QRegion>
 
 namespace {
 // Layout: the picture centred at the top, the message on one centred line below it.
@@ -37,6 +38,17 @@ void NoDataView::SetTitle(const QString& title, int ImageStyle) {
     Lab_1->setText(title);
     m_imageName = ImageStyle == 0 ? QStringLiteral("NoDataViewImage_1") : QStringLiteral("NoDataViewImage_2");
     ImageV->setPixmap(Images::named(m_imageName));
+}
+
+void NoDataView::setUncoveredRegion(const QRegion& region) {
+    const QRegion uncovered = region & rect();
+    if (uncovered == QRegion(rect()))
+        clearMask();
+    else if (uncovered.isEmpty())
+        // An empty mask is no mask at all; a point beside the view leaves nothing of it to draw.
+        setMask(QRegion(-1, -1, 1, 1));
+    else
+        setMask(uncovered);
 }
 
 void NoDataView::resizeEvent(QResizeEvent* event) {

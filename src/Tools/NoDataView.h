@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QRegion;
 
 // The empty-result view of the list screens: an image and a message. It takes no mouse event.
 class NoDataView : public QWidget {
@@ -16,6 +17,8 @@ public:
     // Style 0 shows "NoDataViewImage_1", any other style "NoDataViewImage_2".
     void SetTitle(const QString& title, int ImageStyle);
     QString imageName() const { return m_imageName; }
+    // Draws only inside the region (its own coordinates), so that what lies over it there (rows) shows instead.
+    void setUncoveredRegion(const QRegion& region);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

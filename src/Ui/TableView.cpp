@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QScroller>
 #include <QSet>
@@ -825,6 +826,7 @@ void TableView::layoutVisible() {
         }
     }
     d->inLayout = false;
+    Q_EMIT contentLaidOut();
     if (d->reloadPending) {
         d->reloadPending = false;
         reloadData();
@@ -1101,6 +1103,15 @@ void TableView::refreshControlChanged(RefreshControl* control) {
         setContentOffset(maxOffset(), true);
     else
         settle();
+}
+
+QRegion TableView::contentRegion() const {
+    QRegion region(0, -d->offset, d->viewport->width(), qMax(0, d->contentHeight + d->endShift()));
+    for (const RefreshControl* control : {d->header.data(), d->footer.data()}) {
+        if (control && !control->isHidden())
+            region += control->geometry();
+    }
+    return region & d->viewport->rect();
 }
 
 int TableView::cellWidgetCount() const {

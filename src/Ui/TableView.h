@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QRegion;
 class RefreshControl;
 class TableViewCell;
 class TableViewDataSource;
@@ -119,6 +120,9 @@ public:
 
     // Cell widgets the table holds: in view and kept for reuse (for tests and the benchmark).
     int cellWidgetCount() const;
+    // What the content takes of the viewport now, in the viewport's coordinates: the rows, section and table views
+    // and the pull-to-refresh controls. Outside it the table shows only its background.
+    QRegion contentRegion() const;
 
     // Used by RefreshControl when it starts or stops refreshing.
     void refreshControlChanged(RefreshControl* control);
@@ -126,6 +130,8 @@ public:
 Q_SIGNALS:
     void rowSelected(const IndexPath& indexPath);
     void didScroll(int contentOffset);
+    // The content in view was laid out anew: after a reload, a change of rows, a scroll step or a resize.
+    void contentLaidOut();
 
 protected:
     bool viewportEvent(QEvent* event) override;
