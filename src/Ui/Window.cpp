@@ -140,6 +140,26 @@ void Window::raiseScreen(QWidget* screen) {
     screen->raise();
 }
 
+QPixmap Window::screensPicture(ViewController* root) const {
+    // The customer sees the screens presented over the root: the topmost one that fills the area hides everything
+    // below it, and one on its way in or out shows over the screens below where it stands now.
+    QList<ViewController*> screens{root};
+    for (ViewController* vc = root->presentedViewController(); vc; vc = vc->presentedViewController()) {
+        if (vc->isHidden())
+            continue;
+        if (vc->geometry() == d->content->rect())
+            screens.clear();
+        screens.append(vc);
+    }
+    QPixmap picture = screens.takeFirst()->transitionPicture();
+    if (!screens.isEmpty()) {
+        QPainter painter(&picture);
+        for (ViewController* vc : std::as_const(screens))
+            painter.drawPixmap(vc->pos(), vc->grab());
+    }
+    return picture;
+}
+
 void Window::setRootViewController(ViewController* controller, const Transition& transition) {
     if (controller == d->root)
         return;
@@ -153,7 +173,7 @@ void Window::setRootViewController(ViewController* controller, const Transition&
         shown && oldRoot && controller && transition.type != Transition::Type::None && transition.durationMs > 0;
     QPixmap snapshot;
     if (animated)
-        snapshot = oldRoot->transitionPicture();
+        snapshot = screensPicture(oldRoot);
 
     d->root = controller;
     if (controller) {

@@ -28,8 +28,8 @@ public:
     // The window most recently created and not yet destroyed; null when there is none.
     static Window* keyWindow();
 
-    // Replaces the root screen; the old root is deleted. With a transition, the new root is drawn under the old
-    // one's transitionPicture().
+    // Replaces the root screen; the old root is deleted. With a transition, the new root is drawn under a picture
+    // of the screens the old root showed: its transitionPicture(), or that of the screen it presents on top.
     void setRootViewController(ViewController* controller, const Transition& transition);
     // Without a transition. (An overload: GCC cannot take a default argument of a nested struct with member
     // initialisers inside its enclosing class.)
@@ -68,6 +68,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPixmap screensPicture(ViewController* root) const;
+
     struct Private;
     Private* d;
 };

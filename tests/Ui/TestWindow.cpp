@@ -32,6 +32,16 @@ public:
     QPixmap transitionPicture() override { return picture; }
 };
 
+// A screen of one colour.
+ViewController* paintedScreen(const QColor& colour) {
+    auto* screen = new ViewController;
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, colour);
+    screen->setPalette(palette);
+    return screen;
+}
+
 // How a screen comes to load relative to its first resize.
 enum class Road { FirstRoot, TabAfterFade, TabAfterPicture, TabResizePending };
 } // namespace
@@ -259,14 +269,6 @@ private Q_SLOTS:
     }
 
     void fadeDrawsTheOldRootFadingOverTheNewOne() {
-        const auto paintedScreen = [](const QColor& colour) {
-            auto* screen = new ViewController;
-            screen->setAutoFillBackground(true);
-            QPalette palette = screen->palette();
-            palette.setColor(QPalette::Window, colour);
-            screen->setPalette(palette);
-            return screen;
-        };
         Window window;
         window.setRootViewController(paintedScreen(Qt::red));
         window.show();
@@ -286,6 +288,42 @@ private Q_SLOTS:
         QVERIFY(mixed.red() > 0);
         QVERIFY(ScreenDriver::settle());
         QCOMPARE(drawn(), QColor(Qt::blue));
+    }
+
+    void slidesOutThePresentedScreenOnTop_data() {
+        QTest::addColumn<int>("presentedTop");
+        QTest::addColumn<QColor>("upper");
+        QTest::addColumn<QColor>("lower");
+        QTest::newRow("presented over the root") << 0 << QColor(Qt::green) << QColor(Qt::green);
+        QTest::newRow("on its way in") << 274 << QColor(Qt::red) << QColor(Qt::green);
+    }
+
+    // The picture that slides out is what the customer saw: a screen presented over the root shows in it.
+    void slidesOutThePresentedScreenOnTop() {
+        QFETCH(int, presentedTop);
+        QFETCH(QColor, upper);
+        QFETCH(QColor, lower);
+        Window window;
+        window.setRootViewController(paintedScreen(Qt::red));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ViewController* presented = paintedScreen(Qt::green);
+        window.rootViewController()->presentViewController(presented, false);
+        presented->move(0, presentedTop);
+        Window::Transition push;
+        push.type = Window::Transition::Type::Push;
+        push.subtype = Window::Transition::Subtype::FromRight;
+        push.durationMs = 20000;
+        window.setRootViewController(paintedScreen(Qt::blue), push);
+        auto* snapshot = window.contentArea()->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
+        QVERIFY(snapshot);
+        const QImage picture = snapshot->pixmap().toImage();
+        QCOMPARE(picture.pixelColor(160, 100), upper);
+        QCOMPARE(picture.pixelColor(160, 400), lower);
+        // On screen too, before the new root has come in.
+        QCOMPARE(window.grab().toImage().pixelColor(window.contentArea()->mapTo(&window, QPoint(160, 400))), lower);
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(window.grab().toImage().pixelColor(window.contentArea()->geometry().center()), QColor(Qt::blue));
     }
 
     void switchDuringATransitionCompletesIt() {
