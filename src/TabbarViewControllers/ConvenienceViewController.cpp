@@ -156,7 +156,9 @@ void ConvenienceViewController::showBanner(const QJsonArray& pictures) {
             page->setImage(Images::named(kPlaceholder));
         return page;
     };
-    mainScorllView->pageCount = [pictures] { return int(qMin<qsizetype>(pictures.size(), kMaxBannerPages)); };
+    // A page per picture: the banner makes a page's view only as it comes next to the view, so a long list costs
+    // nothing until it is scrolled to.
+    mainScorllView->pageCount = [pictures] { return int(pictures.size()); };
     mainScorllView->reloadData();
 }
 

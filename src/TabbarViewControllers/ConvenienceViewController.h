@@ -21,8 +21,6 @@ public:
     static constexpr int kRechargeTag = 10;
     static constexpr int kBannerHeight = 120;
     static constexpr int kBannerIntervalMs = 5000;
-    // More pages than anyone would flick through are not made: a station's list of any length shows at once.
-    static constexpr int kMaxBannerPages = 20;
     static inline const QString kCellIdentifier = QStringLiteral("identifier_cell");
 
     explicit ConvenienceViewController(QWidget* parent = nullptr);

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int kDot = 7;
 constexpr int kGap = 9;
@@ -46,8 +48,21 @@ void PageControl::updateVisibility() {
         setVisible(m_count > 1);
 }
 
+qint64 PageControl::rowWidth() const {
+    return qMax<qint64>(0, qint64(m_count) * (kDot + kGap) - kGap);
+}
+
+qint64 PageControl::rowStart() const {
+    const qint64 total = rowWidth();
+    if (total + 2 * kGap <= width())
+        return (width() - total) / 2;
+    // Too many to fit: the current dot in the middle where the ends allow.
+    const qint64 centred = width() / 2 - (qint64(m_current) * (kDot + kGap) + kDot / 2);
+    return std::clamp<qint64>(centred, width() - kGap - total, kGap);
+}
+
 QSize PageControl::sizeHint() const {
-    return QSize(qMax(0, m_count * (kDot + kGap) - kGap) + 2 * kGap, 37);
+    return QSize(int(qMin<qint64>(rowWidth() + 2 * kGap, QWIDGETSIZE_MAX)), 37);
 }
 
 void PageControl::paintEvent(QPaintEvent* event) {
@@ -57,20 +72,22 @@ void PageControl::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const int total = m_count * (kDot + kGap) - kGap;
-    int x = (width() - total) / 2;
+    const qint64 start = rowStart();
     const int y = (height() - kDot) / 2;
-    for (int i = 0; i < m_count; ++i, x += kDot + kGap) {
+    const int first = int(std::clamp<qint64>(-start / (kDot + kGap), 0, m_count));
+    for (int i = first; i < m_count; ++i) {
+        const qint64 x = start + qint64(i) * (kDot + kGap);
+        if (x >= width())
+            break;
         painter.setBrush(i == m_current ? m_currentTint : m_tint);
-        painter.drawEllipse(QRect(x, y, kDot, kDot));
+        painter.drawEllipse(QRect(int(x), y, kDot, kDot));
     }
 }
 
 void PageControl::mouseReleaseEvent(QMouseEvent* event) {
     if (m_count <= 1 || !rect().contains(event->position().toPoint()))
         return;
-    const int total = m_count * (kDot + kGap) - kGap;
-    const int currentCentre = (width() - total) / 2 + m_current * (kDot + kGap) + kDot / 2;
+    const qint64 currentCentre = rowStart() + qint64(m_current) * (kDot + kGap) + kDot / 2;
     const int page = event->position().x() < currentCentre ? m_current - 1 : m_current + 1;
     if (page < 0 || page >= m_count)
         return;

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // A row of dots, one per page, the current one highlighted. A tap left or right of the current dot moves one page
-// and emits currentPageChanged.
+// and emits currentPageChanged. A row wider than the control is moved so that the current dot stays in it, and only
+// the dots in it are drawn.
 class PageControl : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ protected:
 
 private:
     void updateVisibility();
+    qint64 rowWidth() const;
+    // Where the first dot's left edge lies.
+    qint64 rowStart() const;
 
     int m_count = 0;
     int m_current = 0;

@@ -55,40 +55,39 @@ int PagedBanner::wrapped(int page) const {
 void PagedBanner::reloadData() {
     delete m_animation.data();
     m_slideDirection = 0;
-    const QList<QPointer<QWidget>> old = std::exchange(m_views, {});
+    const QHash<int, QPointer<QWidget>> old = std::exchange(m_views, {});
     m_count = pageCount ? qMax(0, pageCount()) : 0;
     m_current = 0;
-    for (int i = 0; i < m_count; ++i)
-        m_views.append(nullptr);
-    // Views the callback hands back again stay; the others go.
-    QSet<QWidget*> kept;
-    for (int i = 0; i < m_count; ++i) {
-        if (QWidget* view = viewAt(i))
-            kept.insert(view);
-    }
-    for (const QPointer<QWidget>& view : old) {
-        if (view && !kept.contains(view))
-            view->deleteLater();
-    }
     m_pageControl->setNumberOfPages(m_count);
     m_pageControl->setCurrentPage(0);
     placePages(0);
+    // Views the callback handed back again stay; the others go.
+    QSet<QWidget*> kept;
+    for (const QPointer<QWidget>& view : std::as_const(m_views))
+        kept.insert(view);
+    for (const QPointer<QWidget>& view : old) {
+        if (view && !kept.contains(view)) {
+            view->hide();
+            view->deleteLater();
+        }
+    }
     updateTimer();
 }
 
 QWidget* PagedBanner::viewAt(int page) {
     if (page < 0 || page >= m_count)
         return nullptr;
-    if (!m_views[page] && pageViewAtIndex) {
-        QWidget* view = pageViewAtIndex(page);
-        if (view) {
-            view->setParent(this);
-            view->setAttribute(Qt::WA_TransparentForMouseEvents);
-            view->hide();
-        }
-        m_views[page] = view;
+    auto it = m_views.find(page);
+    if (it != m_views.end() && *it)
+        return *it;
+    QWidget* view = pageViewAtIndex ? pageViewAtIndex(page) : nullptr;
+    if (view) {
+        view->setParent(this);
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view->hide();
     }
-    return m_views[page];
+    m_views.insert(page, view);
+    return view;
 }
 
 void PagedBanner::placePages(int shift) {
@@ -97,10 +96,7 @@ void PagedBanner::placePages(int shift) {
     QWidget* current = viewAt(m_current);
     QWidget* left = m_count > 1 ? viewAt(wrapped(m_current - 1)) : nullptr;
     QWidget* right = m_count > 1 ? viewAt(wrapped(m_current + 1)) : nullptr;
-    for (const QPointer<QWidget>& view : std::as_const(m_views)) {
-        if (view && view != current && view != left && view != right)
-            view->hide();
-    }
+    releaseViewsOutOfReach({current, left, right});
     if (left && left != current) {
         left->setGeometry(shift - w, 0, w, height());
         left->setVisible(shift > 0);
@@ -118,6 +114,22 @@ void PagedBanner::placePages(int shift) {
     }
     m_pageControl->setGeometry(0, height() - kPageControlHeight, w, kPageControlHeight);
     m_pageControl->raise();
+}
+
+void PagedBanner::releaseViewsOutOfReach(const QList<QWidget*>& inReach) {
+    for (auto it = m_views.begin(); it != m_views.end();) {
+        QWidget* view = *it;
+        const int page = it.key();
+        const bool near = page == m_current || page == wrapped(m_current - 1) || page == wrapped(m_current + 1);
+        if (near) {
+            ++it;
+            continue;
+        }
+        it = m_views.erase(it);
+        // A view the callback handed back for a page in reach too stays.
+        if (view && !inReach.contains(view))
+            delete view;
+    }
 }
 
 void PagedBanner::slide(int direction) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,9 +11,10 @@ class ClockTimer;
 class QVariantAnimation;
 
 // Pages side by side that move on by themselves, from the last back to the first. The banner asks its page count
-// and each page's view through callbacks (a page view is asked once per reloadData and belongs to the banner); a
-// tap on a page is reported with its index. The automatic move runs only while the banner is shown, and waits
-// while the user drags.
+// and each page's view through callbacks; a tap on a page is reported with its index. Only the page in view and its
+// two neighbours exist as views: a page's view is asked for when it comes next to the view, belongs to the banner,
+// and is deleted once it is two pages away, so any number of pages costs what three do. The automatic move runs
+// only while the banner is shown, and waits while the user drags.
 class PagedBanner : public QWidget {
     Q_OBJECT
 public:
@@ -52,13 +54,15 @@ private:
     QWidget* viewAt(int page);
     int wrapped(int page) const;
     void placePages(int shift);
+    void releaseViewsOutOfReach(const QList<QWidget*>& inReach);
     void slide(int direction);
     void finishSlide();
     void updateTimer();
 
     int m_count = 0;
     int m_current = 0;
-    QList<QPointer<QWidget>> m_views;
+    // The views made, by page: the pages in view and next to it.
+    QHash<int, QPointer<QWidget>> m_views;
     PageControl* m_pageControl = nullptr;
     ClockTimer* m_timer = nullptr;
     QPointer<QVariantAnimation> m_animation;

@@ -6,6 +6,7 @@
 #include "Ui/AlertView.h"
 #include "Ui/ElidedLabel.h"
 #include "Ui/ImageView.h"
+#include "Ui/PageControl.h"
 #include "Ui/PagedBanner.h"
 #include "Ui/StationText.h"
 #include "Ui/TabBarController.h"
@@ -22,6 +23,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -91,13 +93,13 @@ private:
         return methods;
     }
 
+    // The banner's pages that exist as views.
     QList<ImageView*> bannerPages() const {
-        QList<ImageView*> pages;
-        for (int i = 0; i < m_screen->mainScorllView->numberOfPages(); ++i) {
-            if (auto* page = m_screen->mainScorllView->findChild<ImageView*>(QStringLiteral("bannerPage%1").arg(i)))
-                pages.append(page);
-        }
-        return pages;
+        return m_screen->mainScorllView->findChildren<ImageView*>(Qt::FindDirectChildrenOnly);
+    }
+    ImageView* bannerPage(int index) const {
+        return m_screen->mainScorllView->findChild<ImageView*>(QStringLiteral("bannerPage%1").arg(index),
+                                                               Qt::FindDirectChildrenOnly);
     }
 
     bool tabBarShown() const { return m_tabs->tabBar()->isVisible(); }
@@ -363,20 +365,29 @@ private Q_SLOTS:
         QVERIFY(open());
         PagedBanner* banner = m_screen->mainScorllView;
         QCOMPARE(banner->numberOfPages(), urls.size());
-        const QList<ImageView*> pages = bannerPages();
-        QCOMPARE(pages.size(), urls.size());
         const QImage placeholder = Images::named(QStringLiteral("bannerLoading")).toImage();
         QVERIFY(!placeholder.isNull());
-        for (ImageView* page : pages) {
+        // The first page and its neighbours (the last one before it) are made; each asks for its picture.
+        QCOMPARE(bannerPages().size(), 3);
+        for (ImageView* page : bannerPages()) {
             QCOMPARE(page->image().toImage(), placeholder);
             QCOMPARE(page->size(), QSize(320, 120));
         }
-        QCOMPARE(loader.requestedUrls, QList<QUrl>({QUrl(urls.at(0)), QUrl(urls.at(1)), QUrl(urls.at(7))}));
+        QCOMPARE(QSet<QUrl>(loader.requestedUrls.cbegin(), loader.requestedUrls.cend()),
+                 QSet<QUrl>({QUrl(urls.at(0)), QUrl(urls.at(1)), QUrl(urls.at(7))}));
         loader.release();
-        QTRY_COMPARE(pages.at(1)->image().toImage(), picture(Qt::green));
-        QCOMPARE(pages.at(0)->image().toImage(), picture(Qt::red));
+        QTRY_COMPARE(bannerPage(1)->image().toImage(), picture(Qt::green));
+        QCOMPARE(bannerPage(0)->image().toImage(), picture(Qt::red));
         // A picture that does not come keeps the placeholder.
-        QCOMPARE(pages.at(7)->image().toImage(), placeholder);
+        QCOMPARE(bannerPage(7)->image().toImage(), placeholder);
+        // Addresses that are not pictures from the web are never asked for as their pages come.
+        for (int page = 2; page < 7; ++page) {
+            banner->scrollToPage(page, false);
+            QCOMPARE(bannerPage(page)->image().toImage(), placeholder);
+        }
+        QCOMPARE(QSet<QUrl>(loader.requestedUrls.cbegin(), loader.requestedUrls.cend()),
+                 QSet<QUrl>({QUrl(urls.at(0)), QUrl(urls.at(1)), QUrl(urls.at(7))}));
+        banner->scrollToPage(0, false);
         QVERIFY(banner->isAutoScrolling());
 
         // A tap on a page opens nothing.
@@ -390,7 +401,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("pages");
         QTest::newRow("none") << 0 << 0;
         QTest::newRow("one") << 1 << 1;
-        QTest::newRow("more than anyone flicks through") << 5000 << ConvenienceViewController::kMaxBannerPages;
+        QTest::newRow("twenty-five") << 25 << 25;
+        QTest::newRow("a thousand") << 1000 << 1000;
     }
 
     void bannerPageCount() {
@@ -402,8 +414,16 @@ private Q_SLOTS:
         answer(kPictures, records(pictures(urls)));
         QVERIFY(open());
         QCOMPARE(m_screen->mainScorllView->numberOfPages(), pages);
-        QCOMPARE(bannerPages().size(), pages);
-        QCOMPARE(m_f->services().imageLoader().requestedUrls.size(), pages);
+        QCOMPARE(m_screen->mainScorllView->pageControl()->numberOfPages(), pages);
+        // Only the page in view and its neighbours are made and ask for their pictures.
+        QCOMPARE(bannerPages().size(), qMin(pages, 3));
+        QCOMPARE(m_f->services().imageLoader().requestedUrls.size(), qMin(pages, 3));
+        if (pages > 3) {
+            m_screen->mainScorllView->scrollToPage(pages - 2, false);
+            QCOMPARE(m_screen->mainScorllView->currentPage(), pages - 2);
+            QCOMPARE(bannerPages().size(), 3);
+            QVERIFY(bannerPage(pages - 1) && bannerPage(pages - 2) && bannerPage(pages - 3));
+        }
         // No pages: nothing moves, and the yellow shows.
         QCOMPARE(m_screen->mainScorllView->isAutoScrolling(), pages > 1);
     }

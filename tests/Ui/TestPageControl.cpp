@@ -27,6 +27,36 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 3);
     }
 
+    void currentDotStaysInViewAmongMany_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 500;
+        QTest::newRow("last") << 999;
+    }
+
+    // More dots than fit: the row moves so that the current one shows, and a tap beside it still moves one page.
+    void currentDotStaysInViewAmongMany() {
+        QFETCH(int, page);
+        PageControl control;
+        control.resize(200, 37);
+        control.setNumberOfPages(1000);
+        control.setCurrentPage(page);
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        const QImage drawn = control.grab().toImage();
+        int current = -1;
+        for (int x = 0; x < drawn.width() && current < 0; ++x) {
+            if (drawn.pixelColor(x, 18) == QColor(Qt::white))
+                current = x;
+        }
+        QVERIFY(current >= 0);
+        QSignalSpy changed(&control, &PageControl::currentPageChanged);
+        const int beside = page == 999 ? current - 6 : current + 10;
+        QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(beside, 18));
+        QCOMPARE(control.currentPage(), page == 999 ? 998 : page + 1);
+        QCOMPARE(changed.count(), 1);
+    }
+
     void pageStaysInRangeAndSinglePageHides() {
         PageControl control;
         control.setHidesForSinglePage(true);

@@ -5,6 +5,7 @@
 #include "Ui/ToolkitClock.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -147,6 +148,57 @@ private Q_SLOTS:
         QVERIFY(ScreenDriver::waitForTransitions());
         QCOMPARE(banner.currentPage(), 2);
         QCOMPARE(m_tapped.size(), 1);
+    }
+
+    void pagesAreMadeAsTheyComeNext_data() {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("25") << 25;
+        QTest::newRow("1000") << 1000;
+    }
+
+    // Every item has its page, but only the page in view and its two neighbours exist; the others are made as they
+    // come next to the view and go once they are two pages away.
+    void pagesAreMadeAsTheyComeNext() {
+        QFETCH(int, pages);
+        m_pages = pages;
+        PagedBanner banner(nullptr, 400);
+        banner.resize(320, 150);
+        attach(banner);
+        banner.reloadData();
+        banner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&banner));
+        QCOMPARE(banner.numberOfPages(), pages);
+        QCOMPARE(banner.pageControl()->numberOfPages(), pages);
+        const auto madePages = [&banner] {
+            QSet<QString> names;
+            for (const QLabel* page : banner.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                names.insert(page->objectName());
+            return names;
+        };
+        const auto near = [](int last, int current, int next) {
+            return QSet<QString>{QStringLiteral("page%1").arg(last), QStringLiteral("page%1").arg(current),
+                                 QStringLiteral("page%1").arg(next)};
+        };
+        QCOMPARE(madePages(), near(pages - 1, 0, 1));
+
+        banner.scrollToPage(pages / 2, false);
+        QCOMPARE(madePages(), near(pages / 2 - 1, pages / 2, pages / 2 + 1));
+        // Moving on by itself makes the page after the next one.
+        m_clock.advance(400);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(banner.currentPage(), pages / 2 + 1);
+        QCOMPARE(madePages(), near(pages / 2, pages / 2 + 1, pages / 2 + 2));
+        QCOMPARE(shownPage(banner)->objectName(), QStringLiteral("page%1").arg(pages / 2 + 1));
+
+        // From the last page round to the first.
+        banner.scrollToPage(pages - 1, false);
+        m_clock.advance(400);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(banner.currentPage(), 0);
+        QCOMPARE(madePages(), near(pages - 1, 0, 1));
+        QCOMPARE(shownPage(banner)->objectName(), QStringLiteral("page0"));
+        // Only pages that came next to the view were ever asked for.
+        QVERIFY(m_asked.size() <= 12);
     }
 
     void reloadReplacesThePages() {
