@@ -102,6 +102,11 @@ KineticScroll* KineticScroll::install(QAbstractScrollArea* area) {
     QScrollBar* bar = area->verticalScrollBar();
     auto follow = [scroll, bar] { scroll->setPosition(bar->value(), bar->minimum(), bar->maximum()); };
     connect(bar, &QScrollBar::rangeChanged, scroll, follow);
+    // Content that grows while it moves (a long text still being laid out): the flick goes on into what came.
+    connect(bar, &QScrollBar::rangeChanged, scroll, [scroll] {
+        if (scroll->scroller()->state() != QScroller::Inactive)
+            scroll->scroller()->resendPrepareEvent();
+    });
     connect(bar, &QScrollBar::valueChanged, scroll, [scroll, follow] {
         follow();
         scroll->flashIndicator();

@@ -1,9 +1,20 @@
 #include "Ui/WrappedLabel.h"
 
+#include "support/HostileText.h"
+#include "support/StallWatchdog.h"
+
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 template <typename Label>
@@ -17,6 +28,56 @@ void style(Label& label, const QString& text, Qt::Alignment alignment, int pixel
     font.setBold(bold);
     label.setFont(font);
     label.setText(text);
+}
+
+// The text laid out as one, as QPainter::drawText lays out a wrapped text: each line's top, and the bottom of the
+// last.
+struct OneLayout {
+    QTextLayout layout;
+    qreal height = 0;
+};
+
+std::unique_ptr<OneLayout> layOutAsOne(const QString& text, const QFont& font, int width) {
+    auto one = std::make_unique<OneLayout>();
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    one->layout.setText(laid);
+    one->layout.setFont(font);
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    one->layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    one->layout.beginLayout();
+    for (QTextLine line = one->layout.createLine(); line.isValid(); line = one->layout.createLine()) {
+        line.setLineWidth(width);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+    }
+    one->layout.endLayout();
+    one->height = height;
+    return one;
+}
+
+// The lines of one layout that reach into rows top to top + height, drawn on white.
+QImage drawn(const OneLayout& one, int width, int top, int height) {
+    QPixmap image(width, height);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < one.layout.lineCount(); ++i) {
+        const QTextLine line = one.layout.lineAt(i);
+        if (line.rect().bottom() < top || line.rect().top() > top + height)
+            continue;
+        // Where the label puts it: a right-to-left text's lines go to the right, as QLabel aligns them.
+        const qreal left =
+            one.layout.textOption().textDirection() == Qt::RightToLeft ? width - line.horizontalAdvance() : 0;
+        line.draw(&painter, QPointF(left, -top));
+    }
+    painter.end();
+    return image.toImage();
 }
 } // namespace
 
@@ -113,6 +174,111 @@ private Q_SLOTS:
         const QSize size = label.sizeForWidth(120);
         QVERIFY(size.width() <= 120);
         QVERIFY(size.height() >= 3 * label.fontMetrics().lineSpacing());
+    }
+
+    // A long text is laid out in pieces; at every piece's edge the lines go on as one layout of the whole text lays
+    // them, so the label is as tall and draws the same pixels, whether it lays out at once or a piece per pass.
+    void piecesLayOutAsOne_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("progressive");
+        const QString cjk = QStringLiteral("本站将于6月13日凌晨进行系统升级，期间暂停交易（充值、提货）。请各位代理商"
+                                           "提前做好准备！Upgrade starts at 02:00, 请知悉。\n")
+                                .repeated(400);
+        const QString words =
+            QStringLiteral("The station could not be reached; please check your connection and try again. ")
+                .repeated(400);
+        const QString word = QString(30000, QLatin1Char('w'));
+        const QString breaks = QString(1500, QLatin1Char('\n')) + QStringLiteral("最后一行");
+        const QString rightToLeft =
+            QStringLiteral("שלום עולם, זוהי הודעה ארוכה מעט כדי לבדוק את הכיוון. ").repeated(400);
+        for (const bool progressive : {false, true}) {
+            const char* how = progressive ? "progressive" : "at once";
+            QTest::addRow("CJK and punctuation, %s", how) << cjk << progressive;
+            QTest::addRow("words, %s", how) << words << progressive;
+            QTest::addRow("one long word, %s", how) << word << progressive;
+            QTest::addRow("line breaks, %s", how) << breaks << progressive;
+            QTest::addRow("right to left, %s", how) << rightToLeft << progressive;
+        }
+    }
+
+    void piecesLayOutAsOne() {
+        QFETCH(QString, text);
+        QFETCH(bool, progressive);
+        const int width = 290;
+        WrappedLabel label;
+        QFont font = label.font();
+        font.setPixelSize(14);
+        label.setFont(font);
+        label.setProgressive(progressive);
+        label.setAutoFillBackground(true);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label.setPalette(palette);
+        label.setText(text);
+        (void)label.sizeForWidth(width);
+        QTRY_VERIFY_WITH_TIMEOUT(label.isLaidOut(), 30000);
+
+        const std::unique_ptr<OneLayout> one = layOutAsOne(text, font, width);
+        const int height = int(std::ceil(one->height));
+        QCOMPARE(label.sizeForWidth(width).height(), height);
+        label.resize(width, height);
+        const int band = 1500;
+        for (int top = 0; top < height; top += band) {
+            const int rows = qMin(band, height - top);
+            const QImage expected = drawn(*one, width, top, rows);
+            const QImage shown = label.grab(QRect(0, top, width, rows)).toImage().convertToFormat(expected.format());
+            if (shown != expected) {
+                const QString saved = QDir::temp().filePath(QStringLiteral("pieces-%1.png"));
+                expected.save(saved.arg(QStringLiteral("expected")));
+                shown.save(saved.arg(QStringLiteral("drawn")));
+                QFAIL(qPrintable(QStringLiteral("rows %1 to %2 drawn differently from one layout (see %3)")
+                                     .arg(top)
+                                     .arg(top + rows)
+                                     .arg(saved)));
+            }
+        }
+    }
+
+    // A progressive label never holds the event loop for long, whatever a station sends: a megabyte of different
+    // characters, one word, or one line break after another. Shown at its start in a view that scrolls, it grows a
+    // piece at a time, pass after pass.
+    void progressiveLabelNeverHoldsTheLoop_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1 MB of CJK") << HostileText::hugeCjk();
+        QTest::newRow("a 1 MB word") << QString(1 << 20, QLatin1Char('w'));
+        QTest::newRow("a million line breaks") << QString(1 << 20, QLatin1Char('\n'));
+    }
+
+    void progressiveLabelNeverHoldsTheLoop() {
+        QFETCH(QString, text);
+        QScrollArea area;
+        area.resize(320, 480);
+        auto* label = new WrappedLabel;
+        QFont font = label->font();
+        font.setPixelSize(14);
+        label->setFont(font);
+        label->setProgressive(true);
+        area.setWidget(label);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+
+        // The fonts a script needs are looked up once per process: not the label's work.
+        label->setText(HostileText::cjk(16));
+        (void)label->sizeForWidth(290);
+        label->grab();
+
+        StallWatchdog watchdog;
+        label->setText(text);
+        label->resize(290, label->heightForWidth(290));
+        QSignalSpy grown(label, &WrappedLabel::grown);
+        QObject::connect(label, &WrappedLabel::grown, label,
+                         [label] { label->resize(290, label->heightForWidth(290)); });
+        QTRY_VERIFY_WITH_TIMEOUT(grown.size() >= 40 || label->isLaidOut(), 60000);
+        QVERIFY(label->height() > area.viewport()->height());
+        // A pass's worth in a release build is a few milliseconds; sanitizers slow the text engine's allocations
+        // several times over.
+        QVERIFY2(watchdog.longestCpuMs() < 100, qPrintable(QString::number(watchdog.longestCpuMs())));
     }
 
     void laidOutAgainWhenTheTextOrFontChanges() {
