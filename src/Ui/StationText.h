@@ -8,8 +8,9 @@
 // whole; only what is drawn is cut.
 namespace StationText {
 
-// Long enough for a notice of a few thousand characters to show whole; short enough to lay out in a few
-// milliseconds even as a single word or one line break after another.
+// Long enough for a text of a few thousand characters (an alert's message, a product's introduction) to show whole;
+// short enough to lay out in a few milliseconds even as a single word or one line break after another. A text meant
+// to be read at any length (a notice, a message) is not cut: a progressive WrappedLabel bounds the work instead.
 constexpr qsizetype kMaxLength = 4000;
 // A line that is not wrapped shows only what fits the screen's width, but Qt draws every glyph of it (each new one
 // rasterised): far fewer than a notice's worth is more than a phone's width ever shows.

@@ -6,7 +6,6 @@
 #include "Tools/AnswerHandler.h"
 #include "Tools/Theme.h"
 #include "Ui/KineticScroll.h"
-#include "Ui/StationText.h"
 #include "Ui/WrappedLabel.h"
 
 #include <QLabel>
@@ -18,9 +17,11 @@ namespace {
 constexpr int kLabelX = 15;
 constexpr int kTitleTop = 15;
 
-// A wrapped label at the label width and the screen's style: laid out once per width, drawn by the lines in view.
+// A wrapped label at the label width and the screen's style: laid out once per width, a piece at a time, drawn by the
+// lines in view.
 WrappedLabel* wrappedLabel(QWidget* parent, const QString& name, int pixelSize, const QColor& color, bool bold) {
     auto* label = new WrappedLabel(parent);
+    label->setProgressive(true);
     label->setObjectName(name);
     label->setFont(Theme::font(pixelSize, bold));
     Theme::setTextColor(label, color);
@@ -101,6 +102,12 @@ void NoticeDetailsViewController::loadLayout() {
     Lab_3->setGeometry(kLabelX, bottomOf(Lab_2) + kSpacing, labelWidth, 20);
     m_content->resize(width(), bottomOf(Lab_3) + kSpacing);
     scrollView->setWidget(m_content);
+    // As more of a long title or body is laid out, the labels below it and the content move on.
+    for (WrappedLabel* label : {m_title, m_body})
+        connect(label, &WrappedLabel::grown, this, [this] {
+            if (m_record)
+                layoutLabels();
+        });
 }
 
 void NoticeDetailsViewController::viewDidLayoutSubviews() {
@@ -113,11 +120,11 @@ void NoticeDetailsViewController::viewDidLayoutSubviews() {
 }
 
 void NoticeDetailsViewController::showDetail(const QString& title, const QString& time, const QString& content) {
-    Theme::setStationText(Lab_1, StationText::bounded(title, kTitleShown));
+    // The title and the body whole (their labels bound the work, not the text); the time on its one line.
+    Lab_1->setText(title);
     Theme::setStationText(Lab_2, time);
-    Theme::setStationText(Lab_3, content);
-    // Sized by what is drawn (bounded), never by the whole of a station's text.
-    m_record = {Lab_1->text(), Lab_2->text(), Lab_3->text()};
+    Lab_3->setText(content);
+    m_record = {title, time, content};
     layoutLabels();
 }
 

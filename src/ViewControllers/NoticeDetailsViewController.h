@@ -12,15 +12,13 @@ class WrappedLabel;
 
 // The detail of a system notice (DType 0) or of a personal message (any other DType): title, time and body, each
 // label as tall as its text, in a view that scrolls. The creator sets the four properties before the screen is shown.
+// The title and the body are shown whole, however long: they are laid out a piece per pass of the event loop, and the
+// labels below and the scrolling content grow as they go.
 class NoticeDetailsViewController : public BasicViewController {
     Q_OBJECT
 public:
     // Space between the labels, and below the last one.
     static constexpr int kSpacing = 10;
-    // What is drawn of the title: a title's worth, as the product and category screens draw theirs. Only the body
-    // gets a whole notice's worth: every character a label lays out the first time costs Qt a glyph to load, and a
-    // title of thousands of different ones held the screen for as long again as the body did.
-    static constexpr int kTitleShown = 200;
 
     explicit NoticeDetailsViewController(QWidget* parent = nullptr);
     ~NoticeDetailsViewController() override;
@@ -57,7 +55,7 @@ private:
     // The record shown, once a successful answer has brought one.
     std::optional<Record> m_record;
     QWidget* m_content = nullptr;
-    // Lab_1 and Lab_3: wrapped, laid out once per width.
+    // Lab_1 and Lab_3: wrapped, laid out once per width, in pieces.
     WrappedLabel* m_title = nullptr;
     WrappedLabel* m_body = nullptr;
 };

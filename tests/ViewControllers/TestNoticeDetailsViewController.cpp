@@ -4,18 +4,23 @@
 #include "Tools/CustomLoading.h"
 #include "Ui/AlertView.h"
 #include "Ui/KineticScroll.h"
-#include "Ui/StationText.h"
+#include "Ui/WrappedLabel.h"
 #include "support/AlertDriver.h"
 #include "support/Finger.h"
 #include "support/RecordingViewController.h"
+#include "support/HostileText.h"
 #include "support/ScreenFixture.h"
+#include "support/StallWatchdog.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTest>
 
 #include <limits>
@@ -24,6 +29,9 @@
 Q_DECLARE_METATYPE(FakeStation::Reply)
 
 namespace {
+// The most GUI-thread time one pass of the event loop may take while a huge text is laid out, in any build.
+constexpr qint64 kPassBoundMs = 100;
+
 FakeStation::Reply notice(const QString& title, const QString& time, const QString& content) {
     const QJsonObject record{{QStringLiteral("NewsTitle"), title},
                              {QStringLiteral("PublishTime"), time},
@@ -41,6 +49,13 @@ int neededHeight(const QLabel* label, const QString& text, int width) {
 
 int bottomOf(const QWidget* widget) {
     return widget->y() + widget->height();
+}
+
+// The title and the body are laid out whole: they have grown as tall as they will.
+bool laidOut(const NoticeDetailsViewController* details) {
+    const auto* title = qobject_cast<const WrappedLabel*>(details->Lab_1);
+    const auto* body = qobject_cast<const WrappedLabel*>(details->Lab_3);
+    return title && body && title->isLaidOut() && body->isLaidOut();
 }
 } // namespace
 
@@ -131,16 +146,114 @@ private Q_SLOTS:
         QVERIFY(!CustomLoading::Loading());
     }
 
-    // Of a huge record a title's worth of the title is drawn and a notice's worth of the body, each ending in "…".
-    void hugeTextsAreDrawnBounded() {
-        const QString huge = QStringLiteral("公告内容").repeated(100000);
-        m_f->station().enqueue(notice(huge, QStringLiteral("2015-06-11 18:00:00"), huge));
+    // However long, a notice is shown whole: the title and the body take the height their texts need, and the
+    // kinetic scroller reaches the body's last line, which is drawn, 10 points above the content's end.
+    void longNoticeIsShownToItsLastLine_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        const QString paragraph =
+            QStringLiteral("本站将于 6 月 13 日凌晨进行系统升级，期间暂停交易，请各位代理商提前做好"
+                           "准备。升级完成后，充值与提货将恢复正常。\n");
+        const QString end = QStringLiteral("\n【全文完】");
+        // The notice that once lost its last lines.
+        QString notice = paragraph.repeated(5000 / paragraph.size());
+        notice += QString(4997 - notice.size() - end.size(), QChar(0x7ad9)) + end;
+        QTest::newRow("4,997 characters") << QStringLiteral("关于系统升级维护的公告") << notice;
+        QTest::newRow("200,000 characters and a long title")
+            << QStringLiteral("关于调整手机话费充值面值及到账时间的重要通知").repeated(40)
+            << paragraph.repeated(200000 / paragraph.size()) + end;
+    }
+
+    void longNoticeIsShownToItsLastLine() {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        m_f->station().enqueue(notice(title, QStringLiteral("2015-06-11 18:00:00"), body));
+        QVERIFY(m_f->openWindow(QSize(320, 480)));
+        auto* details = new NoticeDetailsViewController;
+        details->PID = QStringLiteral("303");
+        m_f->push(details);
+        QTRY_COMPARE(details->Lab_3->text(), body);
+        QCOMPARE(details->Lab_1->text(), title);
+        QTRY_VERIFY_WITH_TIMEOUT(laidOut(details), 60000);
+
+        const int width = details->width() - 30;
+        QCOMPARE(details->Lab_1->height(), neededHeight(details->Lab_1, title, width));
+        QCOMPARE(details->Lab_3->y(), bottomOf(details->Lab_2) + 10);
+        QCOMPARE(details->Lab_3->height(), neededHeight(details->Lab_3, body, width));
+        QWidget* content = details->scrollView->widget();
+        QCOMPARE(content->height(), bottomOf(details->Lab_3) + 10);
+
+        // Flung close to the end, then dragged on past it: the content comes back to rest at its end.
+        QScrollArea* area = details->scrollView;
+        QScrollBar* bar = area->verticalScrollBar();
+        KineticScroll* scroll = KineticScroll::of(area);
+        QVERIFY(scroll);
+        if (bar->maximum() > 4 * area->viewport()->height()) {
+            scroll->scroller()->scrollTo(QPointF(0, bar->maximum() - 2 * area->viewport()->height()), 300);
+            QVERIFY(ScreenDriver::waitForTransitions(20000));
+        }
+        Finger finger(area->viewport(), [bar] { return bar->value(); });
+        for (int drag = 0; drag < 60 && bar->value() < bar->maximum(); ++drag) {
+            finger.press(QPoint(160, 360));
+            finger.moveTo(QPoint(160, 60));
+            finger.release();
+            QVERIFY(ScreenDriver::waitForTransitions(20000));
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        const int bodyEnd = details->Lab_3->mapTo(area->viewport(), QPoint(0, details->Lab_3->height())).y();
+        QCOMPARE(bodyEnd, area->viewport()->height() - NoticeDetailsViewController::kSpacing);
+
+        // On screen, the last line is "【全文完】" alone: ink from the label's left edge about as far as those
+        // characters reach, and nothing in the space below.
+        const QImage shown = area->viewport()->grab().toImage();
+        const QFontMetrics metrics(details->Lab_3->font());
+        const int left = details->Lab_3->mapTo(area->viewport(), QPoint(0, 0)).x();
+        const QColor background = shown.pixelColor(shown.width() / 2, shown.height() - 2);
+        auto inked = [&](int x, int y) {
+            const QColor c = shown.pixelColor(x, y);
+            return qAbs(c.lightness() - background.lightness()) > 60;
+        };
+        int inkLeft = shown.width();
+        int inkRight = -1;
+        for (int y = bodyEnd - metrics.height(); y < bodyEnd; ++y) {
+            for (int x = 0; x < shown.width() - 8; ++x) {
+                if (inked(x, y)) {
+                    inkLeft = qMin(inkLeft, x);
+                    inkRight = qMax(inkRight, x);
+                }
+            }
+        }
+        QVERIFY2(inkRight >= 0, "the last line is not drawn");
+        const int reach = metrics.horizontalAdvance(QStringLiteral("【全文完】"));
+        QVERIFY2(inkLeft >= left && inkLeft < left + metrics.height(), qPrintable(QString::number(inkLeft)));
+        QVERIFY2(inkRight > left + reach - metrics.height() && inkRight <= left + reach + 2,
+                 qPrintable(QStringLiteral("ink to %1, the line reaches %2").arg(inkRight).arg(left + reach)));
+        for (int y = bodyEnd + 1; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width() - 8; ++x)
+                QVERIFY2(!inked(x, y), "drawn below the last line");
+        }
+    }
+
+    // While a huge body is laid out, the screen answers: back goes back at once, and the laying out ends with the
+    // screen.
+    void backWhileAHugeBodyIsLaidOut() {
+        const QString huge = HostileText::hugeCjk();
+        m_f->station().enqueue(notice(QStringLiteral("公告"), QStringLiteral("2015-06-11 18:00:00"), huge));
         NoticeDetailsViewController* details = push();
         QVERIFY(details);
-        QTRY_VERIFY(!details->Lab_3->text().isEmpty());
-        QCOMPARE(details->Lab_1->text(), huge.left(NoticeDetailsViewController::kTitleShown - 1) + QChar(0x2026));
-        QCOMPARE(details->Lab_3->text(), huge.left(StationText::kMaxLength - 1) + QChar(0x2026));
-        QVERIFY(details->Lab_1->height() < details->Lab_3->height());
+        QTRY_COMPARE(details->Lab_3->text(), huge);
+        auto* body = qobject_cast<WrappedLabel*>(details->Lab_3);
+        QVERIFY(body);
+        // Laid out a piece at a time, the body grows under the screen.
+        const int first = body->height();
+        QTRY_VERIFY(body->height() > first);
+        QVERIFY(!body->isLaidOut());
+        QPointer<NoticeDetailsViewController> screen = details;
+        StallWatchdog watchdog;
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("backButton")));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QTRY_VERIFY(!screen);
+        QVERIFY2(watchdog.longestCpuMs() < kPassBoundMs, qPrintable(QString::number(watchdog.longestCpuMs())));
     }
 
     // Each label as tall as its text, 10 points apart, and the content 10 points longer than the body.
@@ -166,6 +279,7 @@ private Q_SLOTS:
         details->PID = QStringLiteral("301");
         m_f->push(details);
         QTRY_COMPARE(details->Lab_1->text(), title);
+        QTRY_VERIFY(laidOut(details));
 
         const int width = details->width() - 30;
         QCOMPARE(details->scrollView->geometry(), details->rect());
@@ -197,6 +311,7 @@ private Q_SLOTS:
         details->PID = QStringLiteral("303");
         m_f->push(details);
         QTRY_COMPARE(details->Lab_3->text(), body);
+        QTRY_VERIFY(laidOut(details));
         QScrollArea* area = details->scrollView;
         QScrollBar* bar = area->verticalScrollBar();
         KineticScroll* scroll = KineticScroll::of(area);
@@ -227,9 +342,11 @@ private Q_SLOTS:
         NoticeDetailsViewController* details = push();
         QVERIFY(details);
         QTRY_COMPARE(details->Lab_3->text(), body);
+        QTRY_VERIFY(laidOut(details));
         const int wideHeight = details->Lab_3->height();
         for (const int screenWidth : {details->width() - 120, details->width() + 60}) {
             details->resize(screenWidth, details->height());
+            QTRY_VERIFY(laidOut(details));
             const int width = screenWidth - 30;
             QVERIFY(details->Lab_3->width() <= width);
             QCOMPARE(details->Lab_1->height(), neededHeight(details->Lab_1, title, width));
