@@ -1,6 +1,10 @@
 // What a hostile station's huge texts and answers cost the GUI thread, beside Qt's own floor in the same run:
-//   - laying out a 1 MB text (358,400 CJK characters) on the notice detail, in an alert and in a list cell, beside a
-//     bare QLabel (word-wrapped, or a single line for the cell) holding only the part the client draws;
+//   - the notice detail showing a 1 MB body (358,400 CJK characters) whole, laid out a piece per pass of the event
+//     loop: its longest stand-still and the GUI thread's work in it, and the time until the whole body is laid out,
+//     beside plain Qt laying out the same text at once with one QTextLayout and drawing its first screen (for Qt, one
+//     stand-still);
+//   - a 1 MB text in an alert and in a list cell, beside a bare QLabel (word-wrapped, or a single line for the cell)
+//     holding only the part the client draws;
 //   - per screen that shows a list, from opening it (or from its next step: a pull-down, a search) to its rows drawn,
 //     when every list answer is just under the 8 MiB cap (many small records, or sixteen records of huge texts): the
 //     longest stand-still of the event loop, and the GUI thread's own work (CPU time) within it, which must stay
@@ -39,6 +43,7 @@
 #include "ViewControllers/OrderRecordViewController.h"
 #include "ViewControllers/SearchViewController.h"
 #include "ViewControllers/TwoDirectoryViewController.h"
+#include "Ui/WrappedLabel.h"
 
 #include "ProcessFigures.h"
 #include "Series.h"
@@ -50,17 +55,23 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QHostAddress>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -75,6 +86,8 @@ constexpr qint64 kGuiBoundMs = 100;
 constexpr qint64 kResidentBoundKiB = 250 * 1024;
 // The stand-still watchdog's tick: fine enough for a bound of 100 ms.
 constexpr int kTickMs = 2;
+// The notice body's width on a 320-point screen.
+constexpr int kNoticeWidth = 290;
 
 // Runs the event loop until done() holds (asked every millisecond), then settleMs more so that what follows the
 // answer (drawing, freeing) is measured too; false when done() did not hold within timeoutMs.
@@ -550,35 +563,101 @@ double bareLabelMs(const QString& text, bool wrap = true) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-void hugeTexts() {
+// Plain Qt doing the notice detail's work for a body: the whole text laid out with one QTextLayout at the body's width
+// (as QPainter::drawText wraps it) and the lines of the first screen drawn. Qt does it at once: it is one stand-still.
+double oneLayoutMs(const QString& text) {
+    QElapsedTimer timer;
+    timer.start();
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFont font = Theme::font(Theme::kBodySize, false);
+    QTextLayout layout(laid, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(kNoticeWidth);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+    }
+    layout.endLayout();
+    QImage screen(kNoticeWidth, 480, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    QPainter painter(&screen);
+    for (int i = 0; i < layout.lineCount() && layout.lineAt(i).y() < screen.height(); ++i)
+        layout.lineAt(i).draw(&painter, QPointF());
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The notice detail showing a 1 MB body whole, rounds alternating with its floor: from the push until the whole body
+// is laid out, the longest stand-still of the loop, the GUI thread's work in it, and the time the whole took.
+void noticeDetail(ScreenFixture& f, const char* what, const QString& body, int rounds) {
+    const FakeStation::Reply reply = FakeStation::Reply::envelope(
+        QStringLiteral("success"), QString(),
+        {{QStringLiteral("Data"),
+          QJsonArray{QJsonObject{{QStringLiteral("NewsTitle"), QStringLiteral("公告")},
+                                 {QStringLiteral("PublishTime"), QStringLiteral("2015-06-11 18:00:00")},
+                                 {QStringLiteral("NewsContent"), body}}}}});
+    f.station().setResponder([&reply](const FakeStation::Received&) {
+        const StallWatchdog::NotTheClients station;
+        return reply;
+    });
+    // The first layout of a text loads its glyphs: neither side pays for that.
+    (void)oneLayoutMs(body);
+    Series longest;
+    Series cpu;
+    Series whole;
+    Series floor;
+    for (int round = 0; round < rounds; ++round) {
+        StallWatchdog watchdog(kTickMs);
+        QElapsedTimer timer;
+        timer.start();
+        auto* screen = new NoticeDetailsViewController;
+        screen->DType = 0;
+        screen->PID = QStringLiteral("1");
+        f.push(screen);
+        const QPointer<WrappedLabel> label = qobject_cast<WrappedLabel*>(screen->Lab_3);
+        const bool laidOut = runUntil(
+            [&] {
+                return ScreenFixture::noRequestInFlight() && label && !label->text().isEmpty() && label->isLaidOut();
+            },
+            0, 300000);
+        whole.add(timer.nsecsElapsed() / 1e6);
+        longest.add(double(watchdog.longestMs()));
+        cpu.add(double(watchdog.longestCpuMs()));
+        if (!laidOut)
+            std::printf("error the notice detail did not lay out its body\n");
+        f.navigation()->popViewController(false);
+        (void)runUntil([] { return true; }, 100);
+        floor.add(oneLayoutMs(body));
+    }
+    std::printf("notice detail, %-28s stand-still %s ms, GUI-thread work %s ms, whole body %s ms\n", what,
+                longest.text().c_str(), cpu.text().c_str(), whole.text().c_str());
+    std::printf("  %-42s Qt floor: laid out at once, one stand-still of %s ms\n", "", floor.text().c_str());
+    std::fflush(stdout);
+}
+
+void hugeTexts(int rounds) {
     const QString& huge = HostileText::hugeCjk();
     // The first layout also loads the fonts and the glyphs of the text at the body's size: the floor is the second,
     // and the screens after it find them loaded too, so both sides measure laying out and drawing alone.
     (void)bareLabelMs(StationText::bounded(huge));
     const double floor = bareLabelMs(StationText::bounded(huge));
-    std::printf("1 MB text = %lld CJK characters; the client draws %lld of them\n", qlonglong(huge.size()),
+    std::printf("1 MB text = %lld CJK characters; an alert draws %lld of them\n", qlonglong(huge.size()),
                 qlonglong(StationText::kMaxLength));
 
     ScreenFixture f;
     f.logIn();
     f.openWindow();
 
-    // The notice detail: from its push to the screen drawn, as the longest stand-still of the loop.
-    {
-        f.station().setResponder([&huge](const FakeStation::Received&) {
-            return FakeStation::Reply::envelope(
-                QStringLiteral("success"), QString(),
-                {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("NewsTitle"), QStringLiteral("公告")},
-                                                                 {QStringLiteral("NewsContent"), huge}}}}});
-        });
-        StallWatchdog watchdog(kTickMs);
-        auto* screen = new NoticeDetailsViewController;
-        screen->DType = 0;
-        screen->PID = QStringLiteral("1");
-        f.push(screen);
-        (void)runUntil(ScreenFixture::noRequestInFlight);
-        print("notice detail, longest stand-still", double(watchdog.longestMs()), floor);
-    }
+    // The notice detail shows it whole, a piece per pass of the event loop; medians of the rounds. (Of a 1 MB word
+    // one QTextLayout takes minutes: no floor to show beside it; TestHostileStation holds its stand-stills.)
+    std::printf("The notice detail with a 1 MB body, medians of %d rounds (min-max):\n", rounds);
+    noticeDetail(f, "1 MB of CJK:", huge, rounds);
 
     // An alert with a 1 MB message: shown and drawn.
     {
@@ -606,7 +685,7 @@ void hugeTexts() {
 }
 
 int runAll(int rounds) {
-    hugeTexts();
+    hugeTexts(rounds);
     bool failed = false;
     for (Form form : {Form::ManyRecords, Form::HugeTexts}) {
         const quint16 port = freePort();
