@@ -165,8 +165,8 @@ void CommodityBuyViewController::loadLayout() {
     QLabel* totalCaption = Theme::label(buyView, QStringLiteral("totalCaption"), QStringLiteral("总价:"),
                                         Theme::kBodySize, Theme::captionColor());
     totalCaption->setGeometry(15, 22, 40, 20);
-    TotalLab = Theme::label(buyView, QStringLiteral("TotalLab"), QStringLiteral("0.00"), Theme::kTitleSize,
-                            Theme::codeOrange());
+    // Empty until the page reports its total: a figure shown before would read as a real price.
+    TotalLab = Theme::label(buyView, QStringLiteral("TotalLab"), QString(), Theme::kTitleSize, Theme::codeOrange());
     TotalLab->setGeometry(55, 20, 125, 24);
     BuyBtn = Theme::primaryButton(buyView, QStringLiteral("BuyBtn"), QStringLiteral("立即购买"));
     Theme::setTag(BuyBtn, kBuyTag);

@@ -294,7 +294,8 @@ private Q_SLOTS:
                           .arg(m_f->station().host())));
         // The busy overlay covers the page's loading, and goes when it ends.
         QTRY_VERIFY(CustomLoading::Loading());
-        QCOMPARE(screen->TotalLab->text(), QStringLiteral("0.00"));
+        // No figure before the page has given one.
+        QCOMPARE(screen->TotalLab->text(), QString());
         m_engine->finishLoads();
         QVERIFY(!CustomLoading::Loading());
         // The loaded page's total shows at once, without a tap.

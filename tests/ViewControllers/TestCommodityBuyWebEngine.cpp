@@ -37,6 +37,8 @@ private:
                               "document.getElementById('BuyNum').value,\n"
                               "                                MethodName: 'apiMobile.Customer.Login'}});\n"
                               "}\n"
+                              "function setNumber() { document.getElementById('BuyNum').value = '4'; return 'ok'; "
+                              "}\n"
                               "function goAway() { document.getElementById('away').click(); return 'ok'; }\n"
                               "function goNext() { location.href = '/openapi/other.html'; return 'ok'; }\n"
                               "</script></body></html>\n")
@@ -118,11 +120,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!CustomLoading::Loading());
 
         // A tap on the page reads its total half a second later.
+        // The page's total shows once it has loaded.
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("25.00"), kLoadMs);
+        QCOMPARE(evaluate(screen->webView, QStringLiteral("setNumber")), QStringLiteral("ok"));
         QWidget* page = screen->webView->childAt(QPoint(5, 5));
         QTest::mouseClick(page ? page : screen->webView, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(screen->TotalLab->text(), QStringLiteral("0.00"));
+        QCOMPARE(screen->TotalLab->text(), QStringLiteral("25.00"));
         pass(CommodityBuyViewController::kTotalDelayMs);
-        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("25.00"), kLoadMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("50.00"), kLoadMs);
 
         // A link to another host is refused: the template page stays.
         QSignalSpy blocked(screen->webView, &WebView::navigationBlocked);
