@@ -1,15 +1,41 @@
 #include "Ui/Animator.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 int g_running = 0;
 // The animations started here, for finishAll; kept short by dropping those that have ended.
 QList<QPointer<QAbstractAnimation>> g_animations;
+
+struct SettledWaiter {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+QList<SettledWaiter> g_settledWaiters;
+
+// Hands the waiters a turn later; one that finds something moving again by then waits on.
+void runSettledWaiters() {
+    if (g_running > 0 || g_settledWaiters.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (g_running > 0)
+                return;
+            const QList<SettledWaiter> waiters = std::exchange(g_settledWaiters, {});
+            for (const SettledWaiter& waiter : waiters) {
+                if (waiter.context)
+                    waiter.then();
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 void pruneStopped() {
     g_animations.removeIf([](const QPointer<QAbstractAnimation>& animation) {
@@ -30,6 +56,7 @@ void Animator::start(QAbstractAnimation* animation) {
         if (*counted) {
             *counted = false;
             --g_running;
+            runSettledWaiters();
         }
     };
     QObject::connect(animation, &QAbstractAnimation::finished, animation, done);
@@ -48,6 +75,7 @@ void Animator::motionStarted() {
 
 void Animator::motionEnded() {
     --g_running;
+    runSettledWaiters();
 }
 
 void Animator::finishAll() {
@@ -65,4 +93,9 @@ void Animator::finishAll() {
 
 int Animator::runningCount() {
     return g_running;
+}
+
+void Animator::whenSettled(QObject* context, std::function<void()> then) {
+    g_settledWaiters.append({context, std::move(then)});
+    runSettledWaiters();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractAnimation;
+class QObject;
 
 // Runs the toolkit's transitions and counts the ones still running, so that tests can wait for the screen to
 // settle instead of sleeping.
@@ -18,6 +21,9 @@ public:
     // settled screen and not the motion.
     static void finishAll();
     static int runningCount();
+    // Runs then, a turn of the event loop later, once nothing of ours moves any more (at once when nothing does):
+    // for long work on the GUI thread that would stop a transition halfway. Dropped when the context has gone.
+    static void whenSettled(QObject* context, std::function<void()> then);
 
     // Length of the slide of a push, a pop, a presentation and a dismissal.
     static constexpr int kSlideMs = 300;

@@ -2,6 +2,8 @@
 
 #include "Platform/Logging.h"
 #include "Ui/AlertView.h"
+#include "Ui/Animator.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/WebViewEngine.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,9 @@
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QPointer>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
 #include <QRegularExpression>
 
 #include <unistd.h>
@@ -48,11 +53,14 @@ void makeGlobalShareContext() {
 
 // Mapping and relocating the engine's libraries (Qt WebEngine and Chromium) is a large part of showing the first
 // page. The first view starts it on a worker thread as soon as it is made, so that it runs while its screen is laid
-// out and drawn and asks the station which page to show; the first load then waits only for what is left. Only the
-// libraries load there: the plugin's instance and the engine are made on this thread, when a page first loads.
+// out and drawn and asks the station which page to show. Only the libraries load there: the plugin's instance and the
+// engine are made on this thread, when a page first loads, once the worker has said it is done.
 std::future<void> g_libraries;
+bool g_librariesLoaded = false;
 // Kept for the life of the process, as the engine's own loader is: the libraries stay loaded.
 QPluginLoader* g_librariesLoader = nullptr;
+
+void stepEngineStart();
 
 void preloadEngineLibraries() {
     static bool started = false;
@@ -64,7 +72,18 @@ void preloadEngineLibraries() {
             continue;
         makeGlobalShareContext();
         g_librariesLoader = loader.release();
-        g_libraries = std::async(std::launch::async, [loader = g_librariesLoader] { loader->load(); });
+        g_libraries = std::async(std::launch::async, [loader = g_librariesLoader] {
+            loader->load();
+            if (QCoreApplication* application = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(
+                    application,
+                    [] {
+                        g_librariesLoaded = true;
+                        stepEngineStart();
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
         return;
     }
 }
@@ -91,22 +110,99 @@ WebViewEngine* loadEngine() {
     return nullptr;
 }
 
+// The plugin's engine starts in pieces, one per turn of the event loop (see WebViewEngine::startStep), so that the
+// window goes on drawing (a screen sliding in, the busy overlay turning) while it starts. Views that want a page
+// meanwhile wait for it.
+enum class EngineStart { NotStarted, Starting, Ready, Failed };
+EngineStart g_engineStart = EngineStart::NotStarted;
+WebViewEngine* g_pluginEngine = nullptr;
+bool g_stepQueued = false;
+bool g_waitingToSettle = false;
+struct Waiter {
+    QPointer<QObject> context;
+    std::function<void()> started;
+};
+QList<Waiter> g_waiters;
+
+void queueEngineStep() {
+    if (!std::exchange(g_stepQueued, true))
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &stepEngineStart, Qt::QueuedConnection);
+}
+
+void finishEngineStart(EngineStart outcome) {
+    g_engineStart = outcome;
+    // Each view makes its page in a turn of its own.
+    const QList<Waiter> waiters = std::exchange(g_waiters, {});
+    for (const Waiter& waiter : waiters) {
+        if (waiter.context)
+            QMetaObject::invokeMethod(waiter.context, waiter.started, Qt::QueuedConnection);
+    }
+}
+
+void stepEngineStart() {
+    g_stepQueued = false;
+    if (g_engineStart != EngineStart::Starting)
+        return;
+    // The worker says when it is done, and steps on from there.
+    if (g_libraries.valid() && !g_librariesLoaded)
+        return;
+    // A step may still be long (Chromium starts its helper processes and waits for them): not while a screen slides
+    // in or the busy overlay fades in, which would stop halfway.
+    if (Animator::runningCount() > 0) {
+        if (!std::exchange(g_waitingToSettle, true)) {
+            Animator::whenSettled(QCoreApplication::instance(), [] {
+                g_waitingToSettle = false;
+                queueEngineStep();
+            });
+        }
+        return;
+    }
+    if (!g_pluginEngine) {
+        g_pluginEngine = loadEngine();
+        if (!g_pluginEngine) {
+            finishEngineStart(EngineStart::Failed);
+            return;
+        }
+        queueEngineStep();
+        return;
+    }
+    if (!g_pluginEngine->startStep()) {
+        queueEngineStep();
+        return;
+    }
+    finishEngineStart(EngineStart::Ready);
+}
+
 // An engine installed in place of the plugin's (tests), or null.
 WebViewEngine* g_installedEngine = nullptr;
 
-WebViewEngine* engine() {
+// The engine that can make a page now, or null: none installed, and the plugin's not started (yet, or at all).
+WebViewEngine* readyEngine() {
     if (g_installedEngine)
         return g_installedEngine;
+    return g_engineStart == EngineStart::Ready ? g_pluginEngine : nullptr;
+}
+
+// Starts the plugin's engine unless it runs or is starting; started runs once it can make pages, or cannot ever.
+// False, and nothing runs, when it cannot start.
+bool startEngine(QObject* context, std::function<void()> started) {
+    if (g_engineStart == EngineStart::Failed)
+        return false;
     // Asked before the engine starts, not after: Chromium ends the whole process where it refuses to run.
-    if (!g_engineLoader && WebView::sandboxRefusesRoot()) {
+    if (g_engineStart == EngineStart::NotStarted && WebView::sandboxRefusesRoot()) {
         static bool logged = false;
         if (!std::exchange(logged, true))
             qCWarning(lcToolkit) << "Web pages cannot be shown: running as root, the web engine starts only with "
                                     "QTWEBENGINE_DISABLE_SANDBOX=1";
-        return nullptr;
+        return false;
     }
-    static WebViewEngine* const loaded = loadEngine();
-    return loaded;
+    if (g_engineStart == EngineStart::NotStarted) {
+        g_engineStart = EngineStart::Starting;
+        preloadEngineLibraries();
+        queueEngineStep();
+    }
+    g_waiters.append({context, std::move(started)});
+    return true;
 }
 
 QString resultText(const QVariant& value) {
@@ -142,7 +238,7 @@ bool WebView::sandboxRefusesRoot() {
 WebView::WebView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("webView"));
     // A view is made to show a page: the engine's libraries start loading now (see preloadEngineLibraries).
-    if (!g_installedEngine && !g_engineLoader && !sandboxRefusesRoot())
+    if (!g_installedEngine && g_engineStart == EngineStart::NotStarted && !sandboxRefusesRoot())
         preloadEngineLibraries();
 }
 
@@ -151,10 +247,10 @@ WebView::~WebView() {
     m_page.reset();
 }
 
-bool WebView::ensureEngine() {
+bool WebView::ensurePage() {
     if (m_page)
         return true;
-    WebViewEngine* webEngine = engine();
+    WebViewEngine* webEngine = readyEngine();
     if (!webEngine)
         return false;
     // The view may be on its way out when the engine reports: what comes after that is dropped.
@@ -169,10 +265,13 @@ bool WebView::ensureEngine() {
     WebViewEnginePage::Events events;
     events.loadStarted = guarded([this] {
         m_loading = true;
-        Q_EMIT loadStarted();
+        // The load was reported as started while the engine started.
+        if (!std::exchange(m_startReported, false))
+            Q_EMIT loadStarted();
     });
     events.loadFinished = guarded([this](bool ok) {
         m_loading = false;
+        m_startReported = false;
         Q_EMIT loadFinished(ok);
     });
     events.navigationBlocked = guarded([this](const QUrl& url) { Q_EMIT navigationBlocked(url); });
@@ -180,36 +279,98 @@ bool WebView::ensureEngine() {
     events.alert = [](const QString& message) {
         (new AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
     };
+    events.scrolled = guarded([this] { pageScrolled(); });
     m_page = webEngine->createPage(this, std::move(events));
     QWidget* shown = m_page->widget();
     shown->setGeometry(rect());
     shown->show();
+    m_scroll = new KineticScroll(this, KineticScroll::Bounce::WhenScrollable);
     return true;
+}
+
+void WebView::failLoad() {
+    if (sandboxRefusesRoot())
+        showProblem(QStringLiteral("网页无法显示:以 root 身份运行时,网页引擎须在设置 "
+                                   "QTWEBENGINE_DISABLE_SANDBOX=1 后启动。"));
+    // Reported as a page that failed to load, and asynchronously, as a real failure would be.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_loading = false;
+            m_startReported = false;
+            Q_EMIT loadFinished(false);
+        },
+        Qt::QueuedConnection);
 }
 
 bool WebView::loadRequest(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    if (!ensureEngine()) {
-        if (sandboxRefusesRoot())
-            showProblem(QStringLiteral("网页无法显示:以 root 身份运行时,网页引擎须在设置 "
-                                       "QTWEBENGINE_DISABLE_SANDBOX=1 后启动。"));
-        // Reported as a page that failed to load, and asynchronously, as a real failure would be.
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT loadFinished(false); }, Qt::QueuedConnection);
+    if (ensurePage()) {
+        // Whatever waited for the engine is superseded.
+        m_waitingUrl.clear();
+        m_page->load(url);
         return true;
     }
-    m_page->load(url);
+    // The engine is starting (or about to): the page loads once it runs.
+    const bool waiting = m_waitingUrl.isValid();
+    m_waitingUrl = url;
+    if (!waiting && !startEngine(this, [this] { engineStarted(); })) {
+        m_waitingUrl.clear();
+        failLoad();
+        return true;
+    }
+    // Reported as a page's start is, a turn later: the screen shows that something is coming while the engine starts.
+    if (!m_loading) {
+        m_loading = true;
+        m_startReported = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_startReported)
+                    Q_EMIT loadStarted();
+            },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
+void WebView::engineStarted() {
+    if (!m_waitingUrl.isValid())
+        return;
+    if (!ensurePage()) {
+        m_waitingUrl.clear();
+        failLoad();
+        return;
+    }
+    // The first load a turn later: making the page and starting its first load take long enough each on their own.
+    const std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive] {
+            const auto flag = alive.lock();
+            const QUrl url = std::exchange(m_waitingUrl, QUrl());
+            if (flag && *flag && url.isValid())
+                m_page->load(url);
+        },
+        Qt::QueuedConnection);
+}
+
 void WebView::stop() {
+    if (m_waitingUrl.isValid()) {
+        // Nothing has reached the engine: the load ends here.
+        m_waitingUrl.clear();
+        failLoad();
+        return;
+    }
     if (m_page)
         m_page->stop();
 }
 
 QUrl WebView::url() const {
+    if (m_waitingUrl.isValid())
+        return m_waitingUrl;
     return m_page ? m_page->url() : QUrl();
 }
 
@@ -252,6 +413,51 @@ void WebView::showProblem(const QString& text) {
     m_problem->setText(text);
     m_problem->setGeometry(rect());
     m_problem->show();
+}
+
+bool WebView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ScrollPrepare: {
+        // A drag starts: the page moves under it when it has more than fits.
+        auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+        const QSizeF range = scrollRange();
+        if (!m_page || (range.width() <= 0 && range.height() <= 0)) {
+            event->ignore();
+            return true;
+        }
+        prepare->setViewportSize(QSizeF(size()));
+        prepare->setContentPosRange(QRectF(QPointF(0, 0), range));
+        prepare->setContentPos(m_page->scrollPosition());
+        prepare->accept();
+        return true;
+    }
+    case QEvent::Scroll: {
+        // Past either end the page stays at that end: the page cannot be pulled away from its edge.
+        auto* scroll = static_cast<QScrollEvent*>(event);
+        if (m_page)
+            m_page->scrollTo(scroll->contentPos());
+        scroll->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+QSizeF WebView::scrollRange() const {
+    if (!m_page)
+        return {};
+    const QSizeF contents = m_page->contentsSize();
+    return {qMax(0.0, contents.width() - width()), qMax(0.0, contents.height() - height())};
+}
+
+void WebView::pageScrolled() {
+    const QPointF position = m_page->scrollPosition();
+    m_scroll->setPosition(qRound(position.y()), 0, qRound(scrollRange().height()));
+    if (position != m_shownScrollPosition) {
+        m_shownScrollPosition = position;
+        m_scroll->flashIndicator();
+    }
 }
 
 void WebView::resizeEvent(QResizeEvent* event) {

@@ -1,19 +1,23 @@
 #pragma once
 
+#include <QPointF>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class KineticScroll;
 class QLabel;
 class WebViewEngine;
 class WebViewEnginePage;
 
-// A web page inside a screen. The web engine is a plugin loaded on the first load, not before (see WebViewEngine).
+// A web page inside a screen. The web engine is a plugin loaded on the first load, not before (see WebViewEngine);
+// while it starts, the load is reported as started and waits for it.
 // The view stays on the host (and port) of the page it was asked to load, opens no windows, reads no local files (only
 // http and https pages load), keeps nothing on disk, and exposes nothing of ours to the page. The page's alert()
-// shows as an alert of our own. Without the engine plugin the view stays empty and every load fails.
+// shows as an alert of our own. Without the engine plugin the view stays empty and every load fails. A page taller
+// (or wider) than the view is dragged as every list is, with the same thin indicator and no desktop scroll bar.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +40,7 @@ public:
     // Stops the page loading now (loadFinished(false) follows when one was under way).
     void stop();
     bool isLoading() const { return m_loading; }
+    // True once the view holds a page of the engine (the engine has started).
     bool hasWebEngine() const { return m_page != nullptr; }
 
     // Calls a global function of the page without arguments ("totalPrice") and hands its result as text to the
@@ -50,15 +55,29 @@ Q_SIGNALS:
     void navigationBlocked(const QUrl& url);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool ensureEngine();
+    // Makes the page when the engine runs; false when it does not (yet).
+    bool ensurePage();
+    void engineStarted();
+    // The load asked for ends as failed, a turn later.
+    void failLoad();
+    // How far the page can be scrolled each way.
+    QSizeF scrollRange() const;
+    void pageScrolled();
     // A reason, shown in place of the page, why no page can be shown.
     void showProblem(const QString& text);
 
     std::unique_ptr<WebViewEnginePage> m_page;
     bool m_loading = false;
+    // What loads once the engine has started.
+    QUrl m_waitingUrl;
+    // loadStarted was sent for the load waiting for the engine; the page's own start is not sent again.
+    bool m_startReported = false;
+    KineticScroll* m_scroll = nullptr;
+    QPointF m_shownScrollPosition;
     QLabel* m_problem = nullptr;
     // Cleared first thing on destruction: script results and page events still on their way are then dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -18,6 +20,8 @@ public:
         std::function<void(bool ok)> loadFinished;
         std::function<void(const QUrl& url)> navigationBlocked;
         std::function<void(const QString& message)> alert;
+        // The page's scroll position or the size of its contents changed.
+        std::function<void()> scrolled;
     };
 
     virtual ~WebViewEnginePage() = default;
@@ -31,4 +35,11 @@ public:
     // Runs a script in the page and hands its value to the callback. The engine may still call it, with no value,
     // while the page is being deleted: callers guard their own lifetime.
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant& value)> callback) = 0;
+
+    // Where the page is scrolled to and how large its contents are, in the widget's pixels, as last reported by the
+    // page; scrollTo moves the page there, as a user's scrolling would (the report follows). Nothing of the page is
+    // changed: the call runs apart from the page's own scripts, which cannot see or alter it.
+    virtual QPointF scrollPosition() const = 0;
+    virtual QSizeF contentsSize() const = 0;
+    virtual void scrollTo(const QPointF& position) = 0;
 };

@@ -117,10 +117,14 @@ private Q_SLOTS:
         QSignalSpy started(&view, &WebView::loadStarted);
         QSignalSpy finished(&view, &WebView::loadFinished);
         QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html?CustomerID=1&ProductID=2"))));
-        QVERIFY(view.hasWebEngine());
+        // Reported as started, also while the engine starts (the first time in this process), and once.
+        QVERIFY(view.isLoading());
+        QTRY_COMPARE(started.count(), 1);
+        QCOMPARE(view.url().path(), QStringLiteral("/openapi/buy.html"));
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.at(0).at(0).toBool(), true);
-        QVERIFY(started.count() >= 1);
+        QCOMPARE(started.count(), 1);
+        QVERIFY(view.hasWebEngine());
 
         QCOMPARE(evaluate(view, QStringLiteral("totalPrice")), QStringLiteral("12.50"));
         QCOMPARE(evaluate(view, QStringLiteral("Confirmbuy")),
@@ -147,11 +151,11 @@ private Q_SLOTS:
         WebView view;
         QSignalSpy finished(&view, &WebView::loadFinished);
         QVERIFY(view.loadRequest(pageUrl(QStringLiteral("/openapi/buy.html"))));
-        QVERIFY(view.hasWebEngine());
         view.resize(320, 400);
         view.show();
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QVERIFY(view.hasWebEngine());
         QCOMPARE(evaluate(view, QStringLiteral("totalPrice")), QStringLiteral("12.50"));
     }
 

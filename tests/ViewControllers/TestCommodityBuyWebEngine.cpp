@@ -3,10 +3,15 @@
 #include "Tools/CustomLoading.h"
 #include "Ui/WebView.h"
 #include "ViewControllers/RechargeResultsViewController.h"
+#include "support/Finger.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenFixture.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,7 +20,8 @@
 
 // The purchase screen with the real web engine, against a template page the station serves on loopback: the page's
 // total and order data reach the screen, a link to another host is refused, and only the template page itself may
-// hand over an order.
+// hand over an order; the page's drop-down lists open under their fields, and a page taller than its area is dragged
+// as a list is.
 class TestCommodityBuyWebEngine : public QObject {
     Q_OBJECT
 
@@ -59,6 +65,87 @@ private:
     // That much time passes on the application's clock.
     void pass(int ms) { m_f->services().clock().advance(ms); }
 
+    // A template page of the game kind: the outcome's drop-down at the top, then the account twice and enough lines to
+    // make the page taller than the short phone's screen, and a last field at its end. Its functions say where a
+    // field is (left, top, width, height in the view), how far the page is scrolled and can be, what is focused and
+    // what is selected.
+    static QByteArray formPage() {
+        QString lines;
+        for (int i = 0; i < 30; ++i)
+            lines += QStringLiteral("<p>充值说明第 %1 行:请仔细核对游戏账号。</p>\n").arg(i);
+        return QStringLiteral(
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:8px\">\n"
+                   "<select id=\"outcome\" style=\"width:150px;height:28px\"><option>成功</option>"
+                   "<option>处理中</option><option>失败</option></select>\n"
+                   "<input id=\"account\"><input id=\"account2\">\n%1"
+                   "<input id=\"last\" style=\"width:200px;height:30px\">\n"
+                   "<script>\n"
+                   "function rectOf(id) { const r = document.getElementById(id).getBoundingClientRect();\n"
+                   "  return JSON.stringify([r.left, r.top, r.width, r.height]); }\n"
+                   "function outcomeRect() { return rectOf('outcome'); }\n"
+                   "function lastRect() { return rectOf('last'); }\n"
+                   "function scrolledBy() { return String(Math.round(window.scrollY)); }\n"
+                   "function scrollEnd() { return String(document.documentElement.scrollHeight - window.innerHeight); "
+                   "}\n"
+                   "function barWidth() { return String(window.innerWidth - document.documentElement.clientWidth); }\n"
+                   "function focusedId() { return document.activeElement ? document.activeElement.id : ''; }\n"
+                   "function selectedText() { return String(window.getSelection()); }\n"
+                   "function totalPrice() { return '75.00'; }\n"
+                   "</script></body></html>\n")
+            .arg(lines)
+            .toUtf8();
+    }
+
+    // A field's place in the view, from the page.
+    static QRect fieldRect(WebView* view, const QString& function) {
+        const QJsonArray r = QJsonDocument::fromJson(evaluate(view, function).toUtf8()).array();
+        if (r.size() != 4)
+            return {};
+        return QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble()).toRect();
+    }
+
+    // The engine's own widget under a point of the view: where the page takes its mouse events.
+    static QWidget* pageWidgetAt(WebView* view, QPoint at) {
+        QWidget* widget = view->childAt(at);
+        return widget ? widget : view;
+    }
+
+    // The buy information of the game template page, answered at once.
+    void serveGameTemplate() {
+        m_f->station().setPage("/openapi/GameBuy/GameTemplate.aspx", formPage());
+        m_f->station().setResponder([](const FakeStation::Received&) {
+            return FakeStation::Reply::envelope(
+                QStringLiteral("success"), QString(),
+                {{QStringLiteral("Product"),
+                  QJsonArray{QJsonObject{{QStringLiteral("ProductName"), QStringLiteral("魔兽世界 30天")},
+                                         {QStringLiteral("ProductType"), QStringLiteral("游戏直充")},
+                                         {QStringLiteral("Parvalue"), QStringLiteral("75")},
+                                         {QStringLiteral("GameUrl"), QStringLiteral("GameBuy/GameTemplate.aspx")}}}}});
+        });
+    }
+
+    // Opens the purchase screen as a tap does, with the push's slide, and waits for its page; null on failure.
+    CommodityBuyViewController* openThroughThePush() {
+        auto* screen = new CommodityBuyViewController;
+        screen->ProductID = QStringLiteral("20002");
+        m_f->navigation()->pushViewController(screen, true);
+        QSignalSpy loaded(screen->webView, &WebView::loadFinished);
+        if (!loaded.wait(kLoadMs) || !loaded.at(0).at(0).toBool())
+            return nullptr;
+        return screen;
+    }
+
+    // Why the real engine cannot start in this process, or an empty text.
+    static QString engineObstacle() {
+        if (WebView::sandboxRefusesRoot())
+            return QStringLiteral("running as root, the web engine starts only with QTWEBENGINE_DISABLE_SANDBOX=1");
+        const QString base = QCoreApplication::applicationDirPath();
+        if (!QFile::exists(base + QStringLiteral("/../plugins/libcardclient-webengine.so")) &&
+            !QFile::exists(base + QStringLiteral("/plugins/libcardclient-webengine.so")))
+            return QStringLiteral("the web engine plugin is not built beside this program");
+        return {};
+    }
+
     static int submissions(const FakeStation& station) {
         int count = 0;
         for (const FakeStation::Received& request : station.requests())
@@ -72,6 +159,105 @@ private Q_SLOTS:
         m_f->logIn();
     }
     void cleanup() { m_f.reset(); }
+
+    void aDropDownOpensUnderItsField_data() {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::newRow("tall phone") << QSize(320, 568);
+        QTest::newRow("short phone") << QSize(320, 480);
+    }
+
+    // A page opens while its screen slides in, and the engine takes the view's place on the screen as it shows: a
+    // drop-down opened at once must open under its field all the same, on the first open of a process (the engine
+    // starts with it) as on the next, wherever the window stands. Each size runs in a child process of its own.
+    void aDropDownOpensUnderItsField() {
+        QFETCH(QSize, screenSize);
+        if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
+            QSKIP(qPrintable(obstacle));
+        const QString sizeText = QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height());
+        if (qEnvironmentVariable("TESTBUY_FIRST_PAGE_CHILD") != sizeText) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TESTBUY_FIRST_PAGE_CHILD"), sizeText);
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("aDropDownOpensUnderItsField:") +
+                                                                  QString::fromLatin1(QTest::currentDataTag())});
+            QVERIFY(child.waitForFinished(120000));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        serveGameTemplate();
+        QVERIFY(m_f->openWindow(screenSize));
+        m_f->window()->move(137, 61);
+        QTRY_COMPARE(m_f->window()->pos(), QPoint(137, 61));
+        // The first open starts the engine; the second one makes its page while the screen still slides in.
+        for (const char* open : {"first open", "second open"}) {
+            CommodityBuyViewController* screen = openThroughThePush();
+            QVERIFY2(screen, open);
+            WebView* view = screen->webView;
+            const QRect field = fieldRect(view, QStringLiteral("outcomeRect"));
+            QVERIFY2(field.isValid(), open);
+            QWidget* page = pageWidgetAt(view, field.center());
+            QTest::mouseClick(page, Qt::LeftButton, {}, page->mapFrom(view, field.center()));
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), kLoadMs);
+            QWidget* popup = QApplication::activePopupWidget();
+            const QRect shown = popup->geometry();
+            const QRect onScreen(view->mapToGlobal(field.topLeft()), field.size());
+            // Under the field, its left edge on the field's, and inside the window.
+            QVERIFY2(qAbs(shown.left() - onScreen.left()) <= 2 && qAbs(shown.top() - onScreen.bottom() - 1) <= 2,
+                     qPrintable(QStringLiteral("%1: popup at (%2, %3), field at (%4, %5)-(%6, %7)")
+                                    .arg(QLatin1String(open))
+                                    .arg(shown.left())
+                                    .arg(shown.top())
+                                    .arg(onScreen.left())
+                                    .arg(onScreen.top())
+                                    .arg(onScreen.right())
+                                    .arg(onScreen.bottom())));
+            QVERIFY2(m_f->window()->geometry().contains(shown), open);
+            popup->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            m_f->navigation()->popViewController(false);
+            QVERIFY(ScreenDriver::waitForTransitions());
+        }
+    }
+
+    // A page taller than its area is dragged to its end as a list is, with the thin indicator and without a desktop
+    // scroll bar or a selection; a tap still reaches a field.
+    void aTallPageIsDraggedToItsEnd() {
+        if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
+            QSKIP(qPrintable(obstacle));
+        serveGameTemplate();
+        QVERIFY(m_f->openWindow(QSize(320, 480)));
+        CommodityBuyViewController* screen = openThroughThePush();
+        QVERIFY(screen);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        WebView* view = screen->webView;
+        const int end = evaluate(view, QStringLiteral("scrollEnd")).toInt();
+        QVERIFY2(end > 200, qPrintable(QString::number(end)));
+        QCOMPARE(evaluate(view, QStringLiteral("barWidth")), QStringLiteral("0"));
+
+        const QPoint from(160, view->height() - 20);
+        const QPoint to(160, 20);
+        for (int drag = 0; drag < 8 && evaluate(view, QStringLiteral("scrolledBy")).toInt() < end; ++drag) {
+            Finger finger(pageWidgetAt(view, from), [] { return 0; });
+            finger.press(from);
+            finger.moveTo(to);
+            if (drag == 0)
+                QTRY_VERIFY(view->findChild<QWidget*>(QStringLiteral("scrollIndicator"))->isVisible());
+            finger.release();
+            QVERIFY(ScreenDriver::waitForTransitions());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("scrolledBy")).toInt(), end, kLoadMs);
+        QCOMPARE(evaluate(view, QStringLiteral("selectedText")), QString());
+        // Dragging focused nothing; a tap on the last field, now in view, focuses it.
+        QCOMPARE(evaluate(view, QStringLiteral("focusedId")), QString());
+        const QRect last = fieldRect(view, QStringLiteral("lastRect"));
+        QVERIFY(view->rect().contains(last.center()));
+        QTest::mouseClick(pageWidgetAt(view, last.center()), Qt::LeftButton, {},
+                          pageWidgetAt(view, last.center())->mapFrom(view, last.center()));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("focusedId")), QStringLiteral("last"), kLoadMs);
+    }
 
     void buysThroughTheStationsOwnPage() {
         FakeStation& station = m_f->station();

@@ -29,6 +29,10 @@ public:
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> callback) override {
         m_engine->run(this, script, std::move(callback));
     }
+    // A page that fits its view: there is nothing to scroll.
+    QPointF scrollPosition() const override { return {}; }
+    QSizeF contentsSize() const override { return m_widget ? QSizeF(m_widget->size()) : QSizeF(); }
+    void scrollTo(const QPointF&) override {}
 
     // Loading takes a turn of the event loop, as a real page's does.
     void start(const QUrl& url) {
