@@ -1,15 +1,20 @@
-// The purchase screen against the sample station: the time from opening the screen to its template page having
-// loaded, first in a fresh process (the web engine starts with it) and then once more in the same process, and the
-// resident memory before the screen opens and after it has loaded its page twice. Beside it, in the same run, Qt's
-// own floor: BareWebView, a plain QWebEngineView program that loads the same page from the same station, also twice
-// in a fresh process. The waits are event loops woken by the load's end, as the screen itself is.
+// The purchase screen against the sample station, opened as a customer opens it: a tap on a "购买" button pushes
+// the screen with its slide, the screen asks the station for the product and its web view loads the template page
+// with the real engine plugin. Timed in a fresh process (the web engine starts with the first open) and once more in
+// the same process: the time from the tap to the page having loaded; for the first open also the time from the tap
+// to the first frame drawn after it, and the longest stand-still of the event loop while it ran (no frame, no turn
+// of the spinner); the whole process, from being started to its first page loaded; and the resident memory before
+// the screen opens and after it has loaded its page twice. Beside it, in the same run, two floors that do the same
+// with plain Qt (bench/bare/BareOpen.h): BareWebView, which links Qt WebEngine (its libraries load before main()),
+// and BarePluginWebView, which loads a library with the engine when its page opens, as the client loads its plugin.
+// The waits are event loops woken by the load's end, as the screen itself is.
 //
 //   BenchCommodityBuy [--runs N]   (N at least 7)
 //
 // The benchmark starts the sample station (next to it in the build tree, or $CARDCLIENT_SAMPLE_STATION) and runs
-// itself and BareWebView N times each as fresh processes, taking turns. Beside the figures it prints how long each
-// program took from being started to its main(): BareWebView links Qt WebEngine, so the engine's libraries load there,
-// before its clock starts; the client loads them from its engine plugin when the screen opens, inside its first open.
+// itself and the two floors N times each as fresh processes, taking turns, the order rotating from round to round.
+// The whole process is the time from being started to main(), from main() to the window's first paint, and the first
+// open: the client's log-in at the station, which no floor has, and the pauses between the steps are left out.
 // Without a display they draw offscreen. Run as root, the web engine starts only without its sandbox
 // (QTWEBENGINE_DISABLE_SANDBOX=1); the benchmark says so and stops rather than printing figures of a program that could
 // not load the page.
@@ -25,15 +30,18 @@
 #include "ProcessFigures.h"
 #include "SampleStationProcess.h"
 #include "Series.h"
+#include "StandStill.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 const char* kPortEnv = "BENCH_COMMODITY_BUY_PORT";
@@ -76,59 +84,84 @@ bool logIn(const QString& station) {
     return waitFor([&] { return done; }) && model->UserIsLogin;
 }
 
-// Opens the purchase screen and returns the milliseconds until its template page has loaded, or -1.
-double openScreen(NavigationController* navigation) {
+struct Open {
+    double ms = -1;
+    double firstPaintMs = -1;
+    double standStillMs = -1;
+};
+
+// Taps the "购买" button and measures the purchase screen's open until its template page has loaded.
+Open openScreen(NavigationController* navigation, QPushButton* buy) {
+    Open open;
+    StandStill standStill;
+    standStill.start();
+    // The slide's first frame: the first paint of the screen sliding in.
+    FirstPaintAfter paint(&monotonicNs, FirstPaintAfter::inside("CommodityBuyViewController"));
     const qint64 start = monotonicNs();
-    auto* buy = new CommodityBuyViewController;
-    buy->ProductID = kProductID;
-    // The screen builds its view, its web view included, as it is pushed; the page loads once the station has
-    // answered the screen's question about the product.
-    navigation->pushViewController(buy, false);
-    if (!buy->webView)
-        return -1;
+    buy->click();
+    auto* screen = qobject_cast<CommodityBuyViewController*>(navigation->topViewController());
+    if (!screen || !screen->webView)
+        return open;
     bool loaded = false;
-    QObject::connect(buy->webView, &WebView::loadFinished, buy, [&loaded, buy](bool ok) {
-        loaded = loaded || (ok && buy->webView->url().path() == kTemplatePath);
+    QObject::connect(screen->webView, &WebView::loadFinished, screen, [&loaded, screen](bool ok) {
+        loaded = loaded || (ok && screen->webView->url().path() == kTemplatePath);
     });
-    if (!waitFor([&] { return loaded; }))
-        return -1;
-    return double(monotonicNs() - start) / 1e6;
+    const bool done = waitFor([&] { return loaded; });
+    const qint64 end = monotonicNs();
+    open.standStillMs = standStill.stop();
+    if (!done)
+        return open;
+    open.ms = double(end - start) / 1e6;
+    open.firstPaintMs = paint.paintedAt() ? double(paint.paintedAt() - start) / 1e6 : -1;
+    return open;
 }
 
-int runScreen(int argc, char* argv[], double mainMs) {
+int runScreen(int argc, char* argv[], qint64 mainStartNs, double mainMs) {
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("cardclient.*=false"));
     TestServices services;
+    // The screen the customer taps "购买" on.
+    auto* list = new ViewController;
+    auto* buy = new QPushButton(QStringLiteral("购买"), list);
+    buy->setGeometry(200, 100, 80, 40);
+    auto* navigation = new NavigationController(list);
+    QObject::connect(buy, &QPushButton::clicked, list,
+                     [list] { CommodityBuyViewController::openFrom(list, kProductID); });
+    Window window;
+    window.setRootViewController(navigation);
+    double setupMs = -1;
+    {
+        FirstPaintAfter paint(&monotonicNs, [](const QWidget*) { return true; });
+        window.show();
+        waitFor([&] { return paint.paintedAt() != 0; });
+        setupMs = double(paint.paintedAt() - mainStartNs) / 1e6;
+    }
     const QString station = QStringLiteral("127.0.0.1:%1").arg(qEnvironmentVariable(kPortEnv));
     if (!logIn(station)) {
         std::printf("error: no login at the sample station\n");
         return 1;
     }
-    Window window;
-    auto* navigation = new NavigationController(new ViewController);
-    window.setRootViewController(navigation);
-    window.show();
     settle(100);
 
     const qint64 before = residentKiB();
-    const double cold = openScreen(navigation);
+    const Open cold = openScreen(navigation, buy);
     navigation->popViewController(false);
     settle(100);
-    const double warm = openScreen(navigation);
+    const Open warm = openScreen(navigation, buy);
     const qint64 after = residentKiB();
-    if (cold < 0 || warm < 0) {
+    if (cold.ms < 0 || warm.ms < 0) {
         std::printf("error: the template page did not load\n");
         return 1;
     }
-    std::printf("customer=%s cold_ms=%.1f warm_ms=%.1f rss_before_kib=%lld rss_after_kib=%lld main_ms=%.1f\n",
-                qPrintable(DataModel::shareDataSource()->CustomerID.value_or(QString())), cold, warm, before, after,
-                mainMs);
+    std::printf("customer=%s cold_ms=%.1f warm_ms=%.1f stall_ms=%.1f frame_ms=%.1f rss_before_kib=%lld "
+                "rss_after_kib=%lld main_ms=%.1f setup_ms=%.1f\n",
+                qPrintable(DataModel::shareDataSource()->CustomerID.value_or(QString())), cold.ms, warm.ms,
+                cold.standStillMs, cold.firstPaintMs, before, after, mainMs, setupMs);
     return 0;
 }
 
-struct Figures {
-    Series cold, warm, before, after, toMain;
-};
+// The figures of one program, run after run, by name: cold, warm, stall, frame, before, after, main, setup, whole.
+using Figures = std::map<std::string, Series>;
 
 // Why the web engine cannot start here, or an empty text.
 QString engineObstacle() {
@@ -141,9 +174,10 @@ QString engineObstacle() {
 // Runs one measured program and reads its figures; on failure prints what it said and returns false.
 bool runOnce(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
              const char* what, int run, Figures& figures, QString* customer) {
-    static const QRegularExpression pattern(QStringLiteral(
-        "(?:customer=(\\S*) )?cold_ms=([\\d.]+) warm_ms=([\\d.]+) rss_before_kib=(\\d+) rss_after_kib=(\\d+) "
-        "main_ms=(-?[\\d.]+)"));
+    static const QRegularExpression pattern(
+        QStringLiteral("(?:customer=(\\S*) )?cold_ms=([\\d.]+) warm_ms=([\\d.]+) stall_ms=(-?[\\d.]+) "
+                       "frame_ms=(-?[\\d.]+) rss_before_kib=(\\d+) rss_after_kib=(\\d+) main_ms=(-?[\\d.]+) "
+                       "setup_ms=(-?[\\d.]+)"));
     QProcess process;
     QProcessEnvironment started = environment;
     started.insert(QString::fromLatin1(kStartedEnv), QString::number(monotonicNs()));
@@ -168,13 +202,21 @@ bool runOnce(const QString& program, const QStringList& arguments, const QProces
     }
     if (customer)
         *customer = match.captured(1);
-    figures.cold.add(match.captured(2).toDouble());
-    figures.warm.add(match.captured(3).toDouble());
-    figures.before.add(match.captured(4).toDouble() / 1024);
-    figures.after.add(match.captured(5).toDouble() / 1024);
-    figures.toMain.add(match.captured(6).toDouble());
-    std::printf("run %d %-16s first %7.1f ms, second %7.1f ms\n", run, what, match.captured(2).toDouble(),
-                match.captured(3).toDouble());
+    const double cold = match.captured(2).toDouble();
+    const double mainMs = match.captured(8).toDouble();
+    const double setupMs = match.captured(9).toDouble();
+    figures["cold"].add(cold);
+    figures["warm"].add(match.captured(3).toDouble());
+    figures["stall"].add(match.captured(4).toDouble());
+    figures["frame"].add(match.captured(5).toDouble());
+    figures["before"].add(match.captured(6).toDouble() / 1024);
+    figures["after"].add(match.captured(7).toDouble() / 1024);
+    figures["main"].add(mainMs);
+    figures["setup"].add(setupMs);
+    // setup_ms runs from main(); main_ms is -1 when the start time was not handed over.
+    figures["whole"].add(qMax(0.0, mainMs) + setupMs + cold);
+    std::printf("run %d %-20s first %7.1f ms (stand-still %6.1f ms), second %7.1f ms\n", run, what, cold,
+                match.captured(4).toDouble(), match.captured(3).toDouble());
     return true;
 }
 
@@ -186,9 +228,12 @@ int runBenchmark(int argc, char* argv[]) {
         return 1;
     }
     const QString bareWebView = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWebView");
-    if (!QFile::exists(bareWebView)) {
-        std::printf("error: %s not found (build the BareWebView target)\n", qPrintable(bareWebView));
-        return 1;
+    const QString barePlugin = QCoreApplication::applicationDirPath() + QStringLiteral("/BarePluginWebView");
+    for (const QString& floor : {bareWebView, barePlugin}) {
+        if (!QFile::exists(floor)) {
+            std::printf("error: %s not found (build the BenchCommodityBuy target's floors)\n", qPrintable(floor));
+            return 1;
+        }
     }
 
     SampleStationProcess station;
@@ -202,48 +247,72 @@ int runBenchmark(int argc, char* argv[]) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     Figures screen;
-    Figures bare;
+    Figures linked;
+    Figures plugin;
+    // The floors load the page the screen loaded: the product's template page, asked for by the logged-in customer.
+    // The screen runs first in the first round, to learn the customer; then the order rotates.
+    QString page;
     for (int run = 1; run <= runs; ++run) {
-        QString customer;
-        if (!runOnce(QCoreApplication::applicationFilePath(), {QStringLiteral("--screen")}, environment,
-                     "purchase screen", run, screen, &customer))
-            return 1;
-        // The page the screen loaded: the product's template page, asked for by the logged-in customer.
-        const QString page = QStringLiteral("http://127.0.0.1:%1%2?CustomerID=%3&ProductID=%4")
-                                 .arg(QString::number(station.port()), kTemplatePath, customer, kProductID);
-        if (!runOnce(bareWebView, {page}, environment, "QWebEngineView", run, bare, nullptr))
-            return 1;
+        auto runScreenOnce = [&] {
+            QString customer;
+            if (!runOnce(QCoreApplication::applicationFilePath(), {QStringLiteral("--screen")}, environment,
+                         "purchase screen", run, screen, &customer))
+                return false;
+            page = QStringLiteral("http://127.0.0.1:%1%2?CustomerID=%3&ProductID=%4")
+                       .arg(QString::number(station.port()), kTemplatePath, customer, kProductID);
+            return true;
+        };
+        auto runLinked = [&] { return runOnce(bareWebView, {page}, environment, "BareWebView", run, linked, nullptr); };
+        auto runPlugin = [&] {
+            return runOnce(barePlugin, {page}, environment, "BarePluginWebView", run, plugin, nullptr);
+        };
+        const std::function<bool()> order[3][3] = {{runScreenOnce, runLinked, runPlugin},
+                                                   {runLinked, runPlugin, runScreenOnce},
+                                                   {runPlugin, runScreenOnce, runLinked}};
+        for (const std::function<bool()>& step : order[(run - 1) % 3]) {
+            if (!step())
+                return 1;
+        }
     }
-    std::printf("platform %s; median (min-max) of %d runs\n",
+
+    std::printf("platform %s; median (min-max) of %d runs, ms unless said\n",
                 qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))), runs);
-    std::printf("%-26s %-24s %-24s %s\n", "", "first open, ms", "second open, ms", "resident MiB before -> after");
-    for (const auto& [name, f] : {std::pair{"purchase screen", &screen}, std::pair{"QWebEngineView (floor)", &bare}})
-        std::printf("%-26s %-24s %-24s %.1f -> %.1f\n", name, f->cold.text().c_str(), f->warm.text().c_str(),
-                    f->before.median(), f->after.median());
-    Series coldRatio;
-    Series warmRatio;
-    for (qsizetype i = 0; i < screen.cold.size(); ++i) {
-        // Ratios run by run: each pair ran back to back on the same machine.
-        coldRatio.add(screen.cold.at(i) / bare.cold.at(i));
-        warmRatio.add(screen.warm.at(i) / bare.warm.at(i));
-    }
-    std::printf("%-26s %-24s %-24s %.2f -> %.2f\n", "ratio screen / floor", coldRatio.text(2).c_str(),
-                warmRatio.text(2).c_str(), screen.before.median() / bare.before.median(),
-                screen.after.median() / bare.after.median());
-    std::printf("process start to main(), ms: purchase screen's program %s, QWebEngineView program %s (the floor's "
-                "web engine libraries load there, before its first open is timed; the screen loads them inside it)\n",
-                screen.toMain.text().c_str(), bare.toMain.text().c_str());
-    std::printf("Goals: first open at most 1.2 times the floor (%s), second at most 1.1 times (%s).\n",
-                coldRatio.median() <= 1.2 ? "met" : "NOT met", warmRatio.median() <= 1.1 ? "met" : "NOT met");
+    const std::pair<const char*, Figures*> programs[] = {
+        {"purchase screen", &screen}, {"BareWebView", &linked}, {"BarePluginWebView", &plugin}};
+    std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %s\n", "", "whole process", "first open", "longest stand-still",
+                "first frame", "second open", "resident MiB before -> after");
+    for (const auto& [name, f] : programs)
+        std::printf("%-20s %-22s %-22s %-22s %-22s %-22s %.1f -> %.1f\n", name, (*f)["whole"].text().c_str(),
+                    (*f)["cold"].text().c_str(), (*f)["stall"].text().c_str(), (*f)["frame"].text().c_str(),
+                    (*f)["warm"].text().c_str(), (*f)["before"].median(), (*f)["after"].median());
+    std::printf("  of which start to main(): %s / %s / %s; main() to the window's first paint: %s / %s / %s\n",
+                screen["main"].text().c_str(), linked["main"].text().c_str(), plugin["main"].text().c_str(),
+                screen["setup"].text().c_str(), linked["setup"].text().c_str(), plugin["setup"].text().c_str());
+    // Ratios run by run: each round ran its programs back to back on the same machine.
+    auto ratio = [&](const char* figure, Figures& floor) {
+        Series series;
+        for (qsizetype i = 0; i < screen[figure].size(); ++i)
+            series.add(screen[figure].at(i) / floor[figure].at(i));
+        return series;
+    };
+    for (const auto& [name, floor] : {std::pair{"BareWebView", &linked}, std::pair{"BarePluginWebView", &plugin}})
+        std::printf("ratio screen / %-18s whole %s, first open %s, second open %s\n", name,
+                    ratio("whole", *floor).text(2).c_str(), ratio("cold", *floor).text(2).c_str(),
+                    ratio("warm", *floor).text(2).c_str());
+    std::printf("The first open's first frame is the slide's, on the client (the time from the tap on \"购买\"); on "
+                "the floors it is the first paint after the view is made.\n");
+    std::printf("Goal: no stand-still of the first open over 100 ms on a quiet machine (%s here: %s).\n",
+                screen["stall"].max() <= 100 ? "met" : "NOT met", screen["stall"].text().c_str());
     return 0;
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
     const double mainMs = msSinceStartedAt(kStartedEnv);
+    const qint64 mainStartNs = monotonicNs();
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--screen") == 0)
-            return runScreen(argc, argv, mainMs);
+            return runScreen(argc, argv, mainStartNs, mainMs);
     }
     return runBenchmark(argc, argv);
 }
