@@ -23,6 +23,7 @@
 namespace {
 constexpr int kDefaultTimeoutMs = 30 * 1000;
 int g_timeoutMs = kDefaultTimeoutMs;
+HttpClient::TimeoutRule g_timeoutRule;
 Clock* g_timeoutClock = nullptr;
 int g_callsInFlight = 0;
 
@@ -147,6 +148,10 @@ int HttpClient::timeoutMs() {
     return g_timeoutMs;
 }
 
+void HttpClient::setTimeoutRule(TimeoutRule rule) {
+    g_timeoutRule = std::move(rule);
+}
+
 void HttpClient::setTimeoutClock(Clock* clock) {
     g_timeoutClock = clock;
 }
@@ -195,13 +200,16 @@ void HttpClient::POST(const QUrl& url, Reader reader, ReadCallback callback) {
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
 
+    m_timeoutMs = g_timeoutRule ? g_timeoutRule(url) : 0;
+    if (m_timeoutMs <= 0)
+        m_timeoutMs = g_timeoutMs;
     if (g_timeoutClock) {
         // Once done, the client is gone or its finish ignores a late call.
-        g_timeoutClock->singleShot(g_timeoutMs, this, [this] { onTimeout(); });
+        g_timeoutClock->singleShot(m_timeoutMs, this, [this] { onTimeout(); });
         return;
     }
     // A timer of the client's own rather than a QTimer object: one fewer object and connection per call.
-    m_timeoutTimer = startTimer(g_timeoutMs);
+    m_timeoutTimer = startTimer(m_timeoutMs);
 }
 
 void HttpClient::timerEvent(QTimerEvent* event) {
@@ -280,7 +288,7 @@ void HttpClient::readPiece() {
 }
 
 void HttpClient::onTimeout() {
-    fail(Failure::Kind::Timeout, QStringLiteral("no answer within %1 ms").arg(g_timeoutMs));
+    fail(Failure::Kind::Timeout, QStringLiteral("no answer within %1 ms").arg(m_timeoutMs));
 }
 
 void HttpClient::onFinished() {

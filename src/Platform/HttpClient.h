@@ -65,6 +65,10 @@ public:
     // Whole-request time-out (30 s; tests shorten it).
     static void setTimeoutMs(int ms);
     static int timeoutMs();
+    // A time-out for some calls only, by their address (0: timeoutMs()), taken as each call is sent: a test gives
+    // the calls it makes stall a short one and leaves the others one that a busy machine meets. Null: none.
+    using TimeoutRule = std::function<int(const QUrl& url)>;
+    static void setTimeoutRule(TimeoutRule rule);
     // The time-out of requests sent from now on runs on this clock instead of in real time (null: real time again),
     // so a test can let a call reach the station before moving its clock past the time-out.
     static void setTimeoutClock(Clock* clock);
@@ -115,6 +119,7 @@ private:
     Reader m_reader;
     ReadCallback m_callback;
     QPointer<QNetworkReply> m_reply;
+    int m_timeoutMs = 0;
     int m_timeoutTimer = 0; // the real-time time-out's timer id, 0 when none runs
     QTimer* m_pieceTimer = nullptr;
     QByteArray m_body;

@@ -2,18 +2,20 @@
 
 #include "Platform/AnswerBudget.h"
 #include "support/FakeStation.h"
+#include "support/ManualClock.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -69,6 +71,8 @@ private Q_SLOTS:
         delete m_station;
         m_station = nullptr;
         HttpClient::setTimeoutMs(0);
+        HttpClient::setTimeoutRule(nullptr);
+        HttpClient::setTimeoutClock(nullptr);
     }
 
     void postsWithoutBodyAndParsesTheAnswer() {
@@ -175,16 +179,46 @@ private Q_SLOTS:
     }
 
     void timesOut() {
+        // The answer would come long after post() stops waiting, as would the usual 30 s time-out: only the one set
+        // here ends the call in time, however busy the machine.
         HttpClient::setTimeoutMs(200);
         FakeStation::Reply slow;
-        slow.delayMs = 3000;
+        slow.delayMs = 60000;
         m_station->enqueue(slow);
-        QElapsedTimer timer;
-        timer.start();
         const Outcome outcome = post(stationUrl());
         QVERIFY(outcome.failure);
         QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::Timeout);
-        QVERIFY(timer.elapsed() < 2500);
+    }
+
+    // Each call takes its time-out as it is sent, from the rule where it gives one, and it runs from the call.
+    void timeoutRuleGivesSomeCallsTheirOwn() {
+        ManualClock clock;
+        HttpClient::setTimeoutClock(&clock);
+        HttpClient::setTimeoutMs(1000);
+        HttpClient::setTimeoutRule([](const QUrl& url) { return url.query().contains("short") ? 200 : 0; });
+        FakeStation::Reply silent;
+        silent.delayMs = 60000;
+        m_station->setDefaultReply(silent);
+        QStringList ended;
+        for (const char* name : {"short", "usual"}) {
+            auto* client = new HttpClient;
+            client->POST(stationUrl(QByteArray("MethodName=") + name),
+                         [&ended, name](const QJsonObject*, const HttpClient::Failure* failure) {
+                             if (failure && failure->kind == HttpClient::Failure::Kind::Timeout)
+                                 ended.append(QString::fromLatin1(name));
+                         });
+        }
+        QTRY_COMPARE(m_station->requests().size(), 2);
+        clock.advance(199);
+        QTest::qWait(0);
+        QVERIFY(ended.isEmpty());
+        clock.advance(1);
+        QTRY_COMPARE(ended, QStringList{QStringLiteral("short")});
+        clock.advance(799);
+        QTest::qWait(0);
+        QCOMPARE(ended.size(), 1);
+        clock.advance(1);
+        QTRY_COMPARE(ended, QStringList({QStringLiteral("short"), QStringLiteral("usual")}));
     }
 
     // The connection ends after the request went out: the host may have acted on it.
@@ -362,21 +396,26 @@ private Q_SLOTS:
         auto note = [&order](const QJsonObject* answer, std::any*, const HttpClient::Failure*) {
             order.append(answer ? answer->value("n").toInt() : -1);
         };
-        std::atomic<bool> reading = false;
+        auto reading = std::make_shared<std::atomic<bool>>(false);
+        auto smallIsIn = std::make_shared<QSemaphore>();
         auto* large = new HttpClient;
         large->setAcceptableContentTypes(kHtml);
         large->POST(
             stationUrl(),
-            [&reading](const QJsonObject&) {
-                reading = true;
-                QThread::msleep(300); // a slow reader: the small answer comes meanwhile
+            [reading, smallIsIn](const QJsonObject&) {
+                *reading = true;
+                // A slow reader: still reading when the small answer has come in (bounded, should that never be).
+                (void)smallIsIn->tryAcquire(1, 20000);
                 return std::any();
             },
             note);
-        QTRY_VERIFY(reading.load());
+        QTRY_VERIFY(reading->load());
+        QSignalSpy replies(HttpClient::manager(HttpClient::Purpose::Station), &QNetworkAccessManager::finished);
         auto* small = new HttpClient;
         small->setAcceptableContentTypes(kHtml);
         small->POST(stationUrl(), HttpClient::Reader(), note);
+        QTRY_COMPARE(replies.size(), 1);
+        smallIsIn->release();
         QTRY_COMPARE(HttpClient::callsInFlight(), 0);
         QCOMPARE(order, QList<int>({1, 2}));
     }

@@ -347,12 +347,14 @@ private Q_SLOTS:
 
     void timeOut() {
         HttpClient::setTimeoutMs(300);
+        // Only the time-out set here can end the call within the wait, however busy the machine: the answer and the
+        // usual time-out come long after.
         FakeStation::Reply slow;
-        slow.delayMs = 5000;
+        slow.delayMs = 60000;
         m_station->enqueue(slow);
         auto seen = std::make_shared<Seen>();
         Request::GetMailboxInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("1"), record(seen));
-        QTRY_COMPARE_WITH_TIMEOUT(seen->calls, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(seen->calls, 1, 20000);
         QVERIFY(seen->error);
         QCOMPARE(seen->error->kind, RequestError::Kind::Timeout);
         QCOMPARE(seen->networkAlertsDuring, 1);

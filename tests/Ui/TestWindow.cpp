@@ -4,6 +4,8 @@
 #include "Ui/TabBarController.h"
 #include "Ui/Window.h"
 
+#include <QAbstractAnimation>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -264,7 +266,11 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         window.setRootViewController(new ViewController, fade);
+        const auto* animation = window.findChild<QAbstractAnimation*>();
+        QVERIFY(animation);
+        QCOMPARE(animation->totalDuration(), 400);
         QVERIFY(ScreenDriver::waitForTransitions());
+        // It runs in real time, never cut short: a busy machine can only make it longer.
         QVERIFY(timer.elapsed() >= 380);
     }
 
