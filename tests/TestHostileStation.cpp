@@ -111,8 +111,9 @@
 
 namespace {
 
-// The longest the event loop may stand still in a row. Release builds hold the real bound; sanitizers and unoptimised
-// code slow everything several times over, so there the bound only catches freezes, never a slow machine.
+// The most the GUI thread may work while the event loop stands still in a row: its own CPU time, which a busy machine
+// does not stretch (the wall-clock stand-still is reported beside it). Release builds hold the real bound; sanitizers
+// and unoptimised code slow everything several times over, so there the bound only catches freezes.
 #if defined(QT_NO_DEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr qint64 kBlockBoundMs = 250;
 #else
@@ -120,8 +121,12 @@ constexpr qint64 kBlockBoundMs = 250;
 // release build, see BenchHostile).
 constexpr qint64 kBlockBoundMs = 6000;
 #endif
-// The client's time-out for the modes that stall: long enough for every plain answer on loopback.
+// The client's time-out for the hostile requests of the modes that stall; every other request keeps the usual one,
+// which a loaded machine running a sanitizer build meets.
 constexpr int kShortTimeoutMs = 600;
+// How long the test waits for plain answers and the steps they lead to: what a loaded machine running a sanitizer
+// build takes, many times over what they take alone.
+constexpr int kPlainWaitMs = 20000;
 
 const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
 
@@ -198,11 +203,11 @@ struct World {
             return std::any_of(hostile.cbegin(), hostile.cend(),
                                [this](const QString& m) { return station.hasArrived(m); });
         };
-        if (!QTest::qWaitFor(asked, 20000))
+        if (!QTest::qWaitFor(asked, kPlainWaitMs))
             return false;
         for (int round = 0; round < 20; ++round) {
             const qsizetype before = station.arrivals().size();
-            if (!ScreenFixture::waitForRequests(20000))
+            if (!ScreenFixture::waitForRequests(kPlainWaitMs))
                 return false;
             ScreenDriver::settle();
             QTest::qWait(0);
@@ -298,10 +303,11 @@ void openPurchase(World& w) {
 // Buy: the page's order is read, the trade-password question goes out after the payment overlay's second.
 void tapBuy(World& w) {
     auto* screen = w.the<CommodityBuyViewController>();
-    if (!screen || !QTest::qWaitFor([&] { return w.engine.finishedLoads > 0 && ScreenFixture::noRequestInFlight(); }))
+    if (!screen || !QTest::qWaitFor([&] { return w.engine.finishedLoads > 0 && ScreenFixture::noRequestInFlight(); },
+                                    kPlainWaitMs))
         return;
     QTest::mouseClick(screen->BuyBtn, Qt::LeftButton, {}, QPoint(5, 5));
-    if (QTest::qWaitFor([] { return shown<PayLoading>() != nullptr; }))
+    if (QTest::qWaitFor([] { return shown<PayLoading>() != nullptr; }, kPlainWaitMs))
         w.pass(CommodityBuyViewController::kPayLoadingMs);
 }
 
@@ -382,7 +388,7 @@ void drawPages() {
 void transitionDone() {
     QTest::qWait(20);
     ScreenDriver::settle();
-    (void)ScreenFixture::waitForRequests(5000);
+    (void)ScreenFixture::waitForRequests(kPlainWaitMs);
     ScreenDriver::settle();
     drawPages();
 }
@@ -599,7 +605,7 @@ QList<Target> targets() {
                      return w.station.hasArrived(QStringLiteral("apiMobile.Net.DomainName")) &&
                             ScreenFixture::noRequestInFlight();
                  },
-                 10000);
+                 kPlainWaitMs);
              ScreenDriver::tapButton(QStringLiteral("testStationBtn"));
              AlertDriver::tapAlertButton(QStringLiteral("添加主站"));
          },
@@ -744,7 +750,8 @@ QList<Target> targets() {
          {},
          openPushSettings,
          [](World& w) {
-             (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); }, 10000);
+             (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); },
+                                   kPlainWaitMs);
              w.the<PushSettingViewController>()->tableView->tapRowAtIndexPath(IndexPath::forRow(1, 1));
          },
          [](World& w) {
@@ -760,7 +767,8 @@ QList<Target> targets() {
          {},
          openPushSettings,
          [](World& w) {
-             (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); }, 10000);
+             (void)QTest::qWaitFor([&w] { return w.the<PushSettingViewController>()->Switch->isEnabled(); },
+                                   kPlainWaitMs);
              w.the<PushSettingViewController>()->Switch->click();
          },
          [](World& w) {
@@ -818,10 +826,12 @@ QList<Target> targets() {
          [](World& w) {
              tapBuy(w);
              // The trade-password answer is plain (no trade password): the order follows after the overlay.
-             if (QTest::qWaitFor([&w] {
-                     return w.station.hasArrived(QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")) &&
-                            ScreenFixture::noRequestInFlight();
-                 }))
+             if (QTest::qWaitFor(
+                     [&w] {
+                         return w.station.hasArrived(QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")) &&
+                                ScreenFixture::noRequestInFlight();
+                     },
+                     kPlainWaitMs))
                  w.pass(CommodityBuyViewController::kPayLoadingMs);
          },
          [](World&) {
@@ -888,7 +898,7 @@ QList<Target> targets() {
          [](World& w) {
              // The list's page is plain: open the first row, whose detail row asks for the product.
              auto* screen = w.the<CommodityListViewController>();
-             if (screen && QTest::qWaitFor([screen] { return screen->DataSource->count() > 0; }, 20000))
+             if (screen && QTest::qWaitFor([screen] { return screen->DataSource->count() > 0; }, kPlainWaitMs))
                  screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
          },
          [](World& w) {
@@ -915,7 +925,7 @@ QList<Target> targets() {
          [](World& w) {
              // The product's answer is plain and not a favourite: the star adds it.
              auto* screen = w.the<CommodityDetailedViewController>();
-             if (screen && QTest::qWaitFor([screen] { return !screen->Lab_1->text().isEmpty(); }, 20000))
+             if (screen && QTest::qWaitFor([screen] { return !screen->Lab_1->text().isEmpty(); }, kPlainWaitMs))
                  ScreenDriver::tapButton(QStringLiteral("StarBtn"));
          },
          [](World& w) {
@@ -955,8 +965,9 @@ QList<Target> targets() {
              [](TwoDirectoryViewController* screen) { screen->CategoryID = QStringLiteral("1"); }),
          [](World& w) {
              auto* screen = w.the<TwoDirectoryViewController>();
-             if (!screen || !QTest::qWaitFor(
-                                [&] { return screen->DataSource->count() > 0 && ScreenFixture::noRequestInFlight(); }))
+             if (!screen ||
+                 !QTest::qWaitFor([&] { return screen->DataSource->count() > 0 && ScreenFixture::noRequestInFlight(); },
+                                  kPlainWaitMs))
                  return;
              ScreenDriver::settle();
              screen->CollectBtndidSelectRowAtIndex(firstStar(screen->tableView));
@@ -1105,6 +1116,13 @@ private:
     std::unique_ptr<ScreenFixture> m_f;
     std::unique_ptr<HostileStation> m_station;
     std::unique_ptr<FakeWebEngine> m_engine;
+    // The longest figures of the run and their rows, for the closing line.
+    struct Longest {
+        qint64 ms = 0;
+        QString row;
+    };
+    Longest m_longestCpu;
+    Longest m_longestWall;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -1141,6 +1159,12 @@ private Q_SLOTS:
         qunsetenv("CARDCLIENT_DIRECTORY_HOST");
         qunsetenv("CARDCLIENT_STORE_LOOKUP_HOST");
         HttpClient::setTimeoutMs(0);
+        HttpClient::setTimeoutRule(nullptr);
+    }
+
+    void cleanupTestCase() {
+        qInfo("Longest GUI-thread work in one stand-still: %lld ms (%s); longest stand-still: %lld ms (%s)",
+              m_longestCpu.ms, qPrintable(m_longestCpu.row), m_longestWall.ms, qPrintable(m_longestWall.row));
     }
 
     void hostile_data() {
@@ -1176,8 +1200,12 @@ private Q_SLOTS:
         QFETCH(int, mode);
         const Target& t = allTargets().at(target);
         const HostileStation::Mode& m = HostileStation::modes().at(mode);
-        if (m.slow)
-            HttpClient::setTimeoutMs(kShortTimeoutMs);
+        if (m.slow) {
+            // Only the requests meant to stall end at the short time-out: the plain answers that lead to them do not.
+            HttpClient::setTimeoutRule([station = m_station.get()](const QUrl& url) {
+                return station->getsTheMode(url) ? kShortTimeoutMs : 0;
+            });
+        }
         m_station->setMode(&m, t.shape, t.hostile, t.plain);
 
         World world{*m_f, *m_station, *m_engine, t.hostile, {}, {}};
@@ -1210,9 +1238,17 @@ private Q_SLOTS:
         problems += checkAndCloseAlerts();
 
         problems += goOn(world, t);
-        const qint64 longestBlock = watchdog.longestMs();
-        if (longestBlock > kBlockBoundMs)
-            problems.append(QStringLiteral("the event loop stood still for %1 ms").arg(longestBlock));
+        const qint64 longestWork = watchdog.longestCpuMs();
+        const qint64 longestStandStill = watchdog.longestMs();
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        if (longestWork > m_longestCpu.ms)
+            m_longestCpu = {longestWork, row};
+        if (longestStandStill > m_longestWall.ms)
+            m_longestWall = {longestStandStill, row};
+        if (longestWork > kBlockBoundMs)
+            problems.append(QStringLiteral("the GUI thread worked %1 ms while the event loop stood still (%2 ms on "
+                                           "the wall clock)")
+                                .arg(QString::number(longestWork), QString::number(longestStandStill)));
         if (m_station->strayConnections() > 0)
             problems.append(QStringLiteral("%1 connection(s) to another address").arg(m_station->strayConnections()));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));

@@ -558,21 +558,14 @@ void HostileStation::answer(QTcpSocket* socket, const QByteArray& requestHead) {
         if (line.toLower().startsWith("host:"))
             arrival.host = line.mid(5).trimmed();
     }
-    if (lookup) {
-        arrival.methodName = kLookupMethod;
-    } else {
-        for (const auto& item : FakeStation::decodeQuery(question < 0 ? QByteArray() : target.mid(question + 1))) {
-            if (item.first == QLatin1String("MethodName"))
-                arrival.methodName = item.second;
-        }
-    }
+    arrival.methodName = methodNameOf(path, question < 0 ? QByteArray() : target.mid(question + 1));
     m_arrivals.append(arrival);
 
     Exchange exchange(this, socket, lookup);
     exchange.m_target = target;
     if (path != kStationPath && !lookup) {
         exchange.respond(404, "text/plain", "not found");
-    } else if (m_mode && (m_hostileMethods.isEmpty() || m_hostileMethods.contains(arrival.methodName))) {
+    } else if (modeFor(arrival.methodName)) {
         m_mode->serve(exchange);
     } else {
         const Shape hostileShape = m_shape;
@@ -581,6 +574,27 @@ void HostileStation::answer(QTcpSocket* socket, const QByteArray& requestHead) {
         m_shape = hostileShape;
     }
     Q_EMIT arrived(arrival.methodName);
+}
+
+QString HostileStation::methodNameOf(const QByteArray& path, const QByteArray& rawQuery) {
+    if (path == kLookupPath)
+        return kLookupMethod;
+    QString methodName;
+    for (const auto& item : FakeStation::decodeQuery(rawQuery)) {
+        if (item.first == QLatin1String("MethodName"))
+            methodName = item.second;
+    }
+    return methodName;
+}
+
+bool HostileStation::modeFor(const QString& methodName) const {
+    return m_mode && (m_hostileMethods.isEmpty() || m_hostileMethods.contains(methodName));
+}
+
+bool HostileStation::getsTheMode(const QUrl& url) const {
+    const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
+    return (path == kStationPath || path == kLookupPath) &&
+           modeFor(methodNameOf(path, url.query(QUrl::FullyEncoded).toLatin1()));
 }
 
 void HostileStation::answerStray(QTcpSocket* socket, const QByteArray& requestHead) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -118,6 +119,8 @@ public:
     void setMode(const Mode* mode, const Shape& shape, const QStringList& hostileMethods,
                  const QHash<QString, Shape>& plainShapes = {});
     const Shape& shape() const { return m_shape; }
+    // Whether a request to this address would get the current mode rather than a plain success.
+    bool getsTheMode(const QUrl& url) const;
 
     // What came in on this station, in order.
     const QList<Arrival>& arrivals() const { return m_arrivals; }
@@ -133,6 +136,9 @@ private:
         QByteArray pending;
         bool stray = false;
     };
+    // The MethodName a request counts as (kLookupMethod for the lookup).
+    static QString methodNameOf(const QByteArray& path, const QByteArray& rawQuery);
+    bool modeFor(const QString& methodName) const;
     QTcpServer* listen(const QString& address, bool stray);
     void read(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QByteArray& head);
