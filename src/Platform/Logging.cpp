@@ -1,6 +1,6 @@
 #include "Platform/Logging.h"
 
-Q_LOGGING_CATEGORY(lcPlatform, "cardclient.platform")
-Q_LOGGING_CATEGORY(lcPush, "cardclient.push")
-Q_LOGGING_CATEGORY(lcShell, "cardclient.shell")
-Q_LOGGING_CATEGORY(lcToolkit, "cardclient.toolkit")
+Q_LOGGING_CATEGORY(lcPlatform, "cardclient.platform", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcPush, "cardclient.push", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcShell, "cardclient.shell", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcToolkit, "cardclient.toolkit", QtWarningMsg)

@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-// The client logs by area, so that one area can be turned on or off (QT_LOGGING_RULES="cardclient.push.debug=false").
+// The client logs by area, each quiet below warnings unless turned on (QT_LOGGING_RULES="cardclient.push.debug=true").
 // The station client logs under "cardclient.request" (Request.cpp). Never log URLs, queries, passwords, keys,
 // login answers or gesture patterns.
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform) // "cardclient.platform": settings, secure store, pictures, desktop services

@@ -13,8 +13,9 @@
 
 #include <algorithm>
 
-// Only operation names and outcomes are logged: URLs carry passwords and signatures, answers to login the key.
-Q_LOGGING_CATEGORY(lcRequest, "cardclient.request")
+// Only operation names and outcomes are logged: URLs carry passwords and signatures, answers to login the key. Like
+// every area, quiet below warnings unless QT_LOGGING_RULES turns it on ("cardclient.request.debug=true").
+Q_LOGGING_CATEGORY(lcRequest, "cardclient.request", QtWarningMsg)
 
 namespace {
 const QString kStationPath = QStringLiteral("/openapi/ApiMobile/apiMobileProcess.aspx");

@@ -5,6 +5,7 @@
 #include "support/ManualClock.h"
 
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QPointer>
@@ -73,6 +74,7 @@ private Q_SLOTS:
         HttpClient::setTimeoutMs(0);
         HttpClient::setTimeoutRule(nullptr);
         HttpClient::setTimeoutClock(nullptr);
+        QLoggingCategory::setFilterRules(QString());
     }
 
     void postsWithoutBodyAndParsesTheAnswer() {
@@ -481,6 +483,7 @@ private Q_SLOTS:
         for (int i = 0; i < records; ++i)
             body += (i ? ",{\"n\":" : "{\"n\":") + QByteArray::number(i) + '}';
         m_station->enqueue(FakeStation::Reply::raw(body + "]}"));
+        QLoggingCategory::setFilterRules(QStringLiteral("cardclient.platform.info=true"));
         QTest::ignoreMessage(
             QtInfoMsg,
             qPrintable(QStringLiteral("an answer of %1 objects and arrays: kept the first %2")

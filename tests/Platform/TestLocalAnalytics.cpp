@@ -1,5 +1,6 @@
 #include "Platform/LocalAnalytics.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 namespace {
@@ -19,6 +20,7 @@ private Q_SLOTS:
         LocalAnalytics analytics;
         QVERIFY(!analytics.isStarted());
         g_messages.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("cardclient.platform.info=true"));
         const QtMessageHandler previous = qInstallMessageHandler(record);
         analytics.start(key);
         const bool startedOnce = analytics.isStarted();

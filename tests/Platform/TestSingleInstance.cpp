@@ -129,6 +129,8 @@ private Q_SLOTS:
         }
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The lines read below are the start-up area's, quiet unless turned on.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("cardclient.shell.info=true"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         // The push socket of this settings file, in the private runtime directory.
         const QByteArray settingsPath =

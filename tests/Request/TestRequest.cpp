@@ -17,6 +17,7 @@
 #include "support/TestServices.h"
 
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -662,6 +663,8 @@ private Q_SLOTS:
     void nothingSecretIsLogged() {
         static QStringList logged;
         logged.clear();
+        // Every area on: none may log a secret.
+        QLoggingCategory::setFilterRules(QStringLiteral("cardclient.*=true"));
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& message) { logged.append(message); });
         m_station->enqueue(FakeStation::Reply::envelope(
@@ -677,6 +680,7 @@ private Q_SLOTS:
                                               QStringLiteral("new-s3cret"), record(failed));
         QTRY_COMPARE(login->calls + failed->calls, 2);
         qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
         QVERIFY(!logged.isEmpty()); // the outcome is logged...
         for (const QString& line : std::as_const(logged)) {
             // ...but no address, query, password, key or answer.
@@ -684,6 +688,34 @@ private Q_SLOTS:
                  {"s3cret", "sk-from-login", "k3y", "Sign=", "MethodName=", "apiMobileProcess", "127.0.0.1"})
                 QVERIFY2(!line.contains(QLatin1String(secret)), qPrintable(line));
         }
+    }
+
+    // A normal run prints nothing for a call, answered or failed; an area turned on prints its lines.
+    void callsAreQuietUnlessTurnedOn() {
+        if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+            QSKIP("QT_LOGGING_RULES is set: the default is not what runs");
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { logged.append(message); });
+        m_station->enqueue(FakeStation::Reply::envelope());
+        m_station->enqueue(FakeStation::Reply::raw("not json", "text/html"));
+        auto answered = std::make_shared<Seen>();
+        auto failed = std::make_shared<Seen>();
+        Request::GetMailboxInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("1"), record(answered));
+        Request::GetMailboxInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("2"), record(failed));
+        QTRY_COMPARE(answered->calls + failed->calls, 2);
+        const QStringList quiet = logged;
+        QLoggingCategory::setFilterRules(QStringLiteral("cardclient.request.debug=true"));
+        auto asked = std::make_shared<Seen>();
+        m_station->enqueue(FakeStation::Reply::envelope());
+        Request::GetMailboxInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("3"), record(asked));
+        QTRY_COMPARE(asked->calls, 1);
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY2(quiet.isEmpty(), qPrintable(quiet.join(u'\n')));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.constFirst().endsWith(QLatin1String(": answered")), qPrintable(logged.constFirst()));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTest>
 
@@ -190,6 +191,8 @@ private Q_SLOTS:
         QFETCH(QJsonValue, isTradePassword);
         answerTradePassword(isTradePassword);
         QVERIFY(open());
+        // Every area on: none may log it.
+        QLoggingCategory::setFilterRules(QStringLiteral("cardclient.*=true"));
         const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
         g_log.clear();
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitBtn")));
@@ -210,6 +213,7 @@ private Q_SLOTS:
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(ScreenDriver::settle());
         qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
 
         QCOMPARE(recharges().size(), 1);
         QCOMPARE(unsignedItems(recharges().constFirst()), rechargeItems(typed));
