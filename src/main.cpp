@@ -52,7 +52,10 @@ int main(int argc, char* argv[]) {
     // A phone runs one instance of an app: a second start brings the running client forward and leaves, before it
     // could take anything the running one owns (the push socket, the settings file).
     SingleInstance instance(SettingsStore::defaultFilePath());
-    if (!instance.claim()) {
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Claimed:
+        break;
+    case SingleInstance::Claim::HeldByAnother:
         instance.activateRunning([](bool delivered) {
             if (delivered)
                 qCInfo(lcShell, "cardclient is already running: its window was brought to the front");
@@ -61,6 +64,11 @@ int main(int argc, char* argv[]) {
             QCoreApplication::exit(delivered ? 0 : 1);
         });
         return QApplication::exec();
+    case SingleInstance::Claim::Failed:
+        // Without the lock a second client of these settings could start beside this one and take its sockets.
+        qCCritical(lcShell, "cardclient cannot start: its single-instance lock cannot be taken: %s",
+                   qUtf8Printable(instance.errorString()));
+        return 1;
     }
 
     SettingsStore settings(SettingsStore::defaultFilePath());

@@ -16,11 +16,12 @@ class QLocalSocket;
 //   and a channel id derived from the registered token;
 // - notifications arrive on a local socket, one JSON object per line, or one per connection; anything else is
 //   ignored. The client's socket is "cardclient-push-<hash of the settings file's path>" in the user's private
-//   runtime directory, beside the single-instance socket: only this user can reach it, and a client of another
-//   settings file listens on a socket of its own instead of taking this one over. The path is logged at start.
+//   runtime directory (RuntimePath), beside the single-instance socket: only this user can reach it, and a client of
+//   another settings file listens on a socket of its own instead of taking this one over. The path is logged at
+//   start (cardclient.push, info).
 // To send the running client a notification, pipe it, e.g. echo '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}',
-// into either of (with the logged path):
-//   socat - UNIX-CONNECT:"$XDG_RUNTIME_DIR"/cardclient-push-0123456789abcdef
+// into either of (with the logged path as PATH):
+//   socat - UNIX-CONNECT:PATH
 //   python3 -c 'import socket,sys;s=socket.socket(1);s.connect(sys.argv[1]);s.send(open(0,"rb").read())' PATH
 class LocalPushClient final : public PushClient {
     Q_OBJECT

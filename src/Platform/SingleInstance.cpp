@@ -1,10 +1,8 @@
 #include "Platform/SingleInstance.h"
 
 #include "Platform/Logging.h"
-#include "Platform/RuntimePath.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -20,10 +18,27 @@ const QByteArray kDone = QByteArrayLiteral("ok\n");
 constexpr int kRetryMs = 100;
 // A connection that sends more than this without asking is cut off.
 constexpr qint64 kMaxRequestBytes = 64;
+
+// Why what is at path is not a lock file that a running client may hold, or nothing when it may be one.
+QString whyNotALockFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("%1 is a symbolic link, not a lock file").arg(path);
+    if (info.isDir())
+        return QStringLiteral("%1 is a directory, not a lock file").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a lock file").arg(path);
+    if (!info.isReadable())
+        return QStringLiteral("no permission to read the lock file %1").arg(path);
+    return {};
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent) {
-    const QString base = RuntimePath::forKey(QStringLiteral("cardclient"), key);
+    m_runtime = RuntimePath::directory();
+    const QString base = RuntimePath::forKey(m_runtime, QStringLiteral("cardclient"), key);
+    if (base.isEmpty())
+        return;
     m_lockPath = base + QStringLiteral(".lock");
     m_serverPath = base + QStringLiteral(".socket");
 }
@@ -36,15 +51,39 @@ SingleInstance::~SingleInstance() {
     m_server = nullptr;
 }
 
-bool SingleInstance::claim() {
+SingleInstance::Claim SingleInstance::claim() {
     if (m_lock)
-        return true;
-    QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
+        return Claim::Claimed;
+    m_error.clear();
+    if (m_lockPath.isEmpty()) {
+        m_error = QStringLiteral("no private runtime directory: %1").arg(m_runtime.problem);
+        if (!m_runtime.passOver.isEmpty())
+            m_error += QStringLiteral(" (XDG_RUNTIME_DIR: %1)").arg(m_runtime.passOver);
+        return Claim::Failed;
+    }
+    if (!m_runtime.passOver.isEmpty())
+        qCWarning(lcPlatform, "XDG_RUNTIME_DIR cannot be used (%s): using %s", qUtf8Printable(m_runtime.passOver),
+                  qUtf8Printable(m_runtime.path));
+    else if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qCInfo(lcPlatform, "XDG_RUNTIME_DIR is not set: using %s", qUtf8Printable(m_runtime.path));
+
     auto lock = std::make_unique<QLockFile>(m_lockPath);
     // Never stale by age: only a lock whose process has died is taken over.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
+    if (!lock->tryLock(0)) {
+        switch (lock->error()) {
+        case QLockFile::LockFailedError:
+            // QLockFile says the same of anything already at the path; only a lock file is another client's.
+            m_error = whyNotALockFile(m_lockPath);
+            return m_error.isEmpty() ? Claim::HeldByAnother : Claim::Failed;
+        case QLockFile::PermissionError:
+            m_error = QStringLiteral("no permission to create the lock file %1").arg(m_lockPath);
+            return Claim::Failed;
+        default:
+            m_error = QStringLiteral("cannot create the lock file %1").arg(m_lockPath);
+            return Claim::Failed;
+        }
+    }
     m_lock = std::move(lock);
 
     m_server = new QLocalServer(this);
@@ -55,7 +94,7 @@ bool SingleInstance::claim() {
     if (!m_server->listen(m_serverPath))
         qCWarning(lcPlatform, "Single instance: cannot listen for later starts: %s",
                   qUtf8Printable(m_server->errorString()));
-    return true;
+    return Claim::Claimed;
 }
 
 void SingleInstance::accept() {

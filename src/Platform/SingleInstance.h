@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/RuntimePath.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,9 +13,11 @@ class QLocalSocket;
 class QLockFile;
 
 // One running client per settings file, as a phone runs one instance of an app. The first start holds a lock file
-// and listens on a local socket of its own (both in the user's runtime directory); a later start finds the lock
-// held, asks the running client through the socket to come forward and leaves, so it never touches what the running
-// client owns (the push socket, the settings). A lock left by a client that crashed is taken over.
+// and listens on a local socket of its own (both in the user's private runtime directory, RuntimePath); a later start
+// finds the lock held, asks the running client through the socket to come forward and leaves, so it never touches
+// what the running client owns (the push socket, the settings). A lock left by a client that crashed is taken over.
+// A lock that cannot be taken for another reason (no private runtime directory, something else at the lock's path,
+// no permission) is a failure of its own, told as what it is.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +28,14 @@ public:
     explicit SingleInstance(const QString& key, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when no running client holds the key: from now on this one does, and hears later starts.
-    bool claim();
+    enum class Claim {
+        Claimed,       // no running client held the key: from now on this one does, and hears later starts
+        HeldByAnother, // a running client holds it: activateRunning reaches it
+        Failed,        // the lock could not be taken, for the reason errorString() tells
+    };
+    Claim claim();
+    // Why the last claim failed, for the user: what is in the way, and where.
+    QString errorString() const { return m_error; }
     // Asks the running client to come forward. done(true) once it has the request, done(false) when it cannot be
     // reached within timeoutMs; done runs exactly once, later, and not after this object is gone.
     void activateRunning(std::function<void(bool delivered)> done, int timeoutMs = kReachMs);
@@ -42,8 +52,10 @@ private:
     void tryToReach();
     void finishActivation(bool delivered);
 
+    RuntimePath::Directory m_runtime;
     QString m_lockPath;
     QString m_serverPath;
+    QString m_error;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     // The later start's side.

@@ -1,4 +1,5 @@
 #include "Platform/LocalPushClient.h"
+#include "Platform/RuntimePath.h"
 #include "Platform/SingleInstance.h"
 #include "support/FakeDeviceId.h"
 
@@ -7,7 +8,6 @@
 #include <QLocalSocket>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,7 +57,7 @@ private Q_SLOTS:
         // Beside the single-instance socket, in the user's own runtime directory (not the shared temp directory),
         // named after the same key.
         const QFileInfo info(path);
-        QCOMPARE(info.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+        QCOMPARE(info.absolutePath(), RuntimePath::directory().path);
         const QFileInfo instance(SingleInstance(settings).serverPath());
         QCOMPARE(info.absolutePath(), instance.absolutePath());
         QCOMPARE(info.fileName().section(u'-', -1), instance.completeBaseName().section(u'-', -1));

@@ -1,5 +1,7 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/LocalPushClient.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,57 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const QString kKey = QStringLiteral("/home/someone/.config/cardclient/cardclient.ini");
+using Claim = SingleInstance::Claim;
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// How a place is set up before a test: a private directory, others that must not be used, or nothing.
+enum class Place { Missing, PrivateDir, OpenDir, File, UnreadableFile, LinkToPrivateDir, OtherUsersDir };
+
+// Makes what place says at path; false when this user cannot (another user's directory needs root).
+bool make(Place place, const QString& path) {
+    switch (place) {
+    case Place::Missing:
+        return true;
+    case Place::PrivateDir:
+    case Place::OpenDir:
+    case Place::OtherUsersDir:
+        if (!QDir().mkpath(path))
+            return false;
+        if (!QFile::setPermissions(path, place == Place::OpenDir
+                                             ? kOwnerOnly | QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                             : kOwnerOnly))
+            return false;
+        if (place == Place::OtherUsersDir)
+            return ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+        return true;
+    case Place::File:
+    case Place::UnreadableFile: {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        // Root reads any file: the unreadable one needs another user.
+        return place == Place::File || (file.setPermissions({}) && ::geteuid() != 0);
+    }
+    case Place::LinkToPrivateDir:
+        return make(Place::PrivateDir, path + QStringLiteral(".target")) &&
+               QFile::link(path + QStringLiteral(".target"), path);
+    }
+    return false;
+}
+
+uint modeOf(const QString& path) {
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & 0777;
+}
 
 // The answer a later start gets, once it has one.
 struct Outcome {
@@ -30,22 +81,66 @@ class TestSingleInstance : public QObject {
 
 private:
     QTemporaryDir m_runtime;
+    QString m_systemTemp;
+    // A temporary directory of each test's own, where the client's own runtime directory goes.
+    std::unique_ptr<QTemporaryDir> m_temp;
+
+    QString ownRuntimeDir() const {
+        return m_temp->filePath(QStringLiteral("cardclient-runtime-") + QString::number(::geteuid()));
+    }
+
+    // Everything the client keeps, and its sockets, in home; XDG_RUNTIME_DIR unset when runtime is empty.
+    QProcessEnvironment clientEnvironment(const QTemporaryDir& home, const QString& runtime) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "TMPDIR"}) {
+            const QString dir = home.filePath(QString::fromLatin1(name));
+            QDir().mkpath(dir);
+            environment.insert(QString::fromLatin1(name), dir);
+        }
+        if (runtime.isEmpty())
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The lines read below are the start-up area's, quiet unless turned on.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("cardclient.shell.info=true"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        return environment;
+    }
+
+    // What names the sockets and the lock of the client whose settings are in home.
+    static QString hashOfSettings(const QTemporaryDir& home) {
+        const QByteArray settingsPath =
+            home.filePath(QStringLiteral("XDG_CONFIG_HOME/cardclient/cardclient.ini")).toUtf8();
+        return QString::fromLatin1(QCryptographicHash::hash(settingsPath, QCryptographicHash::Sha1).toHex().left(16));
+    }
 
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_runtime.isValid());
-        QFile::setPermissions(m_runtime.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_runtime.path(), kOwnerOnly);
+        m_systemTemp = QDir::tempPath();
+    }
+
+    void init() {
+        m_temp = std::make_unique<QTemporaryDir>(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
+        QVERIFY(m_temp->isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_temp->path()));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+
+    void cleanup() {
+        qputenv("TMPDIR", QFile::encodeName(m_systemTemp));
+        m_temp.reset();
     }
 
     void laterStartBringsTheFirstForward() {
         SingleInstance first(kKey);
-        QVERIFY(first.claim());
+        QCOMPARE(first.claim(), Claim::Claimed);
         QSignalSpy forward(&first, &SingleInstance::activationRequested);
 
         SingleInstance second(kKey);
-        QVERIFY(!second.claim());
+        QCOMPARE(second.claim(), Claim::HeldByAnother);
         Outcome outcome;
         second.activateRunning(outcome.recorder());
         QVERIFY(!outcome.delivered); // never from within the call
@@ -54,15 +149,15 @@ private Q_SLOTS:
 
         // Another settings file is another client.
         SingleInstance other(kKey + QStringLiteral(".other"));
-        QVERIFY(other.claim());
+        QCOMPARE(other.claim(), Claim::Claimed);
     }
 
     void theClaimEndsWithTheClient() {
         auto first = std::make_unique<SingleInstance>(kKey);
-        QVERIFY(first->claim());
+        QCOMPARE(first->claim(), Claim::Claimed);
         first.reset();
         SingleInstance next(kKey);
-        QVERIFY(next.claim());
+        QCOMPARE(next.claim(), Claim::Claimed);
     }
 
     void leftoversOfACrashAreTakenOver() {
@@ -96,7 +191,7 @@ private Q_SLOTS:
         socket.close();
 
         SingleInstance restarted(kKey);
-        QVERIFY(restarted.claim());
+        QCOMPARE(restarted.claim(), Claim::Claimed);
         QSignalSpy forward(&restarted, &SingleInstance::activationRequested);
         SingleInstance later(kKey);
         Outcome outcome;
@@ -111,33 +206,132 @@ private Q_SLOTS:
         QLockFile held(probe.lockFilePath());
         QVERIFY(held.tryLock(0));
         SingleInstance later(kKey);
-        QVERIFY(!later.claim());
+        QCOMPARE(later.claim(), Claim::HeldByAnother);
         Outcome outcome;
         later.activateRunning(outcome.recorder(), 300);
         QTRY_COMPARE(outcome.delivered, std::optional<bool>(false));
     }
 
+    // Anything at the lock's path but a lock file this user can read is no client running: the claim fails and says
+    // what is there, and where.
+    void somethingElseAtTheLockPathIsToldAsSuch_data() {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a directory") << int(Place::PrivateDir) << QStringLiteral("is a directory");
+        QTest::newRow("a symbolic link") << int(Place::LinkToPrivateDir) << QStringLiteral("is a symbolic link");
+        QTest::newRow("an unreadable file") << int(Place::UnreadableFile) << QStringLiteral("no permission");
+    }
+
+    void somethingElseAtTheLockPathIsToldAsSuch() {
+        QFETCH(int, place);
+        QFETCH(QString, told);
+        const QString key = kKey + QLatin1String(QTest::currentDataTag());
+        SingleInstance instance(key);
+        if (!make(Place(place), instance.lockFilePath()))
+            QSKIP("this user cannot set the case up");
+        QCOMPARE(instance.claim(), Claim::Failed);
+        QVERIFY2(instance.errorString().contains(told) && instance.errorString().contains(instance.lockFilePath()),
+                 qPrintable(instance.errorString()));
+        // Nothing of the way a later start reaches a running client.
+        QVERIFY(!QFile::exists(instance.serverPath()));
+    }
+
+    // The lock and the push socket go to XDG_RUNTIME_DIR only when it is a private directory of this user, else to
+    // a private directory of the client's own; either way a later start hands over to the first.
+    void runtimeDirectory_data() {
+        QTest::addColumn<QString>("variable"); // "-" for unset, "*" for a place of this test
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("private") << QStringLiteral("*") << int(Place::PrivateDir) << true;
+        QTest::newRow("unset") << QStringLiteral("-") << int(Place::Missing) << false;
+        QTest::newRow("relative") << QStringLiteral("run/user") << int(Place::Missing) << false;
+        QTest::newRow("missing") << QStringLiteral("*") << int(Place::Missing) << false;
+        QTest::newRow("a file") << QStringLiteral("*") << int(Place::File) << false;
+        QTest::newRow("open to others") << QStringLiteral("*") << int(Place::OpenDir) << false;
+        QTest::newRow("a symbolic link") << QStringLiteral("*") << int(Place::LinkToPrivateDir) << false;
+        QTest::newRow("another user's") << QStringLiteral("*") << int(Place::OtherUsersDir) << false;
+    }
+
+    void runtimeDirectory() {
+        QFETCH(QString, variable);
+        QFETCH(int, place);
+        QFETCH(bool, used);
+        const QString path = variable == QLatin1String("*") ? m_temp->filePath(QStringLiteral("xdg")) : variable;
+        if (variable == QLatin1String("-"))
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+        if (!make(Place(place), path))
+            QSKIP("this user cannot set the case up");
+        const uint modeBefore = modeOf(path);
+        const QString expected = used ? path : ownRuntimeDir();
+
+        SingleInstance first(kKey);
+        QCOMPARE(first.claim(), Claim::Claimed);
+        QCOMPARE(QFileInfo(first.lockFilePath()).absolutePath(), expected);
+        QCOMPARE(QFileInfo(LocalPushClient::serverPathFor(kKey)).absolutePath(), expected);
+        QCOMPARE(modeOf(expected), 0700u);
+        QCOMPARE(QFileInfo(expected).ownerId(), ::geteuid());
+        // What the variable names is left as it was: not made, not changed.
+        if (!used)
+            QCOMPARE(modeOf(path), modeBefore);
+
+        QSignalSpy forward(&first, &SingleInstance::activationRequested);
+        SingleInstance second(kKey);
+        QCOMPARE(second.claim(), Claim::HeldByAnother);
+        Outcome outcome;
+        second.activateRunning(outcome.recorder());
+        QTRY_COMPARE(outcome.delivered, std::optional<bool>(true));
+        QCOMPARE(forward.count(), 1);
+    }
+
+    // The client's own directory is used only as it makes it: a directory of this user that nobody else can enter.
+    // Anything else in its place (made by someone else in a shared /tmp, say) is refused and left as it is.
+    void anUnsafeOwnDirectoryIsRefused_data() {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("open to others") << int(Place::OpenDir) << QStringLiteral("has mode 0755 instead of 0700");
+        QTest::newRow("a file") << int(Place::File) << QStringLiteral("is not a directory");
+        QTest::newRow("a symbolic link") << int(Place::LinkToPrivateDir) << QStringLiteral("is a symbolic link");
+        QTest::newRow("another user's") << int(Place::OtherUsersDir) << QStringLiteral("belongs to another user");
+    }
+
+    void anUnsafeOwnDirectoryIsRefused() {
+        QFETCH(int, place);
+        QFETCH(QString, told);
+        qunsetenv("XDG_RUNTIME_DIR");
+        if (!make(Place(place), ownRuntimeDir()))
+            QSKIP("this user cannot set the case up");
+        const uint mode = modeOf(ownRuntimeDir());
+
+        SingleInstance instance(kKey);
+        QCOMPARE(instance.claim(), Claim::Failed);
+        const QString error = instance.errorString();
+        QVERIFY2(error.contains(QStringLiteral("no private runtime directory")) && error.contains(ownRuntimeDir()) &&
+                     error.contains(told),
+                 qPrintable(error));
+        QVERIFY(LocalPushClient::serverPathFor(kKey).isEmpty());
+        QCOMPARE(modeOf(ownRuntimeDir()), mode);
+        QVERIFY(QDir(ownRuntimeDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+
+    void aLaterStartOfTheClientLeavesTheFirstRunning_data() {
+        QTest::addColumn<bool>("runtimeSet");
+        QTest::newRow("in XDG_RUNTIME_DIR") << true;
+        QTest::newRow("XDG_RUNTIME_DIR unset") << false;
+    }
+
     void aLaterStartOfTheClientLeavesTheFirstRunning() {
-        QTemporaryDir home;
+        QFETCH(bool, runtimeSet);
+        QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
         QVERIFY(home.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Everything the client keeps, and its sockets, in a directory of this test.
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "TMPDIR"}) {
-            const QString dir = home.filePath(QString::fromLatin1(name));
-            QVERIFY(QDir().mkpath(dir));
-            environment.insert(QString::fromLatin1(name), dir);
-        }
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The lines read below are the start-up area's, quiet unless turned on.
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("cardclient.shell.info=true"));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        QProcessEnvironment environment = clientEnvironment(home, runtimeSet ? m_runtime.path() : QString());
         // The push socket of this settings file, in the private runtime directory.
-        const QByteArray settingsPath =
-            home.filePath(QStringLiteral("XDG_CONFIG_HOME/cardclient/cardclient.ini")).toUtf8();
-        const QString pushSocket = m_runtime.filePath(
-            QStringLiteral("cardclient-push-") +
-            QString::fromLatin1(QCryptographicHash::hash(settingsPath, QCryptographicHash::Sha1).toHex().left(16)));
+        const QString runtime =
+            runtimeSet
+                ? m_runtime.path()
+                : home.filePath(QStringLiteral("TMPDIR/cardclient-runtime-%1").arg(QString::number(::geteuid())));
+        const QString pushSocket = runtime + QStringLiteral("/cardclient-push-") + hashOfSettings(home);
 
         QProcess first;
         first.setProcessEnvironment(environment);
@@ -167,6 +361,31 @@ private Q_SLOTS:
         QSignalSpy firstEnded(&first, &QProcess::finished);
         first.terminate();
         QVERIFY(firstEnded.wait(20000));
+    }
+
+    // A start that finds a directory where its lock file goes says so and leaves; it does not claim that another
+    // client runs.
+    void aStartThatCannotTakeItsLockSaysWhy() {
+        QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
+        QVERIFY(home.isValid());
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        QVERIFY(make(Place::PrivateDir, runtime));
+        const QString lockPath =
+            runtime + QStringLiteral("/cardclient-") + hashOfSettings(home) + QStringLiteral(".lock");
+        QVERIFY(QDir().mkpath(lockPath));
+
+        QProcess client;
+        client.setProcessEnvironment(clientEnvironment(home, runtime));
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        QSignalSpy ended(&client, &QProcess::finished);
+        client.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
+        QVERIFY(ended.wait(20000));
+        const QByteArray output = client.readAll();
+        QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 1, output.constData());
+        QVERIFY2(output.contains("cannot start") &&
+                     output.contains(QByteArray(QFile::encodeName(lockPath) + " is a directory")),
+                 output.constData());
+        QVERIFY2(!output.contains("already running"), output.constData());
     }
 };
 
