@@ -7,6 +7,7 @@
 #include "Platform/LocalPushClient.h"
 #include "Platform/Logging.h"
 #include "Platform/NetworkImageLoader.h"
+#include "Platform/ProfileSecureStore.h"
 #include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/SingleInstance.h"
@@ -72,7 +73,9 @@ int main(int argc, char* argv[]) {
     }
 
     SettingsStore settings(SettingsStore::defaultFilePath());
-    KeychainSecureStore secureStore;
+    KeychainSecureStore keychain;
+    // The secrets of this settings file alone, as its sockets are.
+    ProfileSecureStore secureStore(keychain, SettingsStore::defaultFilePath());
     SystemClock clock;
     SystemDeviceId deviceId(settings);
     DesktopUrlOpener urlOpener;

@@ -3,6 +3,7 @@
 #include "Platform/Logging.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -11,11 +12,18 @@ SettingsStore::SettingsStore(const QString& filePath)
 
 SettingsStore::~SettingsStore() = default;
 
+namespace {
+const QString kFileInConfig = QStringLiteral("/cardclient/cardclient.ini");
+} // namespace
+
 QString SettingsStore::defaultFilePath() {
     // The generic location, not the per-application one, so the path does not depend on the organisation name
     // the shell happens to set.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/cardclient/cardclient.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + kFileInConfig;
+}
+
+QString SettingsStore::homeFilePath() {
+    return QDir::homePath() + QStringLiteral("/.config") + kFileInConfig;
 }
 
 bool SettingsStore::contains(const QString& key) const {

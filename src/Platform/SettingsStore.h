@@ -22,6 +22,8 @@ public:
 
     // The standard location under XDG_CONFIG_HOME.
     static QString defaultFilePath();
+    // The same where XDG_CONFIG_HOME is not set: under ~/.config.
+    static QString homeFilePath();
 
     bool contains(const QString& key) const;
     QVariant value(const QString& key, const QVariant& defaultValue = {}) const;

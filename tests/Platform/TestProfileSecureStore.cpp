@@ -1,0 +1,195 @@
+#include "Platform/ProfileSecureStore.h"
+
+#include "Platform/KeyHash.h"
+#include "Platform/SettingsStore.h"
+#include "Platform/StoreKeys.h"
+#include "support/MemorySecureStore.h"
+
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+const QString kOtherSettings = QStringLiteral("/tmp/trial/cardclient/cardclient.ini");
+
+std::optional<SecureStore::ReadResult> readNow(SecureStore& store, const QString& key, QObject* context) {
+    std::optional<SecureStore::ReadResult> result;
+    store.read(key, context, [&](const SecureStore::ReadResult& r) { result = r; });
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
+        return std::nullopt;
+    return result;
+}
+
+std::optional<bool> changeNow(SecureStore& store, const QString& key, const std::optional<QString>& value,
+                              QObject* context) {
+    std::optional<bool> ok;
+    if (value)
+        store.write(key, *value, context, [&](bool r) { ok = r; });
+    else
+        store.remove(key, context, [&](bool r) { ok = r; });
+    if (!QTest::qWaitFor([&] { return ok.has_value(); }, 5000))
+        return std::nullopt;
+    return ok;
+}
+
+// Both secrets the client keeps.
+void addKeys() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("password") << StoreKeys::kPassword;
+    QTest::newRow("gesture pattern") << StoreKeys::kGesturePwd;
+}
+} // namespace
+
+class TestProfileSecureStore : public QObject {
+    Q_OBJECT
+
+private:
+    MemorySecureStore m_memory;
+    QObject m_context;
+
+private Q_SLOTS:
+    void init() {
+        m_memory.clear();
+        m_memory.operations.clear();
+        m_memory.failWrites = m_memory.failRemoves = false;
+    }
+
+    // Two settings files keep their secrets apart: what one writes the other neither reads nor removes.
+    void eachSettingsFileKeepsItsOwn_data() { addKeys(); }
+    void eachSettingsFileKeepsItsOwn() {
+        QFETCH(QString, key);
+        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        ProfileSecureStore trial(m_memory, kOtherSettings);
+        QCOMPARE(trial.storedKey(key), key + QStringLiteral("-") + keyHash(kOtherSettings));
+        QVERIFY(home.storedKey(key) != trial.storedKey(key));
+
+        QCOMPARE(changeNow(home, key, QStringLiteral("home secret"), &m_context), std::optional<bool>(true));
+        QCOMPARE(readNow(trial, key, &m_context)->status, SecureStore::Status::NotFound);
+        QCOMPARE(changeNow(trial, key, QStringLiteral("trial secret"), &m_context), std::optional<bool>(true));
+        QCOMPARE(readNow(home, key, &m_context)->value, QStringLiteral("home secret"));
+
+        QCOMPARE(changeNow(trial, key, std::nullopt, &m_context), std::optional<bool>(true));
+        QCOMPARE(readNow(trial, key, &m_context)->status, SecureStore::Status::NotFound);
+        QCOMPARE(readNow(home, key, &m_context)->value, QStringLiteral("home secret"));
+        QCOMPARE(m_memory.values().keys(), QStringList{home.storedKey(key)});
+    }
+
+    // An install of an earlier version keeps its saved login and pattern: the entry under the bare name is read for
+    // the settings file at the standard place and moved to that file's own name.
+    void anEarlierEntryIsReadAndMoved_data() { addKeys(); }
+    void anEarlierEntryIsReadAndMoved() {
+        QFETCH(QString, key);
+        m_memory.setValue(key, QStringLiteral("saved before"));
+        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        QVERIFY(home.takesOverBareKeys());
+
+        const auto read = readNow(home, key, &m_context);
+        QCOMPARE(read->status, SecureStore::Status::Ok);
+        QCOMPARE(read->value, QStringLiteral("saved before"));
+        QTRY_VERIFY(!m_memory.contains(key));
+        QCOMPARE(m_memory.value(home.storedKey(key)), QStringLiteral("saved before"));
+        // Removed only once the new entry was stored.
+        const QStringList ops = m_memory.operations;
+        QVERIFY(ops.indexOf(QStringLiteral("write:") + home.storedKey(key)) <
+                ops.indexOf(QStringLiteral("remove:") + key));
+
+        // From now on only the own entry is asked for.
+        m_memory.operations.clear();
+        QCOMPARE(readNow(home, key, &m_context)->value, QStringLiteral("saved before"));
+        QCOMPARE(m_memory.operations, QStringList{QStringLiteral("read:") + home.storedKey(key)});
+    }
+
+    // Another settings file (a trial run beside the real install) never reads nor moves the earlier entry.
+    void anotherSettingsFileLeavesTheEarlierEntry() {
+        m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved before"));
+        ProfileSecureStore trial(m_memory, kOtherSettings);
+        QVERIFY(!trial.takesOverBareKeys());
+        QCOMPARE(readNow(trial, StoreKeys::kPassword, &m_context)->status, SecureStore::Status::NotFound);
+        QCOMPARE(changeNow(trial, StoreKeys::kPassword, QStringLiteral("x"), &m_context), std::optional<bool>(true));
+        QCOMPARE(changeNow(trial, StoreKeys::kPassword, std::nullopt, &m_context), std::optional<bool>(true));
+        QTest::qWait(0);
+        QCOMPARE(m_memory.value(StoreKeys::kPassword), QStringLiteral("saved before"));
+        QVERIFY(!m_memory.operations.contains(QStringLiteral("read:") + StoreKeys::kPassword));
+    }
+
+    // A move that cannot be stored loses nothing: the earlier entry stays and is read again next time.
+    void aFailedMoveKeepsTheEarlierEntry() {
+        m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved before"));
+        m_memory.failWrites = true;
+        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        QCOMPARE(readNow(home, StoreKeys::kPassword, &m_context)->value, QStringLiteral("saved before"));
+        QTRY_VERIFY(m_memory.operations.contains(QStringLiteral("write:") + home.storedKey(StoreKeys::kPassword)));
+        QTest::qWait(0);
+        QCOMPARE(m_memory.values().keys(), QStringList{StoreKeys::kPassword});
+
+        m_memory.failWrites = false;
+        QCOMPARE(readNow(home, StoreKeys::kPassword, &m_context)->value, QStringLiteral("saved before"));
+        QTRY_VERIFY(!m_memory.contains(StoreKeys::kPassword));
+    }
+
+    // Writing or removing a key takes the earlier entry with it: a logout or a switched-off pattern never comes back
+    // from it.
+    void writeAndRemoveTakeTheEarlierEntryAlong_data() {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("write") << true;
+        QTest::newRow("remove") << false;
+    }
+    void writeAndRemoveTakeTheEarlierEntryAlong() {
+        QFETCH(bool, write);
+        m_memory.setValue(StoreKeys::kGesturePwd, QStringLiteral("0124"));
+        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        const std::optional<QString> value = write ? std::optional<QString>(QStringLiteral("3456")) : std::nullopt;
+        QCOMPARE(changeNow(home, StoreKeys::kGesturePwd, value, &m_context), std::optional<bool>(true));
+        QTRY_VERIFY(!m_memory.contains(StoreKeys::kGesturePwd));
+        const auto read = readNow(home, StoreKeys::kGesturePwd, &m_context);
+        QCOMPARE(read->status, write ? SecureStore::Status::Ok : SecureStore::Status::NotFound);
+        QCOMPARE(read->value, write ? QStringLiteral("3456") : QString());
+    }
+
+    // A removal that leaves the earlier entry behind is no removal: it would be read again in its place.
+    void aRemovalThatLeavesTheEarlierEntryFails() {
+        m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved before"));
+        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        m_memory.failRemoves = true;
+        QCOMPARE(changeNow(home, StoreKeys::kPassword, std::nullopt, &m_context), std::optional<bool>(false));
+    }
+
+    // A write made while the earlier entry is on its way to be moved is not undone by the move.
+    void aWriteDuringTheMoveWins() {
+        m_memory.setValue(StoreKeys::kGesturePwd, QStringLiteral("old"));
+        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        std::optional<SecureStore::ReadResult> read;
+        home.read(StoreKeys::kGesturePwd, &m_context, [&](const SecureStore::ReadResult& r) { read = r; });
+        QCOMPARE(changeNow(home, StoreKeys::kGesturePwd, QStringLiteral("new"), &m_context), std::optional<bool>(true));
+        QTRY_VERIFY(read.has_value());
+        QTRY_VERIFY(!m_memory.contains(StoreKeys::kGesturePwd));
+        QTest::qWait(0);
+        QCOMPARE(m_memory.value(home.storedKey(StoreKeys::kGesturePwd)), QStringLiteral("new"));
+        QCOMPARE(readNow(home, StoreKeys::kGesturePwd, &m_context)->value, QStringLiteral("new"));
+    }
+
+    // As every store: answers come later, never inside the call, and not after their context or the store has gone.
+    void answersAreDroppedWithTheirContextOrTheStore() {
+        m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved before"));
+        auto home = std::make_unique<ProfileSecureStore>(m_memory, SettingsStore::homeFilePath());
+        auto context = std::make_unique<QObject>();
+        int answers = 0;
+        home->read(StoreKeys::kPassword, context.get(), [&](const SecureStore::ReadResult&) { ++answers; });
+        home->write(StoreKeys::kGesturePwd, QStringLiteral("1"), &m_context, [&](bool) { ++answers; });
+        QCOMPARE(answers, 0);
+        context.reset();
+        QTRY_COMPARE(answers, 1);
+        // The move went on without the caller.
+        QTRY_VERIFY(!m_memory.contains(StoreKeys::kPassword));
+
+        home->read(StoreKeys::kGesturePwd, &m_context, [&](const SecureStore::ReadResult&) { ++answers; });
+        home.reset();
+        QTest::qWait(0);
+        QTest::qWait(0);
+        QCOMPARE(answers, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileSecureStore)
+#include "TestProfileSecureStore.moc"
