@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <charconv>
 #include <cmath>
@@ -95,9 +96,23 @@ int hexPairValue(QStringView pair) {
 
 } // namespace
 
-void tooles::MsgBox(const QString& text) {
+namespace {
+void showMessage(const QString& text) {
     auto* alert = new AlertView(QString(), text, nullptr, QStringLiteral("确定"));
     alert->show();
+}
+} // namespace
+
+void tooles::MsgBox(const QString& text) {
+    // Answers that come together may bring one text (a station that ended the session refuses every request of a
+    // screen alike): the alert already up tells it, a second one on top would only ask for a second tap.
+    const QList<AlertView*> shown = AlertView::visibleAlerts();
+    const bool alreadyShown = std::any_of(shown.cbegin(), shown.cend(), [&text](const AlertView* alert) {
+        return alert->title().isEmpty() && alert->message() == text &&
+               alert->buttonTitles() == QStringList{QStringLiteral("确定")};
+    });
+    if (!alreadyShown)
+        showMessage(text);
 }
 
 void tooles::ShowNetworkError() {
@@ -113,7 +128,8 @@ void tooles::ShowNetworkError() {
     }
     if (elapsedMs < kNetworkAlertIntervalMs)
         return;
-    MsgBox(QStringLiteral("当前网络环境不稳定，请稍后再试!"));
+    // Its own rule alone decides whether it shows.
+    showMessage(QStringLiteral("当前网络环境不稳定，请稍后再试!"));
     settings.setValue(StoreKeys::kErrorLastTime, now);
 }
 

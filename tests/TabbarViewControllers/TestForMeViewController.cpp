@@ -314,6 +314,25 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AccountsViewController*>(top()));
     }
 
+    // A station that ended the session refuses all three requests with one text: one alert tells it.
+    void oneTextRefusingEveryRequestShowsOnce() {
+        const QString text = QStringLiteral("登录已失效，请重新登录");
+        m_customerReply = m_fundsReply = m_unreadReply = FakeStation::Reply::envelope(QStringLiteral("fail"), text);
+        open();
+        QVERIFY(AlertDriver::waitForAlert(text));
+        QTest::qWait(0);
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+        QTRY_COMPARE(AlertDriver::visibleCount(), 0);
+
+        // The next appearance asks again, and the refusal is told again.
+        m_tabs->setSelectedIndex(1);
+        m_tabs->setSelectedIndex(0);
+        QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(AlertDriver::waitForAlert(text));
+        QCOMPARE(AlertDriver::visibleCount(), 1);
+    }
+
     void rowsAndSettingButtonOpenTheirScreens_data() {
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("row");
