@@ -109,15 +109,20 @@ void WelcomeViewController::autoLogin(const QString& userName, const QString& pa
     StationList::useCurrent();
     const QString token = Services::settings().value(StoreKeys::kDeviceToken, QString()).toString();
     qCDebug(lcShell, "Automatic login");
+    // The login record is read where the answer is parsed, off this thread for a large answer.
     Request::UserLoginWithUserName(
         userName, password, Services::deviceId().identifier(), token,
         RequestCompletion(
-            this, [this](const QJsonObject* answer, const RequestError* error) { loginFinished(answer, error); }));
+            this, [](const QJsonObject& answer) -> std::any { return LoginAnswer::record(answer); },
+            [this](const QJsonObject* answer, std::any* read, const RequestError* error) {
+                using Login = std::optional<DataModel::LoginRecord>;
+                const Login* readLogin = read ? std::any_cast<Login>(read) : nullptr;
+                loginFinished(error || !answer ? Login() : readLogin ? *readLogin : LoginAnswer::record(*answer));
+            }));
 }
 
-void WelcomeViewController::loginFinished(const QJsonObject* answer, const RequestError* error) {
+void WelcomeViewController::loginFinished(const std::optional<DataModel::LoginRecord>& login) {
     DataModel* model = DataModel::shareDataSource();
-    const auto login = !error && answer ? LoginAnswer::record(*answer) : std::nullopt;
     if (!login) {
         qCDebug(lcShell, "Automatic login: not logged in");
         model->logOut();

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "BasicViewController.h"
-
-#include <QJsonObject>
+#include "DataModel/DataModel.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
-struct RequestError;
 
 // The splash screen of every launch after the first: logs in again with the saved credentials and routes the
 // window's root to the login screen, the unlock screen or the main screen.
@@ -44,7 +43,8 @@ protected:
 private:
     void readSavedPassword();
     void autoLogin(const QString& userName, const QString& password);
-    void loginFinished(const QJsonObject* answer, const RequestError* error);
+    // What the automatic login gave: a login, or none (a failure, a refusal, an answer without a usable record).
+    void loginFinished(const std::optional<DataModel::LoginRecord>& login);
     // This splash screen is the window's root, has not routed yet, and there is a router to ask.
     bool isRoutingRoot() const;
 

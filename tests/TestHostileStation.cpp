@@ -43,6 +43,7 @@
 #include "Platform/HttpClient.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/StoreKeys.h"
+#include "Request/LoginAnswer.h"
 #include "RootViewController.h"
 #include "TabbarViewControllers/CatalogViewController.h"
 #include "TabbarViewControllers/CommodityViewController.h"
@@ -1016,6 +1017,8 @@ QList<Target> targets() {
         {QStringLiteral("buy"), {QStringLiteral("texts hold 1 MB of CJK"), QStringLiteral("reset before the answer")}},
         {QStringLiteral("order recharge data"), {QStringLiteral("texts hold a million line breaks")}},
         {QStringLiteral("messages"), {QStringLiteral("texts hold 1 MB of CJK")}},
+        {QStringLiteral("login"), {QStringLiteral("texts hold a 1 MB word")}},
+        {QStringLiteral("automatic login"), {QStringLiteral("texts hold a 1 MB word")}},
     };
     // The purchase goes on only with a product and its page, and without a trade password.
     HostileStation::Shape product = texts(productTexts, QStringLiteral("Product"));
@@ -1035,6 +1038,23 @@ QList<Target> targets() {
         target.everyRun = everyRun.value(target.name);
         if (target.name == QLatin1String("push period change") || target.name == QLatin1String("push switch-off"))
             target.askedAgain = {QStringLiteral("apiMobile.Customer.GetBaiduPushTime")};
+        // A login with keys longer than any real one is none: they would go into every later query.
+        if (target.name == QLatin1String("login") || target.name == QLatin1String("automatic login"))
+            target.check = [](World& w) {
+                const DataModel* model = DataModel::shareDataSource();
+                const qsizetype id = model->CustomerID.value_or(QString()).size();
+                const qsizetype key = model->SKStr.value_or(QString()).size();
+                QStringList problems;
+                if (id > LoginAnswer::kMaxKeyLength || key > LoginAnswer::kMaxKeyLength)
+                    problems.append(QStringLiteral("a login with keys of %1 and %2 characters was taken")
+                                        .arg(QString::number(id), QString::number(key)));
+                for (const HostileStation::Arrival& arrival : w.station.arrivals()) {
+                    if (arrival.requestLine.size() > 64 * 1024)
+                        problems.append(QStringLiteral("%1 sent with a query of %2 bytes")
+                                            .arg(arrival.methodName, QString::number(arrival.requestLine.size())));
+                }
+                return problems;
+            };
         if (target.name == QLatin1String("buy") || target.name == QLatin1String("trade password asked before buying"))
             target.plain = purchase;
         // The top-up goes on without a trade password.

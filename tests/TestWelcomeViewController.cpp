@@ -29,7 +29,7 @@ namespace {
 const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
 
 enum class Saved { All, NoUserName, NoPassword, NoStation, PasswordUnreadable };
-enum class Answered { Nothing, Success, Refused, Dropped, NoRecord, NoPid, NoKey, NumericPid };
+enum class Answered { Nothing, Success, Refused, Dropped, NoRecord, NoPid, NoKey, HugeKey, NumericPid };
 enum class Pattern { None, Stored, Empty, Unreadable };
 
 FakeStation::Reply loginReply(Answered answered) {
@@ -49,6 +49,9 @@ FakeStation::Reply loginReply(Answered answered) {
         break;
     case Answered::NoKey:
         record.insert(QStringLiteral("SK"), QString());
+        break;
+    case Answered::HugeKey:
+        record.insert(QStringLiteral("SK"), QString(1024 * 1024, QLatin1Char('k')));
         break;
     case Answered::NumericPid:
         record.insert(QStringLiteral("PID"), 10086);
@@ -154,6 +157,7 @@ private Q_SLOTS:
             << Saved::All << Answered::NoRecord << Pattern::None << "Login" << false;
         QTest::newRow("success without PID") << Saved::All << Answered::NoPid << Pattern::None << "Login" << false;
         QTest::newRow("success without SK") << Saved::All << Answered::NoKey << Pattern::None << "Login" << false;
+        QTest::newRow("success with a 1 MB SK") << Saved::All << Answered::HugeKey << Pattern::None << "Login" << false;
     }
 
     void routing() {

@@ -15,7 +15,8 @@ std::optional<DataModel::LoginRecord> LoginAnswer::record(const QJsonObject& ans
     DataModel::LoginRecord login;
     login.customerID = Answer::text(first, kCustomerIdKey);
     login.signingKey = Answer::text(first, kSigningKeyKey);
-    if (login.customerID.isEmpty() || login.signingKey.isEmpty())
+    const auto usable = [](const QString& text) { return !text.isEmpty() && text.size() <= kMaxKeyLength; };
+    if (!usable(login.customerID) || !usable(login.signingKey))
         return std::nullopt;
     if (first.contains(kUserMobileKey))
         login.userMobile = Answer::text(first, kUserMobileKey);

@@ -212,23 +212,23 @@ void LoginViewController::login(QPushButton* sender) {
     m_sentPassword = password;
     const QString token = Services::settings().value(StoreKeys::kDeviceToken).toString();
     QPointer<QPushButton> button(sender);
-    Request::UserLoginWithUserName(userName, password, Services::deviceId().identifier(), token,
-                                   AnswerHandler(this)
-                                       .always([button] {
-                                           if (button)
-                                               button->setEnabled(true);
-                                       })
-                                       .noAnswerText(kLoginFailedText)
-                                       .onSuccess([this](const QJsonObject& envelope) {
-                                           const auto login = LoginAnswer::record(envelope);
-                                           if (!login) {
-                                               qCWarning(lcShell, "Login answer without a login record");
-                                               tooles::MsgBox(kLoginFailedText);
-                                               return;
-                                           }
-                                           DataModel::shareDataSource()->logIn(*login);
-                                           PushRootViewController();
-                                       }));
+    Request::UserLoginWithUserName(
+        userName, password, Services::deviceId().identifier(), token,
+        AnswerHandler(this)
+            .always([button] {
+                if (button)
+                    button->setEnabled(true);
+            })
+            .noAnswerText(kLoginFailedText)
+            .onSuccess(&LoginAnswer::record, [this](std::optional<DataModel::LoginRecord> login) {
+                if (!login) {
+                    qCWarning(lcShell, "Login answer without a usable login record");
+                    tooles::MsgBox(kLoginFailedText);
+                    return;
+                }
+                DataModel::shareDataSource()->logIn(*login);
+                PushRootViewController();
+            }));
 }
 
 void LoginViewController::PushRootViewController() {

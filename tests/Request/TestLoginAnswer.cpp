@@ -59,6 +59,22 @@ private Q_SLOTS:
                                << "" << std::optional<QString>();
         QTest::newRow("empty SK") << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", ""}}}) << false << ""
                                   << "" << std::optional<QString>();
+        // Longer keys than any real one would go into every later query: no login.
+        const QString longest(LoginAnswer::kMaxKeyLength, QLatin1Char('k'));
+        const QString tooLong = longest + QLatin1Char('k');
+        QTest::newRow("PID and SK of the longest")
+            << answer("success", QJsonArray{QJsonObject{{"PID", longest}, {"SK", longest}}}) << true << longest
+            << longest << std::optional<QString>();
+        QTest::newRow("PID too long") << answer("success", QJsonArray{QJsonObject{{"PID", tooLong}, {"SK", "k"}}})
+                                      << false << ""
+                                      << "" << std::optional<QString>();
+        QTest::newRow("SK too long") << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", tooLong}}})
+                                     << false << ""
+                                     << "" << std::optional<QString>();
+        QTest::newRow("1 MB SK")
+            << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", QString(1024 * 1024, QLatin1Char('k'))}}})
+            << false << ""
+            << "" << std::optional<QString>();
     }
 
     void record() {

@@ -231,6 +231,11 @@ void TestLoginViewController::refusedLogin_data() {
     QTest::newRow("success without SK") << FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
                                                                         loginRecord(noSk))
                                         << kLoginFailed;
+    // Read on the reader thread, as answers this large are.
+    QJsonObject hugeKey = kGoodRecord;
+    hugeKey.insert(QStringLiteral("SK"), QString(1024 * 1024, QLatin1Char('k')));
+    QTest::newRow("success with a 1 MB SK")
+        << FakeStation::Reply::envelope(QStringLiteral("success"), QString(), loginRecord(hugeKey)) << kLoginFailed;
     QTest::newRow("Data record not an object")
         << FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
                                         QJsonObject{{QStringLiteral("Data"), QJsonArray{QStringLiteral("x")}}})
