@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -54,16 +55,25 @@ QString tabStyle(const QColor& chosenFill) {
         .arg(hex(unselectedGrey()), QString::number(kBodySize), hex(chosenFill));
 }
 
-// A grey magnifier for the search field, drawn rather than shipped as an image.
+// A grey magnifier for the search field, drawn rather than shipped as an image. Drawn once and kept: an icon keeps
+// the copies it scales for drawing in the pixmap cache under its picture's key, so a new picture for every search
+// field would leave a new copy behind with every screen that shows one.
 QIcon magnifierIcon() {
-    QPixmap pixmap(32, 32);
+    static const QString kKey = QStringLiteral("cardclient-magnifier");
+    QPixmap pixmap;
+    if (QPixmapCache::find(kKey, &pixmap))
+        return QIcon(pixmap);
+    pixmap = QPixmap(32, 32);
     pixmap.setDevicePixelRatio(2.0);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x8e, 0x8e, 0x93), 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawEllipse(QRectF(2.5, 2.5, 8.0, 8.0));
-    painter.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x8e, 0x8e, 0x93), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawEllipse(QRectF(2.5, 2.5, 8.0, 8.0));
+        painter.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+    }
+    QPixmapCache::insert(kKey, pixmap);
     return QIcon(pixmap);
 }
 

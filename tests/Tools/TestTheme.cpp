@@ -1,5 +1,6 @@
 #include "Tools/Theme.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -104,6 +105,24 @@ private Q_SLOTS:
         inBar->resize(240, 44);
         QCOMPARE(pixel(&navigationBar, QPoint(2, 2)), Theme::brandBlue());
         QCOMPARE(pixel(&navigationBar, QPoint(120, 22)), QColor(Qt::white));
+    }
+
+    // A screen with a search field leaves nothing new behind when it closes: every field shows the same magnifier
+    // picture, so the copies an icon keeps in the pixmap cache for drawing it are made once, not once per field.
+    void searchFieldsShareOneMagnifier() {
+        const auto magnifier = [](QWidget* parent) {
+            QLineEdit* field = Theme::searchField(parent, QStringLiteral("searchBar"), QString());
+            for (QAction* action : field->actions()) {
+                if (action->objectName() != QLatin1String("_q_qlineeditclearaction") && !action->icon().isNull())
+                    return action->icon().pixmap(QSize(16, 16), 2.0);
+            }
+            return QPixmap();
+        };
+        QWidget first;
+        const QPixmap drawn = magnifier(&first);
+        QVERIFY(!drawn.isNull());
+        QWidget second;
+        QCOMPARE(magnifier(&second).cacheKey(), drawn.cacheKey());
     }
 
     void showPasswordButtonChecks() {
