@@ -5,6 +5,7 @@
 #include "Tools/Images.h"
 #include "Tools/Theme.h"
 #include "Ui/FirstPaint.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/PageControl.h"
 
 #include <QGraphicsOpacityEffect>
@@ -38,7 +39,7 @@ void WelcomePageViewController::viewDidLoad() {
     m_content->setObjectName(QStringLiteral("pages"));
     scrollView->setWidget(m_content);
     // Swiping with the mouse (or a finger) settles on whole pages, as on a phone.
-    QScroller::grabGesture(scrollView->viewport(), QScroller::LeftMouseButtonGesture);
+    KineticScroll::grabDrags(scrollView->viewport());
     connect(scrollView->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &WelcomePageViewController::scrollViewDidScroll);
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QScroller>
@@ -41,6 +42,29 @@ QScrollerProperties phoneScrolling(KineticScroll::Bounce bounce) {
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     return properties;
 }
+// QScroller::grabGesture registers a gesture recognizer of its own for each widget, and Qt never deletes a recognizer
+// that is unregistered (as a scroller's is when its widget goes): every scrolling view that was opened and closed
+// would leave one behind. One registration, held by an object of the application, serves every widget: the
+// recognizer makes a gesture for each widget, and that gesture drives the widget's own scroller.
+// The holder goes while the application object still has all it had: its scroller unregisters the recognizer from
+// the application's gesture manager.
+QObject* g_dragGestureHolder = nullptr;
+Qt::GestureType g_dragGesture = Qt::CustomGesture;
+
+void endDragGesture() {
+    delete g_dragGestureHolder;
+    g_dragGestureHolder = nullptr;
+}
+
+Qt::GestureType sharedDragGesture() {
+    if (!g_dragGestureHolder) {
+        g_dragGestureHolder = new QObject;
+        g_dragGestureHolder->setObjectName(QStringLiteral("kineticScrollGesture"));
+        g_dragGesture = QScroller::grabGesture(g_dragGestureHolder, QScroller::LeftMouseButtonGesture);
+        qAddPostRoutine(endDragGesture);
+    }
+    return g_dragGesture;
+}
 } // namespace
 
 // A rounded dark bar at a given opacity, drawn over the content; it takes no clicks.
@@ -76,7 +100,7 @@ KineticScroll::KineticScroll(QWidget* viewport, Bounce bounce) : QObject(viewpor
     setObjectName(QStringLiteral("kineticScroll"));
     // Inside the viewport: a sibling lying over it would make every scroll step paint the whole view.
     m_indicator = new Indicator(viewport);
-    QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
+    grabDrags(viewport);
     m_scroller = QScroller::scroller(viewport);
     m_scroller->setScrollerProperties(phoneScrolling(bounce));
     connect(m_scroller, &QScroller::stateChanged, this, [this](QScroller::State state) { stateChanged(int(state)); });
@@ -113,6 +137,12 @@ KineticScroll* KineticScroll::install(QAbstractScrollArea* area) {
     });
     follow();
     return scroll;
+}
+
+void KineticScroll::grabDrags(QWidget* widget) {
+    // The gesture finds the widget's scroller when it is made: the scroller comes first.
+    QScroller::scroller(widget);
+    widget->grabGesture(sharedDragGesture());
 }
 
 KineticScroll* KineticScroll::of(const QAbstractScrollArea* area) {

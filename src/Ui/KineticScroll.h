@@ -34,6 +34,9 @@ public:
     static KineticScroll* install(QAbstractScrollArea* area);
     // The piece installed on the area, or null.
     static KineticScroll* of(const QAbstractScrollArea* area);
+    // Lets the left mouse button (or a finger) drag the widget's scroller (QScroller::scroller(widget)), in place of
+    // QScroller::grabGesture, which leaves a gesture recognizer behind with every widget that goes.
+    static void grabDrags(QWidget* widget);
 
     QScroller* scroller() const;
     QWidget* indicator() const;
