@@ -253,9 +253,12 @@ QColor NavigationController::barTintColor() const {
 
 void NavigationController::setTintColor(const QColor& color) {
     d->tint = color;
-    d->backButton->setStyleSheet(
+    // Only a sheet that changes is set: setting one parses it again and keeps what it parsed.
+    const QString sheet =
         QStringLiteral("QToolButton { color: %1; border: none; background: transparent; font-size: 16px; }")
-            .arg(color.name()));
+            .arg(color.name());
+    if (d->backButton->styleSheet() != sheet)
+        d->backButton->setStyleSheet(sheet);
 }
 
 QColor NavigationController::tintColor() const {

@@ -233,8 +233,11 @@ void TabBarController::refreshButtons() {
         const bool selected = i == d->selected;
         button->setText(item->title);
         button->setIcon(selected && !item->selectedImage.isNull() ? item->selectedImage : item->image);
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; font-size: 10px; color: %1; }")
-                                  .arg(selected ? d->tint.name() : QStringLiteral("#929292")));
+        // Only a sheet that changes is set: setting one parses it again and keeps what it parsed.
+        const QString sheet = QStringLiteral("QToolButton { border: none; font-size: 10px; color: %1; }")
+                                  .arg(selected ? d->tint.name() : QStringLiteral("#929292"));
+        if (button->styleSheet() != sheet)
+            button->setStyleSheet(sheet);
     }
 }
 
