@@ -1,13 +1,16 @@
 // Memory that walking through the screens leaves behind. Logged in against the sample station (a process of its
 // own, so that its memory is not counted), the main screen shows each of its four tabs, then every screen a user
 // pushes from them is opened on the first tab with the sample data, drawn once its answers are in, and closed again.
-// One walk fills what is filled once (fonts, images, the caches of the style); ten more walks follow, and the growth
-// over them is printed, resident and on the heap, walk by walk and in total. Goal: less than 1 MiB in ten walks.
+// One walk fills what is filled once (fonts, images, the caches of the style); 30 more walks follow (--walks N, never
+// fewer), and the heap after each is taken. The growth per walk is the slope of the heap over those walks (a least
+// squares line, so that a walk that happens to free or fill a block of a cache does not decide it); the resident
+// growth is printed beside it, but resident memory drops after the first walks as the allocator returns pages and
+// would hide a steady growth. Goal: the heap grows less than 1 KiB a walk; the benchmark fails above.
 //
 //   BenchScreenWalk [--walks N] [--runs N]
 //
-// Each run is a fresh process (this program again, with --one-run); the growth over the ten walks is printed as the
-// median of the runs (at least seven) with the smallest and largest.
+// Each run is a fresh process (this program again, with --one-run); the slope is printed as the median of the runs
+// (at least seven) with the smallest and largest.
 //
 // Left out: the purchase screen, whose web engine has a benchmark of its own (BenchCommodityBuy), and the splash
 // screen, which replaces the window's root as it logs in. Offscreen unless QT_QPA_PLATFORM or a display says
@@ -22,6 +25,7 @@
 #include "RootViewController.h"
 #include "Ui/AlertView.h"
 #include "Ui/NavigationController.h"
+#include "Ui/ToolkitClock.h"
 #include "Ui/Window.h"
 #include "ViewControllers/AboutViewController.h"
 #include "ViewControllers/AccountSecurityViewController.h"
@@ -65,6 +69,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -74,7 +79,26 @@
 #include <malloc.h>
 
 namespace {
-constexpr double kGoalMiB = 1.0;
+constexpr double kGoalKiBPerWalk = 1.0;
+constexpr int kLeastWalks = 30;
+
+// The slope of the least squares line through (1, y1), (2, y2), ...
+double slope(const QList<double>& values) {
+    const qsizetype n = values.size();
+    if (n < 2)
+        return 0;
+    const double meanX = (n + 1) / 2.0;
+    double meanY = 0;
+    for (double value : values)
+        meanY += value / n;
+    double numerator = 0;
+    double denominator = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        numerator += (i + 1 - meanX) * (values.at(i) - meanY);
+        denominator += (i + 1 - meanX) * (i + 1 - meanX);
+    }
+    return numerator / denominator;
+}
 
 struct Screen {
     const char* name;
@@ -212,20 +236,21 @@ void settle(Window& window) {
 
 struct Memory {
     qint64 residentKiB = 0;
-    qint64 heapKiB = 0;
+    // Bytes in use on the heap (every arena), and mapped blocks.
+    double heapKiB = 0;
 };
 
 Memory memoryNow() {
     const struct mallinfo2 info = mallinfo2();
-    return {residentKiB(), qint64((info.uordblks + info.hblkhd) / 1024)};
+    return {residentKiB(), double(info.uordblks + info.hblkhd) / 1024};
 }
 
 int run(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    int walks = 10;
+    int walks = kLeastWalks;
     const QStringList args = QApplication::arguments();
     if (const qsizetype at = args.indexOf(QStringLiteral("--walks")); at >= 0 && at + 1 < args.size())
-        walks = std::max(1, args.at(at + 1).toInt());
+        walks = std::max(kLeastWalks, args.at(at + 1).toInt());
 
     SampleStationProcess station;
     if (!station.start()) {
@@ -244,6 +269,10 @@ int run(int argc, char* argv[]) {
     set.clock = &clock;
     set.imageLoader = &images;
     Services::install(set);
+    // The toolkit's delays too (toasts, overlays, banners): on the test services' manual clock they would never run
+    // and would pile up there.
+    Clock* const toolkitClock = ToolkitClock::install(&clock);
+    const auto restoreToolkitClock = qScopeGuard([toolkitClock] { ToolkitClock::install(toolkitClock); });
 
     DataModel* model = DataModel::shareDataSource();
     model->DomainName = QStringLiteral("127.0.0.1:%1").arg(station.port());
@@ -287,6 +316,8 @@ int run(int argc, char* argv[]) {
         // Overlays that end on a timer (toasts, text overlays) have ended.
         waitUntil([] { return false; }, 1500);
         settle(window);
+        // The in-memory secure store logs every operation for the tests; that log is not the client's memory.
+        services.secureStore().operations.clear();
     };
 
     const Memory start = memoryNow();
@@ -295,21 +326,26 @@ int run(int argc, char* argv[]) {
     std::printf("BenchScreenWalk: %lld screens a walk (4 tabs and every pushed screen), against the sample station\n",
                 qlonglong(walk.size()) + 4);
     std::printf("first walk (fills what is filled once): resident %+.2f MiB, heap %+.2f MiB\n",
-                double(warm.residentKiB - start.residentKiB) / 1024, double(warm.heapKiB - start.heapKiB) / 1024);
+                double(warm.residentKiB - start.residentKiB) / 1024, (warm.heapKiB - start.heapKiB) / 1024);
     Memory before = warm;
+    QList<double> heap;
     for (int i = 1; i <= walks; ++i) {
         walkOnce();
         const Memory after = memoryNow();
-        std::printf("walk %2d: resident %+.2f MiB, heap %+.2f MiB\n", i,
-                    double(after.residentKiB - before.residentKiB) / 1024,
-                    double(after.heapKiB - before.heapKiB) / 1024);
+        heap.append(after.heapKiB);
+        std::printf("walk %2d: resident %+.2f MiB, heap %+.1f KiB\n", i,
+                    double(after.residentKiB - before.residentKiB) / 1024, after.heapKiB - before.heapKiB);
+        std::fflush(stdout);
         before = after;
     }
     const double residentMiB = double(before.residentKiB - warm.residentKiB) / 1024;
-    const double heapMiB = double(before.heapKiB - warm.heapKiB) / 1024;
-    std::printf("%d walks after the first: resident %+.2f MiB, heap %+.2f MiB (goal: less than %.1f MiB: %s)\n", walks,
-                residentMiB, heapMiB, kGoalMiB, residentMiB < kGoalMiB ? "met" : "MISSED");
-    std::printf("growth resident_mib=%.3f heap_mib=%.3f\n", residentMiB, heapMiB);
+    const double heapMiB = (before.heapKiB - warm.heapKiB) / 1024;
+    const double heapSlope = slope(heap);
+    std::printf("%d walks after the first: heap %+.1f KiB a walk (slope), %+.2f MiB in all; resident %+.2f MiB "
+                "(goal: the heap grows less than %.0f KiB a walk: %s)\n",
+                walks, heapSlope, heapMiB, residentMiB, kGoalKiBPerWalk,
+                heapSlope < kGoalKiBPerWalk ? "met" : "MISSED");
+    std::printf("growth resident_mib=%.3f heap_mib=%.3f heap_kib_per_walk=%.3f\n", residentMiB, heapMiB, heapSlope);
     if (opened != (walks + 1) * walk.size()) {
         std::printf("FAILED: not every screen was opened\n");
         return 1;
@@ -329,7 +365,9 @@ int runAll(int argc, char* argv[]) {
     arguments.append(QStringLiteral("--one-run"));
     Series resident;
     Series heap;
-    static const QRegularExpression growth(QStringLiteral("growth resident_mib=(\\S+) heap_mib=(\\S+)"));
+    Series heapSlope;
+    static const QRegularExpression growth(
+        QStringLiteral("growth resident_mib=(\\S+) heap_mib=(\\S+) heap_kib_per_walk=(\\S+)"));
     for (int i = 1; i <= runs; ++i) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -343,15 +381,19 @@ int runAll(int argc, char* argv[]) {
         }
         resident.add(match.captured(1).toDouble());
         heap.add(match.captured(2).toDouble());
-        std::printf("run %d: resident %+.2f MiB, heap %+.2f MiB over the walks after the first\n", i,
-                    resident.at(i - 1), heap.at(i - 1));
+        heapSlope.add(match.captured(3).toDouble());
+        std::printf("run %d: heap %+.2f KiB a walk; over the walks after the first: heap %+.2f MiB, resident %+.2f "
+                    "MiB\n",
+                    i, heapSlope.at(i - 1), heap.at(i - 1), resident.at(i - 1));
         std::fflush(stdout);
     }
-    std::printf("BenchScreenWalk, %d runs: growth over the walks after the first, median (min-max): resident %s MiB, "
-                "heap %s MiB; goal: less than %.1f MiB: %s\n",
-                runs, resident.text(2).c_str(), heap.text(2).c_str(), kGoalMiB,
-                resident.median() < kGoalMiB ? "met" : "MISSED");
-    return 0;
+    const bool met = heapSlope.median() < kGoalKiBPerWalk;
+    std::printf("BenchScreenWalk, %d runs, median (min-max): heap growth %s KiB a walk (slope over the walks after the "
+                "first); over those walks: heap %s MiB, resident %s MiB; goal: the heap grows less than %.0f KiB a "
+                "walk: %s\n",
+                runs, heapSlope.text(2).c_str(), heap.text(2).c_str(), resident.text(2).c_str(), kGoalKiBPerWalk,
+                met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }
 
 int main(int argc, char* argv[]) {
