@@ -1,7 +1,8 @@
 // Scrolls tables of 100, 1,000 and 10,000 rows beside Qt's floor in the same run, and prints the cost of a scroll step
 // with painting for both and their ratio. The floor is a QListView whose QStyledItemDelegate paints what the table's
 // row shows: the same title and detail texts in the same fonts and colours, cut with "…" where too long, the same
-// chevron and the same separator, on the same white. A step moves the content 7 px and then paints:
+// chevron (stroked once into a picture and copied, as the table's cells do: the same pixels) and the same separator,
+// on the same white. A step moves the content 7 px and then paints:
 //   "repaint": the whole viewport at once (QWidget::repaint), what a frame costs at worst;
 //   "event loop": what the event loop paints of it (the strip that came into view), as when the user scrolls.
 // Both views are laid out before anything is timed, and a pass that counts the rows each step painted runs first:
@@ -22,7 +23,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
+#include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -86,7 +89,7 @@ private:
 // from the left inset to the right edge. Counts the rows it painted.
 class RowDelegate : public QStyledItemDelegate {
 public:
-    explicit RowDelegate(const QFont& font) : m_title(font), m_detail(font) {
+    explicit RowDelegate(const QFont& font) : m_title(font), m_detail(font), m_chevron(chevronPicture()) {
         m_title.setPixelSize(16);
         m_detail.setPixelSize(12);
     }
@@ -107,12 +110,7 @@ public:
                  QColor(142, 142, 147));
 
         const int cx = row.right() + 1 - kMargin - kAccessoryWidth / 2;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPoint chevron[] = {{cx - 3, middle - 6}, {cx + 3, middle}, {cx - 3, middle + 6}};
-        painter->drawPolyline(chevron, 3);
-        painter->restore();
+        painter->drawImage(QPoint(cx - kChevronBox / 2, middle - kChevronBox / 2), m_chevron);
         painter->fillRect(QRect(left, row.bottom(), row.right() + 1 - left, 1), QColor(200, 199, 204));
     }
 
@@ -121,6 +119,24 @@ public:
     }
 
 private:
+    static constexpr int kChevronBox = 20;
+
+    // The chevron stroked once on the row's white, as the table's cells keep it, and copied into every row.
+    static QImage chevronPicture() {
+        QImage picture(kChevronBox, kChevronBox, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(199, 199, 204), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        const int c = kChevronBox / 2;
+        path.moveTo(c - 3, c - 6);
+        path.lineTo(c + 3, c);
+        path.lineTo(c - 3, c + 6);
+        painter.drawPath(path);
+        return picture;
+    }
+
     static void drawLine(QPainter* painter, const QRect& rect, const QString& text, const QFont& font,
                          const QColor& color) {
         painter->setFont(font);
@@ -131,6 +147,7 @@ private:
 
     QFont m_title;
     QFont m_detail;
+    QImage m_chevron;
 };
 
 using namespace ScrollSteps;
