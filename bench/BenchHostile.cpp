@@ -754,6 +754,9 @@ int main(int argc, char** argv) {
             list << QString::fromLocal8Bit(argv[i]);
         return list;
     }();
+    // Without a display the clients run offscreen (they inherit this environment).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (args.value(0) == QLatin1String("--station")) {
         QCoreApplication app(argc, argv);
         return runStation(quint16(args.value(1).toUInt()), Form(args.value(2).toInt()));
