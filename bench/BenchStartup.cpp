@@ -7,14 +7,19 @@
 //           its first paint (under the fading splash) and when it is fully shown after the fade;
 //   bare    floor: BareWindow, a plain window of the phone's size painted white;
 //   text    floor: BareWindow --text, the same window showing one line of Chinese text in the client's font (it
-//           pays the same font start-up as the client's first screens).
+//           pays the same font start-up as the client's first screens);
+//   networked  floor: BareNetworkedWindow, the text window linked and started as a networked desktop client is: it
+//           loads what the client loads before its first paint (Qt Network, the keychain library, Qt D-Bus) and
+//           claims a single-instance lock and local socket before it shows the same text.
 // Every figure runs from the moment the benchmark starts the process (fork and exec included) to the end of the
 // first paint, with the peak resident memory at that point. Each round runs every program once, floors and client
-// in turn, so that all see the same load; ratios are taken round by round against the same round's floors, and the
+// in turn, so that all see the same load, each round starting one program further on (the order rotates, so that no
+// program always follows the same one); ratios are taken round by round against the same round's floors, and the
 // medians of the rounds are printed with their minimum and maximum. Goals: the first screen of each start (guide
-// page, login screen, splash screen) at most 1.2x the text window, offscreen and under X, with its peak resident
-// memory at most 1.4x; the main screen after the automatic login, which follows the splash screen, its first paint at
-// most 2.5x. The main screen's memory and the time until it is fully shown are printed beside, with no goal.
+// page, login screen, splash screen) at most 1.2x the networked text window, offscreen and under X, with its peak
+// resident memory at most 1.4x; the main screen after the automatic login, which follows the splash screen, its first
+// paint at most 2.0x the text window. The main screen's memory and the time until it is fully shown are printed
+// beside, with no goal, and the start paths' ratios to the text window for comparison.
 //
 //   BenchStartup [--runs N] [--platform offscreen|xcb|both]
 //
@@ -56,7 +61,8 @@ enum class Stored { Nothing, FirstStartDone, ReturningUser };
 struct Program {
     const char* name;
     const char* title;
-    bool floor;
+    // The floor's program in the benchmark's folder; none for the client.
+    const char* floor;
     Stored stored;
     // The probe's target (client) or BareWindow's argument (floor).
     const char* target;
@@ -65,13 +71,16 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"text", "floor: window with one line of Chinese text", true, Stored::Nothing, "--text", "text"},
-    {"guide", "first start: guide page", false, Stored::Nothing, "first", "WelcomePageViewController"},
-    {"login", "later start without saved login: login screen", false, Stored::FirstStartDone, "first",
+    {"text", "floor: window with one line of Chinese text", "BareWindow", Stored::Nothing, "--text", "text"},
+    {"networked", "floor: the text window linked and started as a networked client", "BareNetworkedWindow",
+     Stored::Nothing, "", "networked"},
+    {"guide", "first start: guide page", nullptr, Stored::Nothing, "first", "WelcomePageViewController"},
+    {"login", "later start without saved login: login screen", nullptr, Stored::FirstStartDone, "first",
      "LoginViewController"},
-    {"bare", "floor: bare window", true, Stored::Nothing, "", "bare"},
-    {"splash", "returning user: splash screen", false, Stored::ReturningUser, "first", "WelcomeViewController"},
-    {"main", "automatic login: main screen", false, Stored::ReturningUser, "RootViewController", "RootViewController"},
+    {"bare", "floor: bare window", "BareWindow", Stored::Nothing, "", "bare"},
+    {"splash", "returning user: splash screen", nullptr, Stored::ReturningUser, "first", "WelcomeViewController"},
+    {"main", "automatic login: main screen", nullptr, Stored::ReturningUser, "RootViewController",
+     "RootViewController"},
 };
 
 using Figures = QHash<QString, QString>;
@@ -217,7 +226,7 @@ QString check(const Program& program, const Figures& figures) {
             .arg(screen.isEmpty() ? QStringLiteral("nothing") : screen, QString::fromLatin1(program.screen));
     if (number(figures, "paint_ms") <= 0 || number(figures, "peak_kib") <= 0)
         return QStringLiteral("reported no paint or no memory");
-    if (program.floor && QLatin1String(program.name) == QLatin1String("text") &&
+    if (program.floor && QLatin1String(program.name) != QLatin1String("bare") &&
         (number(figures, "inked_px") <= 0 || figures.value(QStringLiteral("glyph_font")) == QLatin1String("none")))
         return QStringLiteral("drew no text (no font with Chinese glyphs?)");
     if (!program.floor && number(figures, "web_engine") != 0)
@@ -229,28 +238,32 @@ struct Goal {
     const char* what;
     const char* program;
     const char* figure;
+    // The floor of the same round it is read against, and the floor's figure.
+    const char* floor;
     const char* floorFigure;
     double bound;
 };
 
-// Every ratio is against the text window of the same round.
 const Goal kGoals[] = {
-    {"guide page, first paint", "guide", "paint_ms", "paint_ms", 1.2},
-    {"login screen, first paint", "login", "paint_ms", "paint_ms", 1.2},
-    {"splash screen, first paint", "splash", "paint_ms", "paint_ms", 1.2},
-    {"main screen, first paint", "main", "paint_ms", "paint_ms", 2.5},
-    {"main screen, fully shown after the fade", "main", "shown_ms", "paint_ms", 0},
-    {"guide page, peak resident", "guide", "paint_peak_kib", "peak_kib", 1.4},
-    {"login screen, peak resident", "login", "paint_peak_kib", "peak_kib", 1.4},
-    {"splash screen, peak resident", "splash", "paint_peak_kib", "peak_kib", 1.4},
-    {"main screen, peak resident at its first paint", "main", "paint_peak_kib", "peak_kib", 0},
+    {"guide page, first paint", "guide", "paint_ms", "networked", "paint_ms", 1.2},
+    {"login screen, first paint", "login", "paint_ms", "networked", "paint_ms", 1.2},
+    {"splash screen, first paint", "splash", "paint_ms", "networked", "paint_ms", 1.2},
+    {"main screen, first paint", "main", "paint_ms", "text", "paint_ms", 2.0},
+    {"main screen, fully shown after the fade", "main", "shown_ms", "text", "paint_ms", 0},
+    {"guide page, peak resident", "guide", "paint_peak_kib", "networked", "peak_kib", 1.4},
+    {"login screen, peak resident", "login", "paint_peak_kib", "networked", "peak_kib", 1.4},
+    {"splash screen, peak resident", "splash", "paint_peak_kib", "networked", "peak_kib", 1.4},
+    {"main screen, peak resident at its first paint", "main", "paint_peak_kib", "text", "peak_kib", 0},
+    {"guide page, first paint", "guide", "paint_ms", "text", "paint_ms", 0},
+    {"login screen, first paint", "login", "paint_ms", "text", "paint_ms", 0},
+    {"splash screen, first paint", "splash", "paint_ms", "text", "paint_ms", 0},
+    {"networked text window, first paint", "networked", "paint_ms", "text", "paint_ms", 0},
 };
 
 // Runs every program `runs` times on one platform; false when a run failed (its reason printed).
 bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironment& base, const QString& settingsPath,
                        quint16 port) {
     const QString client = QStringLiteral(CARDCLIENT_EXECUTABLE);
-    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWindow");
     QProcessEnvironment environment = base;
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
 
@@ -264,7 +277,9 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
     // Round 0 warms the caches (files, fonts, the station) and is not counted.
     for (int round = 0; round <= runs; ++round) {
         QHash<QString, Figures> thisRound;
-        for (const Program& program : kPrograms) {
+        constexpr qsizetype kCount = sizeof kPrograms / sizeof kPrograms[0];
+        for (qsizetype turn = 0; turn < kCount; ++turn) {
+            const Program& program = kPrograms[(round + turn) % kCount];
             writeSettings(settingsPath, program.stored, port);
             QProcessEnvironment env = environment;
             QStringList arguments;
@@ -275,7 +290,10 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
                 env.insert(QStringLiteral("CARDCLIENT_STARTUP_PROBE"), QString::fromLatin1(program.target));
             }
             QString error;
-            const Figures result = measure(program.floor ? bare : client, arguments, env, &error);
+            const QString path = program.floor ? QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                                     QString::fromLatin1(program.floor)
+                                               : client;
+            const Figures result = measure(path, arguments, env, &error);
             if (error.isEmpty())
                 error = check(program, result);
             if (!error.isEmpty()) {
@@ -296,10 +314,9 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
                 std::printf("/%.1f", number(result, "shown_ms"));
         }
         std::printf(" ms\n");
-        const Figures& text = thisRound.value(QStringLiteral("text"));
         for (const Goal& goal : kGoals)
             ratios[&goal].add(number(thisRound.value(QString::fromLatin1(goal.program)), goal.figure) /
-                              number(text, goal.floorFigure));
+                              number(thisRound.value(QString::fromLatin1(goal.floor)), goal.floorFigure));
     }
 
     std::printf("medians of %d rounds (min-max):\n", runs);
@@ -314,8 +331,13 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
             peakMiB.add(kib.at(i) / 1024);
         std::printf(", peak resident %s MiB  [%s]\n", peakMiB.text().c_str(), program.title);
     }
-    std::printf("ratios to the text window of the same round, median (min-max):\n");
+    const char* heading = nullptr;
     for (const Goal& goal : kGoals) {
+        if (!heading || qstrcmp(heading, goal.floor) != 0) {
+            heading = goal.floor;
+            std::printf("ratios to the %s window of the same round, median (min-max):\n",
+                        qstrcmp(goal.floor, "text") == 0 ? "text" : "networked text");
+        }
         const Series s = ratios.value(&goal);
         std::printf("  %-46s %s", goal.what, s.text(2).c_str());
         if (goal.bound > 0)
@@ -351,9 +373,12 @@ int run(int argc, char* argv[]) {
         std::printf("error: --platform xcb needs DISPLAY (start an Xvfb and set it)\n");
         return 1;
     }
-    const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/BareWindow");
-    if (!QFile::exists(bare) || !QFile::exists(QStringLiteral(CARDCLIENT_EXECUTABLE))) {
-        std::printf("error: BareWindow or the client is missing (build the BenchStartup target)\n");
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (!QFile::exists(folder + QStringLiteral("/BareWindow")) ||
+        !QFile::exists(folder + QStringLiteral("/BareNetworkedWindow")) ||
+        !QFile::exists(QStringLiteral(CARDCLIENT_EXECUTABLE))) {
+        std::printf(
+            "error: BareWindow, BareNetworkedWindow or the client is missing (build the BenchStartup target)\n");
         return 1;
     }
 

@@ -4,6 +4,10 @@
 // first screens. It prints what the client's start-up probe prints, measured the same way: the time from its start
 // (handed in by the benchmark, as for the client) to the end of its first paint and the peak resident memory; then
 // what shows that the paint did its work: how many pixels the text inked and which font drew its glyphs.
+// Built a second time as BareNetworkedWindow (CARDCLIENT_NETWORKED_FLOOR): the text window of a networked desktop
+// client, which links what the client loads before its first paint (Qt Network, the keychain library and with it
+// Qt D-Bus) and, before it shows its window, claims a single-instance lock and listens on a local socket in the runtime
+// directory, as any single-instance desktop program does.
 #include "../ProcessFigures.h"
 
 #include <QApplication>
@@ -12,6 +16,16 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QWidget>
+
+#ifdef CARDCLIENT_NETWORKED_FLOOR
+#include <QDir>
+#include <QLocalServer>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+#endif
 
 #include <cstdio>
 
@@ -44,6 +58,12 @@ protected:
 
 private:
     void report() {
+        const char* const kScreenName =
+#ifdef CARDCLIENT_NETWORKED_FLOOR
+            "networked";
+#else
+            m_withText ? "text" : "bare";
+#endif
         const qint64 paintedNs = monotonicNs();
         const qint64 peak = peakResidentKiB();
         // After the figures: what the paint drew.
@@ -67,8 +87,8 @@ private:
         }
         std::printf("screen=%s paint_ms=%.2f shown_ms=%.2f paint_peak_kib=%lld peak_kib=%lld inked_px=%lld "
                     "glyph_font=%s\n",
-                    m_withText ? "text" : "bare", double(paintedNs - m_startNs) / 1e6,
-                    double(paintedNs - m_startNs) / 1e6, peak, peak, inked,
+                    kScreenName, double(paintedNs - m_startNs) / 1e6, double(paintedNs - m_startNs) / 1e6, peak, peak,
+                    inked,
                     glyphFonts.isEmpty() ? "none" : qPrintable(glyphFonts.replace(QLatin1Char(' '), QLatin1Char('_'))));
         std::fflush(stdout);
         QApplication::quit();
@@ -84,7 +104,26 @@ int main(int argc, char* argv[]) {
     const QByteArray start = qgetenv("CARDCLIENT_STARTUP_PROBE_START_NS");
     const qint64 startNs = start.isEmpty() ? monotonicNs() : start.toLongLong();
     QApplication app(argc, argv);
-    Surface surface(startNs, QApplication::arguments().contains(QStringLiteral("--text")));
+#ifdef CARDCLIENT_NETWORKED_FLOOR
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(runtime);
+    QLockFile lock(runtime + QStringLiteral("/bare-networked-window.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 1;
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(runtime + QStringLiteral("/bare-networked-window"));
+    if (!server.listen(runtime + QStringLiteral("/bare-networked-window")))
+        return 1;
+    // The secret store's job, made and not started: its library is loaded, as the client's is before its first paint.
+    const auto job = std::make_unique<QKeychain::ReadPasswordJob>(QStringLiteral("bare-networked-window"));
+    job->setAutoDelete(false);
+    const bool withText = true;
+#else
+    const bool withText = QApplication::arguments().contains(QStringLiteral("--text"));
+#endif
+    Surface surface(startNs, withText);
     surface.resize(320, 568);
     surface.show();
     return QApplication::exec();
