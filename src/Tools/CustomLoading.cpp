@@ -19,8 +19,13 @@ void CustomLoading::StarLoadingHUD() {
         Window* window = Window::keyWindow();
         if (!g_loading || !window)
             return;
-        if (g_hud && window->isAncestorOf(g_hud))
+        if (g_hud && window->isAncestorOf(g_hud)) {
+            // Still fading out after a stop a moment ago (a request's overlay, say, followed by the page it asked
+            // for): it comes back, rather than going while the work goes on, or a second one being stacked on it.
+            if (!g_hud->isShowing())
+                g_hud->show(true);
             return;
+        }
         // An overlay of the window like the alerts, so an alert that comes later stacks above it.
         auto* hud = new ProgressHUD(window->contentArea());
         window->addOverlay(hud);

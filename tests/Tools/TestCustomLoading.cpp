@@ -1,6 +1,7 @@
 #include "Tools/CustomLoading.h"
 
 #include "support/HostWindow.h"
+#include "Ui/Animator.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/Window.h"
 
@@ -67,15 +68,22 @@ private Q_SLOTS:
         QTRY_VERIFY(huds().isEmpty());
     }
 
-    void startWhileFadingShowsNothingNew() {
+    // A start while the last one fades out brings that one back: nothing stacked, and the work that goes on shows.
+    void startWhileFadingBringsItBack() {
         CustomLoading::StarLoadingHUD();
         QTRY_VERIFY(CustomLoading::HUD());
+        ProgressHUD* hud = CustomLoading::HUD();
         CustomLoading::StopLoadingHUD();
+        QVERIFY(!hud->isShowing());
         CustomLoading::StarLoadingHUD();
         nextTurn();
         QVERIFY(CustomLoading::Loading());
-        QCOMPARE(huds().size(), 1);
-        QVERIFY(!huds().first()->isShowing());
+        QCOMPARE(huds(), QList<ProgressHUD*>{hud});
+        QVERIFY(hud->isShowing());
+        QTRY_VERIFY(Animator::runningCount() == 0);
+        QCOMPARE(huds(), QList<ProgressHUD*>{hud});
+        QVERIFY(hud->isVisible());
+        CustomLoading::StopLoadingHUD();
         QTRY_VERIFY(huds().isEmpty());
     }
 
