@@ -159,6 +159,7 @@ private Q_SLOTS:
         delete m_window;
         m_window = nullptr;
         QTRY_VERIFY(!CustomLoading::HUD());
+        HttpClient::setTimeoutClock(nullptr);
         m_services.reset();
         HttpClient::setTimeoutMs(0);
         DataModel::shareDataSource()->reset();
@@ -379,9 +380,13 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(QString, failure);
         QFETCH(bool, mayHaveArrived);
-        if (failure == QLatin1String("time-out"))
+        // The time-out runs on the test's clock, moved once the request is at the station: on a busy machine a
+        // real-time one could end the call before the station has even read it.
+        const bool timeOut = failure == QLatin1String("time-out");
+        if (timeOut) {
             HttpClient::setTimeoutMs(300);
-        else if (failure == QLatin1String("refused"))
+            HttpClient::setTimeoutClock(&m_services->clock());
+        } else if (failure == QLatin1String("refused"))
             DataModel::shareDataSource()->DomainName = deadHost();
         else if (failure == QLatin1String("not a plain host"))
             DataModel::shareDataSource()->DomainName = QStringLiteral("127.0.0.1/x?y=");
@@ -396,6 +401,10 @@ private Q_SLOTS:
             else
                 Request::MobileRechargeWithCustomerID(QStringLiteral("1001"), QStringLiteral("13800138000"),
                                                       QStringLiteral("50"), QString(), QString(), record(seen));
+            if (timeOut) {
+                QTRY_COMPARE(m_station->requests().size(), attempt);
+                m_services->clock().advance(300);
+            }
             QTRY_COMPARE_WITH_TIMEOUT(seen->calls, 1, 5000);
             QVERIFY(!seen->answer);
             QVERIFY(seen->error);
