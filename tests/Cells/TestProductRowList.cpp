@@ -416,7 +416,9 @@ private Q_SLOTS:
         QTRY_VERIFY(cell->CollectionBtn->isVisible());
         QTest::mouseClick(cell->CollectionBtn, Qt::LeftButton);
         tap(screen, 0);
-        m_details.insert(QStringLiteral("id-b"), detail({{QStringLiteral("IsCollect"), QStringLiteral("false")}}, 600));
+        // b's answer comes seconds after a's star answer: a busy machine can delay a's by a second, never by that.
+        m_details.insert(QStringLiteral("id-b"),
+                         detail({{QStringLiteral("IsCollect"), QStringLiteral("false")}}, 5000));
         tap(screen, 1); // b's detail row takes the cell, b's answer is slow
         QCOMPARE(cellAt<ProductDetailsCell>(screen, 2), cell);
         QTRY_COMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("已收藏")});
@@ -424,7 +426,7 @@ private Q_SLOTS:
         QVERIFY(!cell->CollectionBtn->isVisible());
         QVERIFY(!cell->CollectionBtn->isSelected());
         QCOMPARE(screen->rows->productAt(0)->value(QStringLiteral("IsCollect")).toString(), QStringLiteral("true"));
-        QVERIFY(ScreenFixture::waitForRequests(3000));
+        QVERIFY(ScreenFixture::waitForRequests(20000));
         QVERIFY(!cell->CollectionBtn->isSelected()); // b is no favourite
     }
 

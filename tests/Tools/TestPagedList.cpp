@@ -252,8 +252,10 @@ private Q_SLOTS:
     }
 
     void supersededFirstPageDoesNotEndTheNewerRefresh() {
+        // The newer answer comes seconds after the older one: a busy machine can delay the older by a second, never
+        // by that.
         m_replies.insert(QStringLiteral("old:1"), page(1, 5, 100));
-        m_replies.insert(QStringLiteral("new:1"), page(1, 2, 400));
+        m_replies.insert(QStringLiteral("new:1"), page(1, 2, 5000));
         m_category = QStringLiteral("old");
         m_list->reload();
         m_category = QStringLiteral("new");
