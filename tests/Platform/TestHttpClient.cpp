@@ -372,8 +372,10 @@ private Q_SLOTS:
     }
 
     void concurrentCallsAnswerInArrivalOrder() {
+        // The first answer comes seconds after the second is asked: a busy machine can hold the second request up
+        // by a second, never by that.
         FakeStation::Reply slow = FakeStation::Reply::raw(R"({"n":1})");
-        slow.delayMs = 300;
+        slow.delayMs = 5000;
         m_station->enqueue(slow);
         m_station->enqueue(FakeStation::Reply::raw(R"({"n":2})"));
         QList<int> order;
@@ -385,7 +387,7 @@ private Q_SLOTS:
             });
             QTRY_COMPARE(m_station->requests().size(), i + 1); // the slow one is taken first
         }
-        QTRY_COMPARE(order.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 20000);
         QCOMPARE(order, QList<int>({2, 1}));
     }
 

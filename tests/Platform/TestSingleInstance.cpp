@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 namespace {
+// How long a start of the client may take: a sanitizer build on a machine running two suites beside it took over 20 s.
+constexpr int kClientStartMs = 60000;
 const QString kKey = QStringLiteral("/home/someone/.config/cardclient/cardclient.ini");
 using Claim = SingleInstance::Claim;
 constexpr QFileDevice::Permissions kOwnerOnly =
@@ -337,14 +339,14 @@ private Q_SLOTS:
         first.setProcessEnvironment(environment);
         first.setProcessChannelMode(QProcess::MergedChannels);
         first.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pushSocket), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pushSocket), kClientStartMs);
 
         QProcess second;
         second.setProcessEnvironment(environment);
         second.setProcessChannelMode(QProcess::MergedChannels);
         QSignalSpy secondEnded(&second, &QProcess::finished);
         second.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
-        QVERIFY(secondEnded.wait(20000));
+        QVERIFY(secondEnded.wait(kClientStartMs));
         const QByteArray secondOutput = second.readAll();
         QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, secondOutput.constData());
         QVERIFY2(secondOutput.contains("already running"), secondOutput.constData());
@@ -360,7 +362,7 @@ private Q_SLOTS:
 
         QSignalSpy firstEnded(&first, &QProcess::finished);
         first.terminate();
-        QVERIFY(firstEnded.wait(20000));
+        QVERIFY(firstEnded.wait(kClientStartMs));
     }
 
     // A start that finds a directory where its lock file goes says so and leaves; it does not claim that another
@@ -379,7 +381,7 @@ private Q_SLOTS:
         client.setProcessChannelMode(QProcess::MergedChannels);
         QSignalSpy ended(&client, &QProcess::finished);
         client.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
-        QVERIFY(ended.wait(20000));
+        QVERIFY(ended.wait(kClientStartMs));
         const QByteArray output = client.readAll();
         QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 1, output.constData());
         QVERIFY2(output.contains("cannot start") &&
