@@ -102,6 +102,7 @@ void WrappedLabel::layOut(int width) const {
         m_pass.stop();
     else
         m_pass.start(0, const_cast<WrappedLabel*>(this));
+    m_rest = true;
 }
 
 void WrappedLabel::layOutFor(qint64 budgetNs) const {
@@ -235,6 +236,13 @@ void WrappedLabel::timerEvent(QTimerEvent* event) {
         QLabel::timerEvent(event);
         return;
     }
+    // Every other pass rests: the lines the last one laid out are drawn first (their glyphs too cost the first
+    // time), so that drawing them and laying out more never add up to one stand-still.
+    if (m_rest) {
+        m_rest = false;
+        return;
+    }
+    m_rest = true;
     const qreal before = qMax<qreal>(0, m_laidHeight);
     if (m_laidWidth < 0 || m_laidFont != font() || !sameText(m_laidText, text())) {
         // The text or font changed since: start again at the same width.

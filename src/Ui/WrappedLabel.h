@@ -17,9 +17,9 @@ class QTextLayout;
 // The text is laid out in pieces of a few thousand characters, each going on from the first line the piece before
 // could not be sure of, so the lines are those of one layout of the whole text. Only the pieces last drawn keep
 // their glyphs; a piece drawn again is laid out again, so a text of any length holds little memory. A progressive
-// label lays out only a few milliseconds' worth at a time, at most one piece of that per pass of the event loop,
-// and grows as it goes (grown()): a text of a megabyte, one word or one line break after another never holds the
-// loop, and the screen answers while the rest is laid out.
+// label lays out only a few milliseconds' worth at a time, every other pass of the event loop (the passes between
+// draw what came), and grows as it goes (grown()): a text of a megabyte, one word or one line break after another never
+// holds the loop, and the screen answers while the rest is laid out.
 class WrappedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -72,6 +72,8 @@ private:
 
     bool m_progressive = false;
     mutable QBasicTimer m_pass;
+    // Whether the last pass laid out more: the next one then rests.
+    mutable bool m_rest = false;
 
     mutable QString m_laidText;
     mutable QFont m_laidFont;

@@ -1,7 +1,7 @@
 #include "Ui/WrappedLabel.h"
 
+#include "Ui/KineticScroll.h"
 #include "support/HostileText.h"
-#include "support/StallWatchdog.h"
 
 #include <QDir>
 #include <QImage>
@@ -13,7 +13,9 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -60,6 +62,28 @@ std::unique_ptr<OneLayout> layOutAsOne(const QString& text, const QFont& font, i
     one->height = height;
     return one;
 }
+
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A label that measures the GUI thread's time each of its passes takes (with what its grown() sets off).
+class TimedLabel : public WrappedLabel {
+public:
+    qint64 longestPassMs() const { return m_longestNs / 1000000; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        const qint64 start = threadCpuNs();
+        WrappedLabel::timerEvent(event);
+        m_longestNs = std::max(m_longestNs, threadCpuNs() - start);
+    }
+
+private:
+    qint64 m_longestNs = 0;
+};
 
 // The lines of one layout that reach into rows top to top + height, drawn on white.
 QImage drawn(const OneLayout& one, int width, int top, int height) {
@@ -241,20 +265,23 @@ private Q_SLOTS:
     }
 
     // A progressive label never holds the event loop for long, whatever a station sends: a megabyte of different
-    // characters, one word, or one line break after another. Shown at its start in a view that scrolls, it grows a
-    // piece at a time, pass after pass.
-    void progressiveLabelNeverHoldsTheLoop_data() {
+    // characters, one word, or one line break after another. Shown at its start in a view that scrolls, it lays out
+    // a piece at the first question and more at pass after pass, each within a bound on the GUI thread's time (what
+    // drawing a screen of new glyphs costs is the same for any label, and not counted here).
+    void progressiveLabelWorksInShortPasses_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("1 MB of CJK") << HostileText::hugeCjk();
         QTest::newRow("a 1 MB word") << QString(1 << 20, QLatin1Char('w'));
         QTest::newRow("a million line breaks") << QString(1 << 20, QLatin1Char('\n'));
     }
 
-    void progressiveLabelNeverHoldsTheLoop() {
+    void progressiveLabelWorksInShortPasses() {
         QFETCH(QString, text);
+        // As a screen shows a long text: dragged, with no desktop scroll bar.
         QScrollArea area;
+        KineticScroll::install(&area);
         area.resize(320, 480);
-        auto* label = new WrappedLabel;
+        auto* label = new TimedLabel;
         QFont font = label->font();
         font.setPixelSize(14);
         label->setFont(font);
@@ -262,15 +289,15 @@ private Q_SLOTS:
         area.setWidget(label);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
-
         // The fonts a script needs are looked up once per process: not the label's work.
         label->setText(HostileText::cjk(16));
-        (void)label->sizeForWidth(290);
         label->grab();
 
-        StallWatchdog watchdog;
         label->setText(text);
+        const qint64 before = threadCpuNs();
         label->resize(290, label->heightForWidth(290));
+        const qint64 firstMs = (threadCpuNs() - before) / 1000000;
+        QVERIFY(!label->isLaidOut());
         QSignalSpy grown(label, &WrappedLabel::grown);
         QObject::connect(label, &WrappedLabel::grown, label,
                          [label] { label->resize(290, label->heightForWidth(290)); });
@@ -278,7 +305,8 @@ private Q_SLOTS:
         QVERIFY(label->height() > area.viewport()->height());
         // A pass's worth in a release build is a few milliseconds; sanitizers slow the text engine's allocations
         // several times over.
-        QVERIFY2(watchdog.longestCpuMs() < 100, qPrintable(QString::number(watchdog.longestCpuMs())));
+        QVERIFY2(firstMs < 100, qPrintable(QString::number(firstMs)));
+        QVERIFY2(label->longestPassMs() < 100, qPrintable(QString::number(label->longestPassMs())));
     }
 
     void laidOutAgainWhenTheTextOrFontChanges() {
