@@ -29,6 +29,7 @@ private:
     std::unique_ptr<ScreenFixture> m_f;
 
     static constexpr int kLoadMs = 30000;
+    static constexpr int kClickWaitMs = 5000;
 
     QByteArray templatePage() const {
         return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>\n"
@@ -198,9 +199,15 @@ private Q_SLOTS:
             WebView* view = screen->webView;
             const QRect field = fieldRect(view, QStringLiteral("outcomeRect"));
             QVERIFY2(field.isValid(), open);
-            QWidget* page = pageWidgetAt(view, field.center());
-            QTest::mouseClick(page, Qt::LeftButton, {}, page->mapFrom(view, field.center()));
-            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), kLoadMs);
+            // A click that comes before the engine's renderer takes input is dropped; on a busy machine that moment
+            // can follow the load, so the field is clicked again until its list opens.
+            bool opened = false;
+            for (int click = 0; click < kLoadMs / kClickWaitMs && !opened; ++click) {
+                QWidget* page = pageWidgetAt(view, field.center());
+                QTest::mouseClick(page, Qt::LeftButton, {}, page->mapFrom(view, field.center()));
+                opened = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kClickWaitMs);
+            }
+            QVERIFY2(QApplication::activePopupWidget(), open);
             QWidget* popup = QApplication::activePopupWidget();
             const QRect shown = popup->geometry();
             const QRect onScreen(view->mapToGlobal(field.topLeft()), field.size());
