@@ -19,8 +19,8 @@
 // Run by hand (a Release build): build-rel/bench/BenchHostile [--runs N, 7 by default]; exits non-zero when a bound
 // does not hold or a screen showed none of its answer.
 
-#include "Cells/CategoryList.h"
-#include "Cells/ProductRowList.h"
+#include "Lists/CategoryList.h"
+#include "Lists/ProductRowList.h"
 #include "DataModel/DataModel.h"
 #include "RootViewController.h"
 #include "TabbarViewControllers/CatalogViewController.h"

@@ -13,7 +13,7 @@
 #include "Platform/SingleInstance.h"
 #include "Platform/SystemDeviceId.h"
 #include "Request/RequestFeedback.h"
-#include "StartupProbe.h"
+#include "Diagnostics/StartupProbe.h"
 #include "Tools/ScreenRequestFeedback.h"
 #include "Ui/Window.h"
 

@@ -1,6 +1,6 @@
 #include "TabbarViewControllers/CatalogViewController.h"
 
-#include "Cells/CategoryList.h"
+#include "Lists/CategoryList.h"
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"

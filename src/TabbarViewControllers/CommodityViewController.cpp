@@ -1,6 +1,6 @@
 #include "TabbarViewControllers/CommodityViewController.h"
 
-#include "Cells/ProductRowList.h"
+#include "Lists/ProductRowList.h"
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"

@@ -1,6 +1,6 @@
 #include "ViewControllers/AccountsViewController.h"
 
-#include "Cells/AccountRowTable.h"
+#include "Lists/AccountRowTable.h"
 #include "Cells/AccountsViewCell.h"
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"

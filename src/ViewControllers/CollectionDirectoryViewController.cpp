@@ -1,6 +1,6 @@
 #include "ViewControllers/CollectionDirectoryViewController.h"
 
-#include "Cells/CategoryList.h"
+#include "Lists/CategoryList.h"
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"

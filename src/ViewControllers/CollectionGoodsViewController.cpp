@@ -1,6 +1,6 @@
 #include "ViewControllers/CollectionGoodsViewController.h"
 
-#include "Cells/ProductRowList.h"
+#include "Lists/ProductRowList.h"
 #include "DataModel/DataModel.h"
 #include "Request/Request.h"
 #include "Tools/AnswerHandler.h"

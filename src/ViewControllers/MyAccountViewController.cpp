@@ -1,6 +1,6 @@
 #include "ViewControllers/MyAccountViewController.h"
 
-#include "Cells/AccountRowTable.h"
+#include "Lists/AccountRowTable.h"
 #include "Cells/AccountsViewCell.h"
 #include "DataModel/DataModel.h"
 #include "Platform/IconBadge.h"

@@ -1,7 +1,7 @@
 #include "ViewControllers/SearchViewController.h"
 
-#include "Cells/CategoryList.h"
-#include "Cells/ProductRowList.h"
+#include "Lists/CategoryList.h"
+#include "Lists/ProductRowList.h"
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"

@@ -1,7 +1,7 @@
 #include "TabbarViewControllers/CatalogViewController.h"
 
 #include "Cells/CatalogViewCell.h"
-#include "Cells/CategoryList.h"
+#include "Lists/CategoryList.h"
 #include "Tools/CustomLoading.h"
 #include "Tools/NoDataView.h"
 #include "Tools/Theme.h"

@@ -1,7 +1,7 @@
 #include "TabbarViewControllers/CommodityViewController.h"
 
 #include "Cells/CommodityViewCell.h"
-#include "Cells/ProductRowList.h"
+#include "Lists/ProductRowList.h"
 #include "Tools/CustomLoading.h"
 #include "Tools/NoDataView.h"
 #include "Tools/Theme.h"

@@ -1,7 +1,7 @@
 #include "ViewControllers/CollectionDirectoryViewController.h"
 
 #include "Cells/CatalogViewCell.h"
-#include "Cells/CategoryList.h"
+#include "Lists/CategoryList.h"
 #include "Tools/CustomLoading.h"
 #include "Tools/NoDataView.h"
 #include "Ui/SelectableButton.h"

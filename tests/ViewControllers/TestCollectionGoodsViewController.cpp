@@ -2,7 +2,7 @@
 
 #include "Cells/CommodityViewCell.h"
 #include "Cells/ProductDetailsCell.h"
-#include "Cells/ProductRowList.h"
+#include "Lists/ProductRowList.h"
 #include "Tools/CustomLoading.h"
 #include "Tools/NoDataView.h"
 #include "Ui/ProgressHUD.h"

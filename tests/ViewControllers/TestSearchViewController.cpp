@@ -1,9 +1,9 @@
 #include "ViewControllers/SearchViewController.h"
 
 #include "Cells/CatalogViewCell.h"
-#include "Cells/CategoryList.h"
+#include "Lists/CategoryList.h"
 #include "Cells/CommodityViewCell.h"
-#include "Cells/ProductRowList.h"
+#include "Lists/ProductRowList.h"
 #include "Tools/CustomLoading.h"
 #include "Tools/NoDataView.h"
 #include "Tools/PagedList.h"

@@ -1,4 +1,4 @@
-#include "Cells/AccountRowTable.h"
+#include "Lists/AccountRowTable.h"
 
 #include "Cells/AccountsViewCell.h"
 #include "Tools/tooles.h"

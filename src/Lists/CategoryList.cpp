@@ -1,4 +1,4 @@
-#include "Cells/CategoryList.h"
+#include "Lists/CategoryList.h"
 
 #include "Cells/CatalogViewCell.h"
 #include "DataModel/DataModel.h"

@@ -1,4 +1,4 @@
-#include "Cells/ProductRowList.h"
+#include "Lists/ProductRowList.h"
 
 #include "BasicViewController.h"
 #include "Cells/CommodityViewCell.h"

@@ -1,4 +1,4 @@
-#include "StartupProbe.h"
+#include "Diagnostics/StartupProbe.h"
 
 #include "Ui/NavigationController.h"
 #include "Ui/Window.h"

@@ -1,4 +1,4 @@
-#include "Cells/ProductRowList.h"
+#include "Lists/ProductRowList.h"
 
 #include "Cells/CommodityViewCell.h"
 #include "Cells/ProductDetailsCell.h"
