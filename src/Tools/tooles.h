@@ -17,7 +17,8 @@ class tooles {
 public:
     // Alert without title, the text as message, the single button "确定".
     static void MsgBox(const QString& text);
-    // The network alert, at most once per 3 seconds (the last time kept under "errorLastTime").
+    // Tells the customer the station cannot be reached. One such alert per 3 seconds is enough; the time of the last
+    // one is stored ("errorLastTime") so that a restart does not show it again within that time.
     static void ShowNetworkError();
     // What the customer is told when an order or a payment may have gone through without its answer reaching the
     // client: look at the order records before paying again.

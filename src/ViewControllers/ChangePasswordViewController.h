@@ -21,7 +21,8 @@ public:
     QPushButton* submitButton = nullptr;       // tag 10
     QPushButton* showPasswordButton = nullptr; // tag 11
 
-    // Tag 10 submits, tag 11 shows or hides the new password.
+    // One handler for both buttons, told apart by tag: 10 sends the form, 11 makes the new password readable or
+    // hides it again.
     void BtnAction(QPushButton* sender);
     bool textFieldShouldReturn(QLineEdit* textField);
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;

@@ -42,7 +42,8 @@ public:
 
     void switchAction(Switch* sender);
     void UpLoadsubViewShowORHiden();
-    // Tag 10 confirms, tag 11 shows or hides the form's new password.
+    // Each form's buttons share one handler that reads the tag: 10 sends the form, 11 makes its new password
+    // readable or hides it again.
     void View_1_BtnAction(QPushButton* sender);
     void View_2_BtnAction(QPushButton* sender);
     void View_3_BtnAction(QPushButton* sender);

@@ -1,7 +1,7 @@
 #include "ViewControllers/TwoDirectoryViewController.h"
 
 #include "Cells/CatalogViewCell.h"
-#include "Cells/CategoryList.h"
+#include "Lists/CategoryList.h"
 #include "DataModel/DataModel.h"
 #include "Request/Answer.h"
 #include "Request/Request.h"
@@ -57,7 +57,7 @@ void TwoDirectoryViewController::CollectBtndidSelectRowAtIndex(QAbstractButton* 
 }
 
 void TwoDirectoryViewController::openCategory(const QJsonObject& record) {
-    // There is no third level: every sub-category opens its products.
+    // Sub-categories are the catalogue's last level, so a row always leads to a product list.
     auto* products = new CommodityListViewController;
     products->NavTitleStr = Answer::text(record, CategoryList::kCategoryName);
     products->CategoryID = Answer::text(record, CategoryList::kCategoryID);
