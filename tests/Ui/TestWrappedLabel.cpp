@@ -304,9 +304,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(grown.size() >= 40 || label->isLaidOut(), 60000);
         QVERIFY(label->height() > area.viewport()->height());
         // A pass's worth in a release build is a few milliseconds; sanitizers slow the text engine's allocations
-        // several times over.
-        QVERIFY2(firstMs < 100, qPrintable(QString::number(firstMs)));
-        QVERIFY2(label->longestPassMs() < 100, qPrintable(QString::number(label->longestPassMs())));
+        // several times over, and a loaded machine's shared caches stretch even CPU time, so there the bound keeps
+        // a margin (laying the whole text out at once takes seconds in such a build).
+#if defined(QT_NO_DEBUG) && !defined(__SANITIZE_ADDRESS__)
+        constexpr qint64 kPassBoundMs = 100;
+#else
+        constexpr qint64 kPassBoundMs = 300;
+#endif
+        QVERIFY2(firstMs < kPassBoundMs, qPrintable(QString::number(firstMs)));
+        QVERIFY2(label->longestPassMs() < kPassBoundMs, qPrintable(QString::number(label->longestPassMs())));
     }
 
     void laidOutAgainWhenTheTextOrFontChanges() {

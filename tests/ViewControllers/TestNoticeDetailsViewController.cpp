@@ -29,8 +29,14 @@
 Q_DECLARE_METATYPE(FakeStation::Reply)
 
 namespace {
-// The most GUI-thread time one pass of the event loop may take while a huge text is laid out, in any build.
+// The most GUI-thread time one pass of the event loop may take while a huge text is laid out. Sanitizers slow the
+// text engine several times over and a loaded machine's shared caches stretch even CPU time, so there the bound keeps
+// a margin; laying the whole text out in one pass takes seconds in such a build.
+#if defined(QT_NO_DEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr qint64 kPassBoundMs = 100;
+#else
+constexpr qint64 kPassBoundMs = 300;
+#endif
 
 FakeStation::Reply notice(const QString& title, const QString& time, const QString& content) {
     const QJsonObject record{{QStringLiteral("NewsTitle"), title},
