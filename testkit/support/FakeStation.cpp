@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,12 +87,17 @@ FakeStation::Reply FakeStation::Reply::cutShort(const Reply& whole) {
     return reply;
 }
 
+FakeStation::Reply FakeStation::Reply::held(const QString& tag) const {
+    Reply reply = *this;
+    reply.hold = true;
+    reply.tag = tag;
+    return reply;
+}
+
 FakeStation::Reply FakeStation::Reply::failing(const QString& how, const Reply& whole) {
-    if (how == QLatin1String("time-out")) {
-        Reply reply = whole;
-        reply.delayMs = 3000;
-        return reply;
-    }
+    // Never sent on its own: a delayed answer could still come before a loaded machine runs the time-out.
+    if (how == QLatin1String("time-out"))
+        return whole.held(how);
     if (how == QLatin1String("reset"))
         return resetConnection();
     if (how == QLatin1String("closed"))
@@ -273,7 +279,9 @@ bool FakeStation::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     }
 
     QPointer<QTcpSocket> guard(socket);
-    if (reply.delayMs > 0)
+    if (reply.hold)
+        m_held.append({guard, reply, received.methodName});
+    else if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, [this, guard, reply] {
             if (guard)
                 respond(guard, reply);
@@ -287,6 +295,31 @@ bool FakeStation::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     else
         respond(socket, reply);
     return true;
+}
+
+int FakeStation::heldCount(const QString& key) const {
+    return int(std::count_if(m_held.cbegin(), m_held.cend(), [&key](const Held& held) { return held.matches(key); }));
+}
+
+bool FakeStation::waitForHeld(const QString& key, int count, int timeoutMs) {
+    return QTest::qWaitFor([&] { return heldCount(key) >= count; }, timeoutMs);
+}
+
+int FakeStation::release(const QString& key) {
+    QList<Held> released;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->matches(key)) {
+            released.append(*it);
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Held& held : released) {
+        if (held.socket)
+            respond(held.socket, held.reply);
+    }
+    return int(released.size());
 }
 
 void FakeStation::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {

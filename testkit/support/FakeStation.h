@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 
@@ -18,6 +19,15 @@ class QTcpSocket;
 // request's raw query as it came over the wire, checks each signature with its own computation (not the client's),
 // and answers from a script: queued replies first, then the responder, then the default reply. It also serves web
 // pages of its own (a product's template page) at the paths they are set for.
+//
+// A test that orders answers holds them rather than delaying them: a held reply waits at the station, its request
+// recorded, until the test releases it, so the order holds however slowly the machine runs:
+//
+//   station.enqueue(FakeStation::Reply::envelope().held());
+//   Request::...;                                    // the request goes out
+//   QVERIFY(station.waitForHeld(kOperation));        // it has arrived; its answer has not
+//   ...                                              // check what shows while it is pending
+//   station.release(kOperation);                     // now the answer goes
 class FakeStation : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -35,6 +45,11 @@ public:
         bool omitContentLength = false; // the body ends when the connection closes
         int cutAfterBytes = -1;         // >= 0: only that much of the body is sent before the connection closes,
                                         // though Content-Length announces the whole
+        bool hold = false;              // kept at the station until the test releases it (delayMs then ignored)
+        QString tag;                    // a name to release a held reply by, besides its operation
+
+        // This reply, held until released by its operation or by tag.
+        Reply held(const QString& tag = QString()) const;
 
         // The answer envelope: Status {Code, Msg} and the payload members, as "text/html".
         static Reply envelope(const QString& code = QStringLiteral("success"), const QString& msg = QString(),
@@ -45,8 +60,8 @@ public:
         static Reply resetConnection(int delayMs = 0);
         // The answer's first half, then the connection closes.
         static Reply cutShort(const Reply& whole);
-        // The whole answer failing to arrive after the request has come, in one of these ways: "time-out" (held
-        // 3 s; the test shortens the client's time-out below that), "reset" (the connection reset, no answer),
+        // The whole answer failing to arrive after the request has come, in one of these ways: "time-out" (held and
+        // never released unless the test does, tagged "time-out"), "reset" (the connection reset, no answer),
         // "closed" (closed in order, no answer), "cut short", "empty" (an empty body), "server error" (status 500).
         // Any other name gives the whole answer.
         static Reply failing(const QString& how, const Reply& whole = envelope());
@@ -104,6 +119,16 @@ public:
     void clearRequests() { m_requests.clear(); }
     int answeredCount() const { return m_answered; }
 
+    // Held replies. A key is an operation (the request's MethodName) or a reply's tag; an empty key is every held
+    // reply. Replies whose connection the client has closed meanwhile still count until released.
+    int heldCount(const QString& key = QString()) const;
+    // Turns the event loop until at least count replies are held under key, that is until their requests have
+    // arrived; false after timeoutMs.
+    bool waitForHeld(const QString& key = QString(), int count = 1, int timeoutMs = 10000);
+    // Sends the replies held under key, in the order their requests came, and returns how many there were (a
+    // connection the client has closed gets nothing).
+    int release(const QString& key = QString());
+
     // The operations sent without a signature.
     static bool isUnsignedMethod(const QString& methodName);
     // Decodes a raw query the way a station does: "&" separates items, the first "=" ends the name, %XX are UTF-8.
@@ -127,6 +152,13 @@ private:
     void checkSignature(Received& received) const;
     void respond(QTcpSocket* socket, const Reply& reply);
 
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        Reply reply;
+        QString methodName;
+        bool matches(const QString& key) const { return key.isEmpty() || key == methodName || key == reply.tag; }
+    };
+
     quint16 m_port = 0;
     std::optional<QString> m_signingKey;
     QQueue<Reply> m_queue;
@@ -136,6 +168,7 @@ private:
     QHash<QByteArray, QPair<QByteArray, QByteArray>> m_pages; // path -> body and content type
     QList<QByteArray> m_pageRequests;
     QHash<QTcpSocket*, Connection> m_connections;
+    QList<Held> m_held;
     int m_answered = 0;
     int m_invalidSignatures = 0;
     bool m_recording = true;
