@@ -170,11 +170,12 @@ private Q_SLOTS:
             QStringLiteral("success"), QString(),
             {{QStringLiteral("Message"),
               QJsonArray{QJsonObject{{QStringLiteral("MessageTitle"), QStringLiteral("t")}}}}});
-        reply.delayMs = 200;
-        m_station->enqueue(reply);
+        m_station->enqueue(reply.held());
         auto seen = std::make_shared<Seen>();
         Request::SeeMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("7"), record(seen));
         QTRY_VERIFY(hudShowing());
+        QVERIFY(m_station->waitForHeld());
+        m_station->release();
         QTRY_COMPARE(seen->calls, 1);
         QVERIFY(seen->answer && !seen->error);
         QVERIFY(seen->loadingDuring);
@@ -186,12 +187,12 @@ private Q_SLOTS:
     }
 
     void failureLowersTheOverlayAndAlertsBeforeTheCompletion() {
-        FakeStation::Reply reply = FakeStation::Reply::raw("{}", "text/html", 500);
-        reply.delayMs = 200;
-        m_station->enqueue(reply);
+        m_station->enqueue(FakeStation::Reply::raw("{}", "text/html", 500).held());
         auto seen = std::make_shared<Seen>();
         Request::SeeMessageWithCustomerID(QStringLiteral("1001"), QStringLiteral("7"), record(seen));
         QTRY_VERIFY(hudShowing());
+        QVERIFY(m_station->waitForHeld());
+        m_station->release();
         QTRY_COMPARE(seen->calls, 1);
         QVERIFY(!seen->answer && seen->error);
         QCOMPARE(seen->error->kind, RequestError::Kind::HttpStatus);
@@ -335,11 +336,11 @@ private Q_SLOTS:
 
     void emptyBodiesSucceedWithoutAnAnswer() {
         QFETCH(QByteArray, body);
-        FakeStation::Reply reply = FakeStation::Reply::raw(body);
-        reply.delayMs = 100;
-        m_station->enqueue(reply);
+        m_station->enqueue(FakeStation::Reply::raw(body).held());
         auto seen = std::make_shared<Seen>();
         Request::UserLoginOutWithCustomerID(QStringLiteral("1001"), record(seen));
+        QVERIFY(m_station->waitForHeld());
+        m_station->release();
         QTRY_COMPARE(seen->calls, 1);
         QVERIFY(!seen->answer && !seen->error);
         QVERIFY(seen->loadingDuring); // the success path: the overlay goes after the completion
@@ -349,11 +350,9 @@ private Q_SLOTS:
 
     void timeOut() {
         HttpClient::setTimeoutMs(300);
-        // Only the time-out set here can end the call within the wait, however busy the machine: the answer and the
-        // usual time-out come long after.
-        FakeStation::Reply slow;
-        slow.delayMs = 60000;
-        m_station->enqueue(slow);
+        // Only the time-out set here can end the call within the wait, however busy the machine: the answer never
+        // comes and the usual time-out comes long after.
+        m_station->enqueue(FakeStation::Reply().held());
         auto seen = std::make_shared<Seen>();
         Request::GetMailboxInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("1"), record(seen));
         QTRY_COMPARE_WITH_TIMEOUT(seen->calls, 1, 20000);
@@ -503,13 +502,14 @@ private Q_SLOTS:
         if (large)
             reply.body = "{\"Status\":{\"Code\":\"success\"},\"Pad\":\"" +
                          QByteArray(4 * HttpClient::kParseAtOnceBytes, 'p') + "\"}";
-        reply.delayMs = 200;
-        m_station->enqueue(reply);
+        m_station->enqueue(reply.held());
         auto seen = std::make_shared<Seen>();
         auto* screen = new QObject;
         Request::GetAdLinkPictureUrlWithCustomerID(QStringLiteral("1001"), record(seen, screen));
         QTRY_VERIFY(hudShowing());
+        QVERIFY(m_station->waitForHeld());
         delete screen;
+        m_station->release();
         QTRY_COMPARE(m_station->answeredCount(), 1);
         QTRY_VERIFY(!CustomLoading::Loading());
         QTRY_VERIFY(!CustomLoading::HUD());
@@ -518,33 +518,27 @@ private Q_SLOTS:
     }
 
     void firstOverlayOperationToFinishHidesTheOverlay() {
-        FakeStation::Reply quick;
-        quick.delayMs = 200;
-        FakeStation::Reply slow;
-        slow.delayMs = 1500;
-        m_station->enqueue(quick);
-        m_station->enqueue(slow);
+        m_station->enqueue(FakeStation::Reply().held(QStringLiteral("first")));
+        m_station->enqueue(FakeStation::Reply().held(QStringLiteral("second")));
         auto first = std::make_shared<Seen>();
         auto second = std::make_shared<Seen>();
         Request::GetSystemNewsListWithCustomerID(QStringLiteral("1001"), record(first));
-        QTRY_COMPARE(m_station->requests().size(), 1);
+        QVERIFY(m_station->waitForHeld(QStringLiteral("first")));
         Request::GetSystemNewInfoWithCustomerID(QStringLiteral("1001"), QStringLiteral("3"), record(second));
+        QVERIFY(m_station->waitForHeld(QStringLiteral("second")));
         QTRY_VERIFY(hudShowing());
+        m_station->release(QStringLiteral("first"));
         QTRY_COMPARE(first->calls, 1);
         QVERIFY(!hudShowing());
-        QCOMPARE(second->calls, 0);
         QTRY_VERIFY(!CustomLoading::HUD()); // gone while the second is still waiting
         QCOMPARE(second->calls, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(second->calls, 1, 5000);
+        m_station->release(QStringLiteral("second"));
+        QTRY_COMPARE(second->calls, 1);
     }
 
     void overlayOperationStartedFromACompletionShowsNoOverlay() {
-        FakeStation::Reply first;
-        first.delayMs = 100;
-        FakeStation::Reply second;
-        second.delayMs = 800;
-        m_station->enqueue(first);
-        m_station->enqueue(second);
+        m_station->enqueue(FakeStation::Reply().held(QStringLiteral("outer")));
+        m_station->enqueue(FakeStation::Reply().held(QStringLiteral("inner")));
         auto inner = std::make_shared<Seen>();
         bool innerStarted = false;
         Request::GetFavoriteInfoWithCustomerID(
@@ -552,10 +546,14 @@ private Q_SLOTS:
                 innerStarted = true;
                 Request::GetCategoryCollectionWithCustomerID(QStringLiteral("1001"), record(inner));
             }));
+        QVERIFY(m_station->waitForHeld(QStringLiteral("outer")));
+        m_station->release(QStringLiteral("outer"));
         QTRY_VERIFY(innerStarted);
         QTRY_VERIFY(!CustomLoading::HUD());
+        QVERIFY(m_station->waitForHeld(QStringLiteral("inner")));
         QCOMPARE(inner->calls, 0);
         QVERIFY(!CustomLoading::Loading());
+        m_station->release(QStringLiteral("inner"));
         QTRY_COMPARE(inner->calls, 1);
         QVERIFY(!inner->hudShowingDuring);
     }
