@@ -181,12 +181,10 @@ private Q_SLOTS:
     }
 
     void timesOut() {
-        // The answer would come long after post() stops waiting, as would the usual 30 s time-out: only the one set
+        // The answer never comes, and the usual 30 s time-out comes long after post() stops waiting: only the one set
         // here ends the call in time, however busy the machine.
         HttpClient::setTimeoutMs(200);
-        FakeStation::Reply slow;
-        slow.delayMs = 60000;
-        m_station->enqueue(slow);
+        m_station->enqueue(FakeStation::Reply().held());
         const Outcome outcome = post(stationUrl());
         QVERIFY(outcome.failure);
         QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::Timeout);
@@ -198,9 +196,7 @@ private Q_SLOTS:
         HttpClient::setTimeoutClock(&clock);
         HttpClient::setTimeoutMs(1000);
         HttpClient::setTimeoutRule([](const QUrl& url) { return url.query().contains("short") ? 200 : 0; });
-        FakeStation::Reply silent;
-        silent.delayMs = 60000;
-        m_station->setDefaultReply(silent);
+        m_station->setDefaultReply(FakeStation::Reply().held());
         QStringList ended;
         for (const char* name : {"short", "usual"}) {
             auto* client = new HttpClient;
@@ -372,11 +368,8 @@ private Q_SLOTS:
     }
 
     void concurrentCallsAnswerInArrivalOrder() {
-        // The first answer comes seconds after the second is asked: a busy machine can hold the second request up
-        // by a second, never by that.
-        FakeStation::Reply slow = FakeStation::Reply::raw(R"({"n":1})");
-        slow.delayMs = 5000;
-        m_station->enqueue(slow);
+        // The first answer is held until the second has come.
+        m_station->enqueue(FakeStation::Reply::raw(R"({"n":1})").held());
         m_station->enqueue(FakeStation::Reply::raw(R"({"n":2})"));
         QList<int> order;
         for (int i = 0; i < 2; ++i) {
@@ -385,10 +378,11 @@ private Q_SLOTS:
             client->POST(stationUrl(), [&order](const QJsonObject* answer, const HttpClient::Failure*) {
                 order.append(answer ? answer->value("n").toInt() : -1);
             });
-            QTRY_COMPARE(m_station->requests().size(), i + 1); // the slow one is taken first
+            QTRY_COMPARE(m_station->requests().size(), i + 1); // the held one is taken first
         }
-        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 20000);
-        QCOMPARE(order, QList<int>({2, 1}));
+        QTRY_COMPARE(order, QList<int>{2});
+        m_station->release();
+        QTRY_COMPARE(order, QList<int>({2, 1}));
     }
 
     void answersReadOffTheGuiThreadKeepTheirOrder() {
