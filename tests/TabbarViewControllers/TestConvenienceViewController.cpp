@@ -132,11 +132,7 @@ private Q_SLOTS:
         QFETCH(QSize, screenSize);
         QFETCH(int, screenHeight);
         // Answers held back, so the requests are all in flight together in the order they were sent.
-        m_f->station().setResponder([](const FakeStation::Received&) {
-            FakeStation::Reply held = FakeStation::Reply::envelope();
-            held.delayMs = 300;
-            return held;
-        });
+        m_f->station().setResponder([](const FakeStation::Received&) { return FakeStation::Reply::envelope().held(); });
         m_tabs = new TabBarController;
         m_screen = new ConvenienceViewController;
         m_tabs->setViewControllers({new NavigationController(m_screen)});
@@ -146,6 +142,8 @@ private Q_SLOTS:
             inFlight.append(QUrlQuery(reply->url()).queryItemValue(QStringLiteral("MethodName")));
         }
         QCOMPARE(inFlight, QStringList({kBadge, kPictures, kNotices}));
+        QVERIFY(m_f->station().waitForHeld(QString(), 3));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().requests().size(), 3);
         for (const FakeStation::Received& request : m_f->station().requests()) {

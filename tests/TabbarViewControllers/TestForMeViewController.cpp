@@ -71,7 +71,7 @@ private:
     QPointer<TabBarController> m_tabs;
     QPointer<NavigationController> m_nav;
     QPointer<ForMeViewController> m_screen;
-    // What the station answers, per operation; a delay keeps the calls open long enough to look at them.
+    // What the station answers, per operation; a held answer keeps its call open until the test looks at it.
     FakeStation::Reply m_customerReply;
     FakeStation::Reply m_fundsReply;
     FakeStation::Reply m_unreadReply;
@@ -112,6 +112,13 @@ private:
         QVERIFY(ScreenDriver::settle());
         QVERIFY(ScreenFixture::waitForRequests());
     }
+    // Holds the three answers (or not) from the next request on.
+    void holdAnswers(bool hold) { m_customerReply.hold = m_fundsReply.hold = m_unreadReply.hold = hold; }
+    bool releaseTheThree() {
+        if (!m_f->station().waitForHeld(QString(), 3))
+            return false;
+        return m_f->station().release() == 3;
+    }
 
 private Q_SLOTS:
     void init() {
@@ -132,7 +139,7 @@ private Q_SLOTS:
     void cleanup() { m_f.reset(); }
 
     void threeRequestsInOrderOnEveryAppearance() {
-        m_customerReply.delayMs = m_fundsReply.delayMs = m_unreadReply.delayMs = 150;
+        holdAnswers(true);
         m_screen = new ForMeViewController;
         m_nav = new NavigationController(m_screen);
         m_tabs = new TabBarController;
@@ -142,6 +149,7 @@ private Q_SLOTS:
         // First show.
         m_f->openWindow(m_tabs);
         QCOMPARE(pendingMethods(), expected);
+        QVERIFY(releaseTheThree());
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_screen->NavTitle->text(), QStringLiteral("我 的"));
         for (const FakeStation::Received& request : m_f->station().requests()) {
@@ -149,12 +157,15 @@ private Q_SLOTS:
             QVERIFY(request.signatureValid);
         }
 
-        // Back from a pushed screen.
+        // Back from a pushed screen (its own requests answered at once).
+        holdAnswers(false);
         tapRow(0, 1);
         QVERIFY(ScreenFixture::waitForRequests());
+        holdAnswers(true);
         m_nav->popViewController(false);
         QCOMPARE(pendingMethods(), expected);
         QVERIFY(ScreenDriver::settle());
+        QVERIFY(releaseTheThree());
         QVERIFY(ScreenFixture::waitForRequests());
 
         // Back from another tab.
@@ -162,6 +173,7 @@ private Q_SLOTS:
         QCOMPARE(pendingMethods(), QStringList());
         m_tabs->setSelectedIndex(0);
         QCOMPARE(pendingMethods(), expected);
+        QVERIFY(releaseTheThree());
         QVERIFY(ScreenFixture::waitForRequests());
         int refreshes = 0;
         for (const FakeStation::Received& request : m_f->station().requests())
@@ -170,8 +182,8 @@ private Q_SLOTS:
     }
 
     void headerAndBalanceRowFollowTheRecords() {
-        m_fundsReply.delayMs = 300;
-        m_customerReply.delayMs = 300;
+        m_fundsReply.hold = true;
+        m_customerReply.hold = true;
         m_screen = new ForMeViewController;
         m_nav = new NavigationController(m_screen);
         m_tabs = new TabBarController;
@@ -191,6 +203,10 @@ private Q_SLOTS:
         tapHeader();
         QCOMPARE(top(), m_screen.data());
 
+        QVERIFY(m_f->station().waitForHeld(kFinanceinfo));
+        QVERIFY(m_f->station().waitForHeld(kBaseinfo));
+        holdAnswers(false);
+        QCOMPARE(m_f->station().release(), 2);
         QTRY_COMPARE(m_screen->Lab_1->text(), QStringLiteral("张三"));
         QCOMPARE(m_screen->Lab_2->text(), QStringLiteral("金牌代理"));
         QTRY_COMPARE(cell(0, 0)->Lab_1->text(), kBalanceText);
