@@ -71,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(!scroll->indicator()->isVisible());
 
         // The content follows the finger, the indicator shows on the right edge while it moves...
-        Finger finger(area->viewport(), [bar] { return bar->value(); });
+        Finger finger(area->viewport());
         finger.press(QPoint(100, 350));
         finger.moveTo(QPoint(100, 100));
         // As far as the finger went (the content catches up at the pace of the screen), not a line or a row per
@@ -154,7 +154,7 @@ private Q_SLOTS:
         text.show();
         QVERIFY(QTest::qWaitForWindowExposed(&text));
         QCOMPARE(text.verticalScrollBar()->maximum(), 0);
-        Finger finger(text.viewport(), [&text] { return text.verticalScrollBar()->value(); });
+        Finger finger(text.viewport());
         finger.press(QPoint(100, 120));
         finger.moveTo(QPoint(100, 20));
         finger.release();

@@ -66,9 +66,11 @@ QString textAt(TableView& table, const IndexPath& indexPath) {
     return cell ? cell->textLabel()->text() : QString();
 }
 
-// A finger on the table's rows.
-Finger fingerOn(TableView& table) {
-    return Finger(table.viewport(), [&table] { return table.contentOffset(); });
+// A finger on the table's rows; with a pace, one whose release flicks alike however busy the machine (Finger).
+Finger fingerOn(TableView& table, int msPerStep = 0) {
+    Finger finger(table.viewport());
+    finger.setPace(msPerStep);
+    return finger;
 }
 
 QVariantAnimation* runningRowAnimation(TableView& table) {
@@ -283,18 +285,31 @@ private Q_SLOTS:
         QCOMPARE(selected.count(), 1);
         QCOMPARE(table.indexPathForSelectedRow(), std::optional<IndexPath>(IndexPath{0, 2}));
 
-        // A drag scrolls (the content follows the finger, then flies on) and selects nothing, even where it ends
-        // on a row; a tap on the flying rows stops them and selects nothing either.
+        // A drag scrolls (the content follows the finger) and selects nothing, even where it ends on a row. Whether
+        // the mouse's release flies on depends on its pace, which load stretches: the content rests either way at
+        // least as far as the finger took it.
         Finger finger = fingerOn(table);
         finger.press(QPoint(100, 300));
         finger.moveTo(QPoint(100, 100));
         QVERIFY2(qAbs(table.contentOffset() - 200) <= 12, qPrintable(QString::number(table.contentOffset())));
         finger.release(QPoint(100, 60));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(!table.isScrolling());
+        QVERIFY(table.contentOffset() >= 188);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(rows.selected.size(), 1);
+
+        // A tap on flying rows stops them where they are and selects nothing either.
+        Finger flick = fingerOn(table, 10);
+        flick.press(QPoint(100, 400));
+        flick.moveTo(QPoint(100, 200));
+        flick.release(QPoint(100, 160));
         QVERIFY(table.isScrolling());
+        const int flying = table.contentOffset();
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(100, 200));
         QVERIFY(!table.isScrolling());
         QVERIFY(ScreenDriver::waitForTransitions());
-        QVERIFY(table.contentOffset() >= 188);
+        QVERIFY2(table.contentOffset() >= flying, qPrintable(QString::number(table.contentOffset())));
         QCOMPARE(selected.count(), 1);
         QCOMPARE(rows.selected.size(), 1);
 
@@ -317,7 +332,8 @@ private Q_SLOTS:
         table.setDataSource(&rows);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        Finger finger = fingerOn(table);
+        // A finger of known pace: the mouse's pace is the machine's, and a loaded one makes its release no flick.
+        Finger finger = fingerOn(table, 16);
         finger.press(QPoint(100, 400));
         finger.moveTo(QPoint(100, 200));
         QVERIFY(table.isScrolling());

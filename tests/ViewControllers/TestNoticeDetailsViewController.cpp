@@ -198,7 +198,7 @@ private Q_SLOTS:
             scroll->scroller()->scrollTo(QPointF(0, bar->maximum() - 2 * area->viewport()->height()), 300);
             QVERIFY(ScreenDriver::waitForTransitions(20000));
         }
-        Finger finger(area->viewport(), [bar] { return bar->value(); });
+        Finger finger(area->viewport());
         for (int drag = 0; drag < 60 && bar->value() < bar->maximum(); ++drag) {
             finger.press(QPoint(160, 360));
             finger.moveTo(QPoint(160, 60));
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QVERIFY(!bar->isVisible());
         QCOMPARE(area->viewport()->width(), details->width());
 
-        Finger finger(area->viewport(), [bar] { return bar->value(); });
+        Finger finger(area->viewport());
         for (int drag = 0; drag < 20 && bar->value() < bar->maximum(); ++drag) {
             finger.press(QPoint(160, 360));
             finger.moveTo(QPoint(160, 60));
