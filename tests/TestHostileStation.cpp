@@ -384,10 +384,10 @@ void drawPages() {
         window->repaint();
 }
 
-// A push or pop has drawn its first frames (a picture of the page going and the page coming), its end and the
+// A push or pop has drawn a frame (a picture of the page going and the page coming), its end and the
 // requests the new screen sent have been answered.
 void transitionDone() {
-    QTest::qWait(20);
+    drawPages();
     ScreenDriver::settle();
     (void)ScreenFixture::waitForRequests(kPlainWaitMs);
     ScreenDriver::settle();
