@@ -96,23 +96,9 @@ int hexPairValue(QStringView pair) {
 
 } // namespace
 
-namespace {
-void showMessage(const QString& text) {
+void tooles::MsgBox(const QString& text) {
     auto* alert = new AlertView(QString(), text, nullptr, QStringLiteral("确定"));
     alert->show();
-}
-} // namespace
-
-void tooles::MsgBox(const QString& text) {
-    // Answers that come together may bring one text (a station that ended the session refuses every request of a
-    // screen alike): the alert already up tells it, a second one on top would only ask for a second tap.
-    const QList<AlertView*> shown = AlertView::visibleAlerts();
-    const bool alreadyShown = std::any_of(shown.cbegin(), shown.cend(), [&text](const AlertView* alert) {
-        return alert->title().isEmpty() && alert->message() == text &&
-               alert->buttonTitles() == QStringList{QStringLiteral("确定")};
-    });
-    if (!alreadyShown)
-        showMessage(text);
 }
 
 void tooles::ShowNetworkError() {
@@ -128,8 +114,7 @@ void tooles::ShowNetworkError() {
     }
     if (elapsedMs < kNetworkAlertIntervalMs)
         return;
-    // Its own rule alone decides whether it shows.
-    showMessage(QStringLiteral("当前网络环境不稳定，请稍后再试!"));
+    MsgBox(QStringLiteral("当前网络环境不稳定，请稍后再试!"));
     settings.setValue(StoreKeys::kErrorLastTime, now);
 }
 

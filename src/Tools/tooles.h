@@ -15,7 +15,8 @@ class QWidget;
 // Small jobs every screen shares: alerts, timed text overlays, toasts, input checks, colours, the shake.
 class tooles {
 public:
-    // Alert without title, the text as message, the single button "确定".
+    // Alert without title, the text as message, the single button "确定". Every call shows another one, also with
+    // a text that an alert up already shows: each answer that brings a text is told, and closed, on its own.
     static void MsgBox(const QString& text);
     // Tells the customer the station cannot be reached. One such alert per 3 seconds is enough; the time of the last
     // one is stored ("errorLastTime") so that a restart does not show it again within that time.

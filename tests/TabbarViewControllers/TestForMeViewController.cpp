@@ -330,23 +330,25 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AccountsViewController*>(top()));
     }
 
-    // A station that ended the session refuses all three requests with one text: one alert tells it.
-    void oneTextRefusingEveryRequestShowsOnce() {
+    // A station that ended the session refuses all three requests with one text: each refused record is told (the
+    // unread count keeps quiet), one alert each, and each alert takes its own tap. Shown again while they are up,
+    // the tab tells both again.
+    void oneTextRefusingEveryRequestShowsAnAlertPerRecord() {
         const QString text = QStringLiteral("登录已失效，请重新登录");
         m_customerReply = m_fundsReply = m_unreadReply = FakeStation::Reply::envelope(QStringLiteral("fail"), text);
         open();
-        QVERIFY(AlertDriver::waitForAlert(text));
-        QTest::qWait(0);
-        QCOMPARE(AlertDriver::visibleCount(), 1);
-        QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QTRY_COMPARE(AlertDriver::visibleCount(), 0);
-
-        // The next appearance asks again, and the refusal is told again.
+        QTRY_COMPARE(AlertDriver::visibleCount(), 2);
         m_tabs->setSelectedIndex(1);
         m_tabs->setSelectedIndex(0);
         QVERIFY(ScreenFixture::waitForRequests());
-        QVERIFY(AlertDriver::waitForAlert(text));
-        QCOMPARE(AlertDriver::visibleCount(), 1);
+        QTRY_COMPARE(AlertDriver::visibleCount(), 4);
+        QCOMPARE(m_f->station().requests().size(), 6);
+        for (const AlertView* alert : AlertView::visibleAlerts())
+            QCOMPARE(alert->message(), text);
+        for (int left = 3; left >= 0; --left) {
+            QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
+            QTRY_COMPARE(AlertDriver::visibleCount(), left);
+        }
     }
 
     void rowsAndSettingButtonOpenTheirScreens_data() {

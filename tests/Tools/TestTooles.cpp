@@ -47,7 +47,7 @@ private Q_SLOTS:
     void gb18030RoundTrip_data();
     void gb18030RoundTrip();
 
-    void msgBoxShowsEachTextOnceAtATime();
+    void msgBoxShowsEveryCall();
     void networkAlertThreeSecondRule();
     void networkAlertSurvivesRestart();
     void networkAlertWithStoredTimeAhead();
@@ -134,31 +134,21 @@ void TestTooles::gb18030RoundTrip() {
     QCOMPARE(tooles::UTF8_To_GB2312(text), text);
 }
 
-void TestTooles::msgBoxShowsEachTextOnceAtATime() {
-    // One text three times together (as three refusals bring it): one alert.
-    for (int i = 0; i < 3; ++i)
-        tooles::MsgBox(QStringLiteral("余额不足 %1"));
-    QList<AlertView*> alerts = AlertView::visibleAlerts();
-    QCOMPARE(alerts.size(), 1);
-    QCOMPARE(alerts.first()->title(), QString());
-    QCOMPARE(alerts.first()->message(), QStringLiteral("余额不足 %1"));
-    QCOMPARE(alerts.first()->buttonTitles(), QStringList{QStringLiteral("确定")});
-
-    // Another text is another alert; so is another alert's text with other buttons beside it.
-    tooles::MsgBox(QStringLiteral("余额不足"));
-    auto* question = new AlertView(QString(), QStringLiteral("确定退出?"), nullptr, QStringLiteral("取消"),
-                                   {QStringLiteral("确定")});
-    question->show();
-    tooles::MsgBox(QStringLiteral("确定退出?"));
-    QCOMPARE(AlertView::visibleAlerts().size(), 4);
-
-    // Once the alert is closed, the text shows again.
-    QVERIFY(alerts.first()->clickButtonWithTitle(QStringLiteral("确定")));
-    QTRY_COMPARE(AlertView::visibleAlerts().size(), 3);
+void TestTooles::msgBoxShowsEveryCall() {
+    // One text twice (as two refusals bring it): two alerts, each closed by its own tap.
     tooles::MsgBox(QStringLiteral("余额不足 %1"));
-    alerts = AlertView::visibleAlerts();
-    QCOMPARE(alerts.size(), 4);
-    QCOMPARE(alerts.last()->message(), QStringLiteral("余额不足 %1"));
+    tooles::MsgBox(QStringLiteral("余额不足 %1"));
+    const QList<AlertView*> alerts = AlertView::visibleAlerts();
+    QCOMPARE(alerts.size(), 2);
+    for (const AlertView* alert : alerts) {
+        QCOMPARE(alert->title(), QString());
+        QCOMPARE(alert->message(), QStringLiteral("余额不足 %1"));
+        QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
+    }
+    QVERIFY(alerts.last()->clickButtonWithTitle(QStringLiteral("确定")));
+    QTRY_COMPARE(AlertView::visibleAlerts(), QList<AlertView*>{alerts.first()});
+    QVERIFY(alerts.first()->clickButtonWithTitle(QStringLiteral("确定")));
+    QTRY_VERIFY(AlertView::visibleAlerts().isEmpty());
 }
 
 void TestTooles::networkAlertThreeSecondRule() {
