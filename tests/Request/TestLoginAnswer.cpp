@@ -59,18 +59,18 @@ private Q_SLOTS:
                                << "" << std::optional<QString>();
         QTest::newRow("empty SK") << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", ""}}}) << false << ""
                                   << "" << std::optional<QString>();
-        // Longer keys than any real one would go into every later query: no login.
-        const QString longest(LoginAnswer::kMaxKeyLength, QLatin1Char('k'));
-        const QString tooLong = longest + QLatin1Char('k');
-        QTest::newRow("PID and SK of the longest")
+        // Keys of up to 4,096 characters log in; longer ones would go into every later query: no login.
+        const QString longest(4096, QLatin1Char('k'));
+        const QString tooLong(4097, QLatin1Char('k'));
+        QTest::newRow("PID and SK of 4,096 characters")
             << answer("success", QJsonArray{QJsonObject{{"PID", longest}, {"SK", longest}}}) << true << longest
             << longest << std::optional<QString>();
-        QTest::newRow("PID too long") << answer("success", QJsonArray{QJsonObject{{"PID", tooLong}, {"SK", "k"}}})
-                                      << false << ""
-                                      << "" << std::optional<QString>();
-        QTest::newRow("SK too long") << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", tooLong}}})
-                                     << false << ""
-                                     << "" << std::optional<QString>();
+        QTest::newRow("PID of 4,097 characters")
+            << answer("success", QJsonArray{QJsonObject{{"PID", tooLong}, {"SK", "k"}}}) << false << ""
+            << "" << std::optional<QString>();
+        QTest::newRow("SK of 4,097 characters")
+            << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", tooLong}}}) << false << ""
+            << "" << std::optional<QString>();
         QTest::newRow("1 MB SK")
             << answer("success", QJsonArray{QJsonObject{{"PID", "1"}, {"SK", QString(1024 * 1024, QLatin1Char('k'))}}})
             << false << ""
