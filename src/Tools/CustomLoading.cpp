@@ -26,7 +26,9 @@ void CustomLoading::StarLoadingHUD() {
                 g_hud->show(true);
             return;
         }
-        // An overlay of the window like the alerts, so an alert that comes later stacks above it.
+        // An overlay of the window, under the alerts: one already up (the network alert of the call that led to
+        // this one, say) keeps taking its tap while the overlay takes every other, and one that comes later shows
+        // above it.
         auto* hud = new ProgressHUD(window->contentArea());
         window->addOverlay(hud);
         g_hud = hud;

@@ -221,7 +221,7 @@ void AlertView::present() {
     m_shown = true;
     build();
     if (Window* window = Window::keyWindow()) {
-        window->addOverlay(this);
+        window->addAlert(this);
         setGeometry(window->contentArea()->rect());
     } else {
         // No window to live in: stand alone, phone-sized.

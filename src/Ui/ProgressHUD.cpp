@@ -3,6 +3,7 @@
 #include "Ui/ActivityIndicatorView.h"
 #include "Ui/Animator.h"
 #include "Ui/ToolkitClock.h"
+#include "Ui/Window.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -131,7 +132,12 @@ void ProgressHUD::show(bool animated) {
     if (d->host)
         setGeometry(d->host->rect());
     layoutPanel();
-    raise();
+    // Over what its host shows; over a window's screens, under the alerts, which wait for a tap it must not take.
+    auto* window = qobject_cast<Window*>(this->window());
+    if (window && parentWidget() == window->contentArea())
+        window->addOverlay(this);
+    else
+        raise();
     QWidget::show();
     if (d->mode == Mode::Indeterminate)
         d->spinTimer->start();

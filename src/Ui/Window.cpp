@@ -45,6 +45,8 @@ struct Window::Private {
     QWidget* content = nullptr;
     QPointer<ViewController> root;
     QPointer<QAbstractAnimation> transition;
+    // What came through addAlert.
+    QList<QPointer<QWidget>> alerts;
 };
 
 Window::Window(const QSize& screenSize, QWidget* parent) : QWidget(parent), d(new Private) {
@@ -116,9 +118,34 @@ bool Window::isTransitioning() const {
 void Window::addOverlay(QWidget* overlay) {
     if (!overlay)
         return;
-    overlay->setParent(d->content);
+    d->alerts.removeAll(overlay);
+    if (overlay->parentWidget() != d->content)
+        overlay->setParent(d->content);
     overlay->raise();
+    if (QWidget* alert = lowestAlert(overlay))
+        overlay->stackUnder(alert);
     overlay->show();
+}
+
+void Window::addAlert(QWidget* alert) {
+    if (!alert)
+        return;
+    d->alerts.removeAll(nullptr);
+    if (!d->alerts.contains(alert))
+        d->alerts.append(alert);
+    if (alert->parentWidget() != d->content)
+        alert->setParent(d->content);
+    alert->raise();
+    alert->show();
+}
+
+QWidget* Window::lowestAlert(const QWidget* widget) const {
+    // The content area's children run from the bottom of the stack to its top.
+    for (QObject* child : d->content->children()) {
+        if (child != widget && d->alerts.contains(child))
+            return static_cast<QWidget*>(child);
+    }
+    return nullptr;
 }
 
 void Window::raiseScreen(QWidget* screen) {
@@ -291,6 +318,14 @@ void Window::showEvent(QShowEvent* event) {
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == d->content && event->type() == QEvent::ChildAdded) {
+        // A widget made straight on the content area starts at the top of the stack; it too goes under the alerts.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && !d->alerts.contains(child)) {
+            if (QWidget* alert = lowestAlert(nullptr))
+                static_cast<QWidget*>(child)->stackUnder(alert);
+        }
+    }
     if (watched == d->content && event->type() == QEvent::Resize) {
         // The root and the presented screens fill the content area.
         for (ViewController* vc = d->root; vc; vc = vc->presentedViewController())

@@ -9,8 +9,8 @@
 
 class ViewController;
 
-// The one top-level window: a 20-px status strip and the root screen below it. Overlays (alerts, HUDs, toasts,
-// pickers) are children of the window stacked above the root.
+// The one top-level window: a 20-px status strip and the root screen below it. Overlays (HUDs, toasts, pickers)
+// are children of the window stacked above the root, and the alerts above them all.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +41,12 @@ public:
 
     // The area below the status strip, where the root and overlays live.
     QWidget* contentArea() const;
-    // Puts an overlay on top of everything in the content area.
+    // Puts an overlay (a HUD, a toast, a picker) on top of everything in the content area but the alerts, or raises
+    // it there again. An alert waits for a tap: nothing that comes after it may cover it, least of all a busy
+    // overlay that takes every tap until its call ends.
     void addOverlay(QWidget* overlay);
+    // Puts an alert on top of everything in the content area, the alerts already up included.
+    void addAlert(QWidget* alert);
     // Raises a screen (a presented one) in the content area while keeping the overlays above it.
     void raiseScreen(QWidget* screen);
     // True while a root switch is being animated.
@@ -69,6 +73,8 @@ protected:
 
 private:
     QPixmap screensPicture(ViewController* root) const;
+    // The lowest alert in the content area other than widget, or null.
+    QWidget* lowestAlert(const QWidget* widget) const;
 
     struct Private;
     Private* d;

@@ -1,10 +1,12 @@
 #include "Tools/CustomLoading.h"
 
 #include "support/HostWindow.h"
+#include "Ui/AlertView.h"
 #include "Ui/Animator.h"
 #include "Ui/ProgressHUD.h"
 #include "Ui/Window.h"
 
+#include <QPushButton>
 #include <QTest>
 
 class TestCustomLoading : public QObject {
@@ -85,6 +87,39 @@ private Q_SLOTS:
         QVERIFY(hud->isVisible());
         CustomLoading::StopLoadingHUD();
         QTRY_VERIFY(huds().isEmpty());
+    }
+
+    // An alert up keeps taking its tap: the overlay, made anew or brought back while fading, lies under it, as it
+    // lies under an alert that comes later.
+    void overlayLiesUnderTheAlerts() {
+        auto* alert = new AlertView(QString(), QStringLiteral("当前网络环境不稳定，请稍后再试!"), nullptr,
+                                    QStringLiteral("确定"));
+        alert->show();
+        CustomLoading::StarLoadingHUD();
+        QTRY_VERIFY(CustomLoading::HUD());
+        ProgressHUD* hud = CustomLoading::HUD();
+        QWidget* area = m_window->contentArea();
+        QVERIFY(area->children().indexOf(hud) < area->children().indexOf(alert));
+
+        CustomLoading::StopLoadingHUD();
+        auto* later = new AlertView(QString(), QStringLiteral("余额不足"), nullptr, QStringLiteral("确定"));
+        later->show();
+        CustomLoading::StarLoadingHUD();
+        nextTurn();
+        QCOMPARE(huds(), QList<ProgressHUD*>{hud});
+        QVERIFY(hud->isShowing());
+        QVERIFY(area->children().indexOf(hud) < area->children().indexOf(alert));
+
+        // Each "确定" takes its tap as the window delivers it, while the overlay stays up.
+        for (AlertView* shown : {later, alert}) {
+            auto* ok = shown->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+            QVERIFY(ok);
+            const int before = int(AlertView::visibleAlerts().size());
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                              ok->mapTo(m_window.get(), ok->rect().center()));
+            QTRY_COMPARE(int(AlertView::visibleAlerts().size()), before - 1);
+        }
+        QVERIFY(hud->isShowing());
     }
 
     void withoutAWindowNothingHappens() {

@@ -1,6 +1,7 @@
 #include "support/RecordingViewController.h"
 #include "support/ScreenDriver.h"
 #include "Ui/NavigationController.h"
+#include "Ui/ProgressHUD.h"
 #include "Ui/TabBarController.h"
 #include "Ui/Window.h"
 
@@ -386,6 +387,53 @@ private Q_SLOTS:
         QVERIFY(children.indexOf(direct) > children.indexOf(second));
         QVERIFY(children.indexOf(second) > children.indexOf(modal));
         QVERIFY(children.indexOf(modal) > children.indexOf(root));
+    }
+
+    // An alert waits for its tap: whatever comes into the content area after it (an overlay, a widget made straight
+    // on it, a HUD shown or shown again, a presented screen) lies under it, and only a later alert above it.
+    void alertsStayAboveEverythingElse() {
+        Window window;
+        auto* root = new ViewController;
+        window.setRootViewController(root);
+        window.show();
+        QWidget* area = window.contentArea();
+        const auto below = [area](const QWidget* lower, const QWidget* upper) {
+            return area->children().indexOf(lower) < area->children().indexOf(upper);
+        };
+        auto* alert = new QWidget;
+        window.addAlert(alert);
+        alert->setGeometry(area->rect());
+
+        auto* overlay = new QWidget;
+        window.addOverlay(overlay);
+        auto* direct = new QWidget(area);
+        direct->show();
+        auto* hud = new ProgressHUD(area);
+        hud->show(false);
+        auto* modal = new ViewController;
+        root->presentViewController(modal, false);
+        for (const QWidget* widget : {overlay, direct, static_cast<QWidget*>(hud), static_cast<QWidget*>(modal)})
+            QVERIFY2(below(widget, alert), widget->metaObject()->className());
+        QVERIFY(below(direct, hud));
+        // Shown again (brought back while fading), the HUD rises over the overlays but not over the alert.
+        window.addOverlay(new QWidget);
+        hud->show(true);
+        QVERIFY(below(hud, alert));
+        QCOMPARE(area->children().indexOf(hud), area->children().indexOf(alert) - 1);
+        QCOMPARE(area->childAt(area->rect().center()), alert);
+
+        auto* later = new QWidget;
+        window.addAlert(later);
+        later->setGeometry(area->rect());
+        QVERIFY(below(alert, later));
+        QCOMPARE(area->childAt(area->rect().center()), later);
+
+        // Once the alerts are gone, an overlay goes on top again.
+        delete later;
+        delete alert;
+        auto* last = new QWidget;
+        window.addOverlay(last);
+        QCOMPARE(area->children().last(), last);
     }
 };
 

@@ -1,6 +1,9 @@
 #include "ViewControllers/PushSettingViewController.h"
 
 #include "Platform/SettingsStore.h"
+#include "Tools/CustomLoading.h"
+#include "Ui/AlertView.h"
+#include "Ui/ProgressHUD.h"
 #include "Ui/Switch.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
@@ -10,6 +13,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -304,6 +308,40 @@ private Q_SLOTS:
         QVERIFY(m_screen->Switch->isEnabled());
         QVERIFY(!m_screen->isUpdating());
         QCOMPARE(m_f->station().requests().size(), 2);
+    }
+
+    // The network alert of a lost change comes with the busy overlay of asking the station again: its "确定" takes
+    // the tap as the window delivers it, while the station has not answered yet.
+    void networkAlertTakesItsTapWhileAskingAgain() {
+        open();
+        m_setReply = FakeStation::Reply::failing(QStringLiteral("time-out"));
+        // Held past the end of the test: asking again ends only when the test lets it time out.
+        m_stateReply.delayMs = 10 * 60 * 1000;
+        m_f->timeOutsOnTheClock();
+        tapSwitch();
+        QTRY_VERIFY(!m_f->station().requests().isEmpty());
+        m_f->passTheTimeOut();
+        AlertView* alert = AlertDriver::waitForAlert(ScreenFixture::kNetworkAlert);
+        QVERIFY(alert);
+        QTRY_COMPARE(m_f->station().requests().size(), 2);
+        QTRY_VERIFY(CustomLoading::HUD() && CustomLoading::HUD()->isVisible());
+        QVERIFY(ScreenDriver::settle());
+
+        auto* ok = alert->findChild<QPushButton*>(QStringLiteral("alertButton0"));
+        QVERIFY(ok);
+        QTest::mouseClick(m_f->window()->windowHandle(), Qt::LeftButton, {},
+                          ok->mapTo(m_f->window(), ok->rect().center()));
+        QTRY_COMPARE(AlertDriver::visibleCount(), 0);
+        // Still asking: the overlay stays and the switch waits.
+        QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        QVERIFY(CustomLoading::HUD() && CustomLoading::HUD()->isShowing());
+        QVERIFY(!m_screen->Switch->isEnabled());
+
+        // Asking again lost too: the switch shows what the station last said.
+        m_f->passTheTimeOut();
+        QVERIFY(ScreenFixture::waitForRequests());
+        QTRY_VERIFY(m_screen->Switch->isEnabled());
+        QVERIFY(m_screen->Switch->isOn());
     }
 
     void periodRowsSendTheirChoice_data() {
