@@ -3,6 +3,8 @@
 #include "AppDelegate.h"
 #include "DataModel/DataModel.h"
 #include "Platform/AppConfig.h"
+#include "Platform/ProfileSecureStore.h"
+#include "Platform/Services.h"
 #include "Platform/SettingsStore.h"
 #include "RootViewController.h"
 #include "Tools/Images.h"
@@ -11,16 +13,22 @@
 #include "Ui/Window.h"
 #include "ViewControllers/LoginViewController.h"
 #include "ViewControllers/UnlockViewController.h"
+#include "Views/LockView/LockView.h"
+#include "Views/LockView/LockViewDriver.h"
 #include "support/AlertDriver.h"
 #include "support/FakeStation.h"
 #include "support/ScreenDriver.h"
 #include "support/ScreenFixture.h"
 #include "support/TestServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -118,6 +126,15 @@ private:
         for (const FakeStation::Received& request : m_station->requests())
             count += request.methodName == QLatin1String("apiMobile.Customer.Login") ? 1 : 0;
         return count;
+    }
+
+    QStringList loginPasswords() const {
+        QStringList passwords;
+        for (const FakeStation::Received& request : m_station->requests()) {
+            if (request.methodName == QLatin1String("apiMobile.Customer.Login"))
+                passwords.append(request.value(QStringLiteral("UserPassword")).value_or(QString()));
+        }
+        return passwords;
     }
 
 private Q_SLOTS:
@@ -240,6 +257,73 @@ private Q_SLOTS:
         QVERIFY(!m_services->secureStore().operations.contains(QStringLiteral("read:password")));
         m_services->clock().advance(WelcomeViewController::kUndrawnLoginDelayMs);
         QTRY_COMPARE(loginRequests(), 1);
+    }
+
+    // An earlier version kept the password and the gesture pattern under their bare names. After the upgrade, with
+    // the settings where XDG_CONFIG_HOME puts them (a folder, or a link to one), the automatic login still sends the
+    // password and the lock still holds and opens with the pattern; the next start finds both under the settings
+    // file's own names.
+    void anEarlierVersionsSecretsSurviveTheUpgrade_data() {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("XDG_CONFIG_HOME") << false;
+        QTest::newRow("XDG_CONFIG_HOME a link") << true;
+    }
+    void anEarlierVersionsSecretsSurviveTheUpgrade() {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString configHome = dir.filePath(throughLink ? QStringLiteral("link") : QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
+        if (throughLink)
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("config")), configHome));
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        const auto restoreConfigHome = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfigHome); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+
+        MemorySecureStore& keyring = m_services->secureStore();
+        save(Saved::All);
+        keyring.setValue(QStringLiteral("GesturePwd"), QStringLiteral("1478"));
+        // Every login succeeds; the main screen's own requests get the plain answer.
+        m_station->setResponder([](const FakeStation::Received& request) {
+            return request.methodName == QLatin1String("apiMobile.Customer.Login") ? loginReply(Answered::Success)
+                                                                                   : FakeStation::Reply();
+        });
+        // The store as the client makes it at start, over the keyring.
+        auto profile = std::make_unique<ProfileSecureStore>(keyring, SettingsStore::defaultFilePath());
+        const auto useProfile = [&] {
+            Services::Set set = Services::current();
+            set.secureStore = profile.get();
+            return Services::install(set);
+        };
+        const Services::Set previous = useProfile();
+        const auto restoreServices = qScopeGuard([&] {
+            m_window.reset();
+            Services::install(previous);
+        });
+
+        showSplash();
+        QTRY_COMPARE(routedTo(), QStringLiteral("Unlock"));
+        QCOMPARE(loginPasswords(), QStringList{QStringLiteral("s3cret pass")});
+        for (const QString& key : {QStringLiteral("password"), QStringLiteral("GesturePwd")})
+            QTRY_VERIFY2(!keyring.contains(key) && keyring.contains(profile->storedKey(key)), qPrintable(key));
+        auto* unlock = qobject_cast<UnlockViewController*>(m_window->rootViewController());
+        QTRY_VERIFY(unlock->lockView->isUserInteractionEnabled());
+        LockViewDriver::drawPattern(unlock->lockView, QStringLiteral("1478"));
+        QTRY_COMPARE(routedTo(), QStringLiteral("Main"));
+        QVERIFY(ScreenDriver::waitForTransitions());
+
+        // The next start, from the moved entries alone.
+        m_window.reset();
+        DataModel::shareDataSource()->reset();
+        profile = std::make_unique<ProfileSecureStore>(keyring, SettingsStore::defaultFilePath());
+        useProfile();
+        keyring.operations.clear();
+        showSplash();
+        QTRY_COMPARE(routedTo(), QStringLiteral("Unlock"));
+        QCOMPARE(loginPasswords(), QStringList(2, QStringLiteral("s3cret pass")));
+        QVERIFY2(!keyring.operations.contains(QStringLiteral("read:password")) &&
+                     !keyring.operations.contains(QStringLiteral("read:GesturePwd")),
+                 qPrintable(keyring.operations.join(QLatin1Char(' '))));
     }
 
     void splashImage_data() {

@@ -4,7 +4,6 @@
 #include "Platform/Logging.h"
 #include "Platform/SettingsStore.h"
 
-#include <QDir>
 #include <QPointer>
 
 namespace {
@@ -20,11 +19,16 @@ template <typename Callback> Callback guarded(QObject* context, Callback callbac
 } // namespace
 
 ProfileSecureStore::ProfileSecureStore(SecureStore& store, const QString& settingsPath)
-    : m_store(store), m_suffix(QLatin1Char('-') + keyHash(settingsPath)),
-      m_takesOver(QDir::cleanPath(settingsPath) == QDir::cleanPath(SettingsStore::homeFilePath())) {}
+    : m_store(store), m_suffix(storedKey(QString(), settingsPath)),
+      m_takesOver(SettingsStore::resolvedPath(settingsPath) ==
+                  SettingsStore::resolvedPath(SettingsStore::defaultFilePath())) {}
 
 QString ProfileSecureStore::storedKey(const QString& key) const {
     return key + m_suffix;
+}
+
+QString ProfileSecureStore::storedKey(const QString& key, const QString& settingsPath) {
+    return key + QLatin1Char('-') + keyHash(settingsPath);
 }
 
 void ProfileSecureStore::read(const QString& key, QObject* context, ReadCallback callback) {

@@ -10,11 +10,12 @@
 // "<key>-<keyHash(settings path)>", named like the client's sockets. Clients of two settings files (two profiles, a
 // trial run beside the real one) thus never read or remove each other's saved password or gesture pattern.
 //
-// Earlier versions kept the secrets under the bare key. The settings file at the place it has when XDG_CONFIG_HOME is
-// not set (SettingsStore::homeFilePath), the one every earlier install used, takes them over: a key missing under its
-// own name is read under the bare one and moved (written under the own name, the old entry removed once the new one
-// is stored). Writing or removing a key removes the old entry too, so that it can never come back. Any other settings
-// file leaves the bare entries alone.
+// Earlier versions kept the secrets under the bare key, for whatever settings file the client then used by default.
+// The settings file the client uses by default now (SettingsStore::defaultFilePath, which follows XDG_CONFIG_HOME),
+// under any of its names (links resolved), takes them over: a key missing under its own name is read under the bare
+// one and moved (written under the own name, the old entry removed once the new one is stored), unless the key was
+// written or removed meanwhile. Writing or removing a key removes the old entry too, so that it can never come back.
+// Any other settings file leaves the bare entries alone.
 class ProfileSecureStore final : public SecureStore {
 public:
     // store must outlive this object; answers still on their way when it goes are dropped.
@@ -22,6 +23,9 @@ public:
 
     // The name key is kept under.
     QString storedKey(const QString& key) const;
+    // The name the client of the settings file at settingsPath keeps key under: a program that stores a secret for
+    // that client (a benchmark's returning user) writes it there, or through a ProfileSecureStore on the same path.
+    static QString storedKey(const QString& key, const QString& settingsPath);
     // True when this store takes over the entries of earlier versions.
     bool takesOverBareKeys() const { return m_takesOver; }
 

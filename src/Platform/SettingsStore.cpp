@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -22,8 +23,16 @@ QString SettingsStore::defaultFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + kFileInConfig;
 }
 
-QString SettingsStore::homeFilePath() {
-    return QDir::homePath() + QStringLiteral("/.config") + kFileInConfig;
+QString SettingsStore::resolvedPath(const QString& filePath) {
+    QString existing = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    QString rest;
+    // A link that points nowhere counts as missing: its own name is kept, as for a file not made yet.
+    while (!QFileInfo::exists(existing) && existing != QDir::rootPath()) {
+        const int slash = existing.lastIndexOf(QLatin1Char('/'));
+        rest.prepend(existing.mid(slash));
+        existing = slash > 0 ? existing.left(slash) : QDir::rootPath();
+    }
+    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
 }
 
 bool SettingsStore::contains(const QString& key) const {

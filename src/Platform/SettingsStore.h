@@ -22,8 +22,9 @@ public:
 
     // The standard location under XDG_CONFIG_HOME.
     static QString defaultFilePath();
-    // The same where XDG_CONFIG_HOME is not set: under ~/.config.
-    static QString homeFilePath();
+    // filePath, absolute, with every symbolic link on its way resolved, so that two names of one file compare equal.
+    // Folders and a file not made yet keep their names under the deepest folder that exists.
+    static QString resolvedPath(const QString& filePath);
 
     bool contains(const QString& key) const;
     QVariant value(const QString& key, const QVariant& defaultValue = {}) const;

@@ -5,6 +5,10 @@
 #include "Platform/StoreKeys.h"
 #include "support/MemorySecureStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -59,7 +63,7 @@ private Q_SLOTS:
     void eachSettingsFileKeepsItsOwn_data() { addKeys(); }
     void eachSettingsFileKeepsItsOwn() {
         QFETCH(QString, key);
-        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        ProfileSecureStore home(m_memory, SettingsStore::defaultFilePath());
         ProfileSecureStore trial(m_memory, kOtherSettings);
         QCOMPARE(trial.storedKey(key), key + QStringLiteral("-") + keyHash(kOtherSettings));
         QVERIFY(home.storedKey(key) != trial.storedKey(key));
@@ -76,12 +80,12 @@ private Q_SLOTS:
     }
 
     // An install of an earlier version keeps its saved login and pattern: the entry under the bare name is read for
-    // the settings file at the standard place and moved to that file's own name.
+    // the settings file the client uses by default and moved to that file's own name.
     void anEarlierEntryIsReadAndMoved_data() { addKeys(); }
     void anEarlierEntryIsReadAndMoved() {
         QFETCH(QString, key);
         m_memory.setValue(key, QStringLiteral("saved before"));
-        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        ProfileSecureStore home(m_memory, SettingsStore::defaultFilePath());
         QVERIFY(home.takesOverBareKeys());
 
         const auto read = readNow(home, key, &m_context);
@@ -98,6 +102,66 @@ private Q_SLOTS:
         m_memory.operations.clear();
         QCOMPARE(readNow(home, key, &m_context)->value, QStringLiteral("saved before"));
         QCOMPARE(m_memory.operations, QStringList{QStringLiteral("read:") + home.storedKey(key)});
+    }
+
+    // Where XDG_CONFIG_HOME puts the settings, and whichever name of the folder (a link, or the folder a link points
+    // to) the settings file goes by, the default settings file takes both earlier entries over; another file does not.
+    void theDefaultSettingsFileTakesOverUnderAnyName_data() {
+        QTest::addColumn<QString>("configHome"); // XDG_CONFIG_HOME, under a temporary folder
+        QTest::addColumn<QString>("settings");   // the settings file the store is for, under the same folder
+        QTest::addColumn<bool>("takesOver");
+        QTest::newRow("XDG_CONFIG_HOME") << "config"
+                                         << "config/cardclient/cardclient.ini" << true;
+        QTest::newRow("XDG_CONFIG_HOME a link, settings through its target")
+            << "link"
+            << "real/cardclient/cardclient.ini" << true;
+        QTest::newRow("settings through a link to XDG_CONFIG_HOME") << "real"
+                                                                    << "link/cardclient/cardclient.ini" << true;
+        QTest::newRow("client folder a link, settings through its target") << "real"
+                                                                           << "elsewhere/cardclient.ini" << true;
+        QTest::newRow("XDG_CONFIG_HOME not made yet, under a link") << "link/new"
+                                                                    << "real/new/cardclient/cardclient.ini" << true;
+        QTest::newRow("another folder") << "real"
+                                        << "other/cardclient/cardclient.ini" << false;
+    }
+    void theDefaultSettingsFileTakesOverUnderAnyName() {
+        QFETCH(QString, configHome);
+        QFETCH(QString, settings);
+        QFETCH(bool, takesOver);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // real/ holds the settings; link -> real; real/cardclient -> elsewhere, where the file is.
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("config/cardclient"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("link"))));
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("elsewhere")), dir.filePath(QStringLiteral("real/cardclient"))));
+        QFile file(dir.filePath(QStringLiteral("elsewhere/cardclient.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfigHome); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(configHome)));
+        QVERIFY(SettingsStore::defaultFilePath().startsWith(dir.filePath(configHome) + QLatin1Char('/')));
+
+        m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved password"));
+        m_memory.setValue(StoreKeys::kGesturePwd, QStringLiteral("1478"));
+        ProfileSecureStore store(m_memory, dir.filePath(settings));
+        QCOMPARE(store.takesOverBareKeys(), takesOver);
+        for (const QString& key : {StoreKeys::kPassword, StoreKeys::kGesturePwd}) {
+            const QString saved = m_memory.value(key);
+            const auto read = readNow(store, key, &m_context);
+            QCOMPARE(read->status, takesOver ? SecureStore::Status::Ok : SecureStore::Status::NotFound);
+            if (!takesOver) {
+                QCOMPARE(m_memory.value(key), saved);
+                continue;
+            }
+            QCOMPARE(read->value, saved);
+            QTRY_VERIFY(!m_memory.contains(key));
+            QCOMPARE(m_memory.value(store.storedKey(key)), saved);
+            QCOMPARE(store.storedKey(key), ProfileSecureStore::storedKey(key, dir.filePath(settings)));
+        }
     }
 
     // Another settings file (a trial run beside the real install) never reads nor moves the earlier entry.
@@ -117,7 +181,7 @@ private Q_SLOTS:
     void aFailedMoveKeepsTheEarlierEntry() {
         m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved before"));
         m_memory.failWrites = true;
-        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        ProfileSecureStore home(m_memory, SettingsStore::defaultFilePath());
         QCOMPARE(readNow(home, StoreKeys::kPassword, &m_context)->value, QStringLiteral("saved before"));
         QTRY_VERIFY(m_memory.operations.contains(QStringLiteral("write:") + home.storedKey(StoreKeys::kPassword)));
         QTest::qWait(0);
@@ -138,7 +202,7 @@ private Q_SLOTS:
     void writeAndRemoveTakeTheEarlierEntryAlong() {
         QFETCH(bool, write);
         m_memory.setValue(StoreKeys::kGesturePwd, QStringLiteral("0124"));
-        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        ProfileSecureStore home(m_memory, SettingsStore::defaultFilePath());
         const std::optional<QString> value = write ? std::optional<QString>(QStringLiteral("3456")) : std::nullopt;
         QCOMPARE(changeNow(home, StoreKeys::kGesturePwd, value, &m_context), std::optional<bool>(true));
         QTRY_VERIFY(!m_memory.contains(StoreKeys::kGesturePwd));
@@ -150,7 +214,7 @@ private Q_SLOTS:
     // A removal that leaves the earlier entry behind is no removal: it would be read again in its place.
     void aRemovalThatLeavesTheEarlierEntryFails() {
         m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved before"));
-        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        ProfileSecureStore home(m_memory, SettingsStore::defaultFilePath());
         m_memory.failRemoves = true;
         QCOMPARE(changeNow(home, StoreKeys::kPassword, std::nullopt, &m_context), std::optional<bool>(false));
     }
@@ -158,7 +222,7 @@ private Q_SLOTS:
     // A write made while the earlier entry is on its way to be moved is not undone by the move.
     void aWriteDuringTheMoveWins() {
         m_memory.setValue(StoreKeys::kGesturePwd, QStringLiteral("old"));
-        ProfileSecureStore home(m_memory, SettingsStore::homeFilePath());
+        ProfileSecureStore home(m_memory, SettingsStore::defaultFilePath());
         std::optional<SecureStore::ReadResult> read;
         home.read(StoreKeys::kGesturePwd, &m_context, [&](const SecureStore::ReadResult& r) { read = r; });
         QCOMPARE(changeNow(home, StoreKeys::kGesturePwd, QStringLiteral("new"), &m_context), std::optional<bool>(true));
@@ -172,7 +236,7 @@ private Q_SLOTS:
     // As every store: answers come later, never inside the call, and not after their context or the store has gone.
     void answersAreDroppedWithTheirContextOrTheStore() {
         m_memory.setValue(StoreKeys::kPassword, QStringLiteral("saved before"));
-        auto home = std::make_unique<ProfileSecureStore>(m_memory, SettingsStore::homeFilePath());
+        auto home = std::make_unique<ProfileSecureStore>(m_memory, SettingsStore::defaultFilePath());
         auto context = std::make_unique<QObject>();
         int answers = 0;
         home->read(StoreKeys::kPassword, context.get(), [&](const SecureStore::ReadResult&) { ++answers; });
