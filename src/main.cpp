@@ -52,16 +52,22 @@ int main(int argc, char* argv[]) {
 
     // A phone runs one instance of an app: a second start brings the running client forward and leaves, before it
     // could take anything the running one owns (the push socket, the settings file).
-    SingleInstance instance(SettingsStore::defaultFilePath());
+    const QString settingsPath = SettingsStore::defaultFilePath();
+    SingleInstance instance(settingsPath);
     switch (instance.claim()) {
     case SingleInstance::Claim::Claimed:
         break;
     case SingleInstance::Claim::HeldByAnother:
-        instance.activateRunning([](bool delivered) {
+        instance.activateRunning([&settingsPath](bool delivered) {
             if (delivered)
                 qCInfo(lcShell, "cardclient is already running: its window was brought to the front");
             else
-                qCWarning(lcShell, "cardclient is already running but does not answer");
+                // Its socket is in its own runtime directory, which need not be this start's.
+                qCWarning(lcShell,
+                          "cardclient is already running with the settings file %s, but cannot be reached to bring "
+                          "its window to the front (started with another XDG_RUNTIME_DIR, or not answering); this "
+                          "start ends",
+                          qUtf8Printable(settingsPath));
             QCoreApplication::exit(delivered ? 0 : 1);
         });
         return QApplication::exec();
@@ -72,17 +78,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    SettingsStore settings(SettingsStore::defaultFilePath());
+    SettingsStore settings(settingsPath);
     KeychainSecureStore keychain;
     // The secrets of this settings file alone, as its sockets are.
-    ProfileSecureStore secureStore(keychain, SettingsStore::defaultFilePath());
+    ProfileSecureStore secureStore(keychain, settingsPath);
     SystemClock clock;
     SystemDeviceId deviceId(settings);
     DesktopUrlOpener urlOpener;
     NetworkImageLoader imageLoader;
     DesktopIconBadge iconBadge;
     LocalAnalytics analytics;
-    LocalPushClient pushClient(deviceId, LocalPushClient::serverPathFor(SettingsStore::defaultFilePath()));
+    LocalPushClient pushClient(deviceId, LocalPushClient::serverPathFor(settingsPath));
     Services::Set services;
     services.settings = &settings;
     services.secureStore = &secureStore;

@@ -6,8 +6,8 @@
 // what shows that the paint did its work: how many pixels the text inked and which font drew its glyphs.
 // Built a second time as BareNetworkedWindow (CARDCLIENT_NETWORKED_FLOOR): the text window of a networked desktop
 // client, which links what the client loads before its first paint (Qt Network, the keychain library and with it
-// Qt D-Bus) and, before it shows its window, claims a single-instance lock and listens on a local socket in the runtime
-// directory, as any single-instance desktop program does.
+// Qt D-Bus) and, before it shows its window, claims a single-instance lock on a file in its config folder and listens
+// on a local socket in the runtime directory, as the client does.
 #include "../ProcessFigures.h"
 
 #include <QApplication>
@@ -19,12 +19,15 @@
 
 #ifdef CARDCLIENT_NETWORKED_FLOOR
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #endif
 
 #include <cstdio>
@@ -105,12 +108,17 @@ int main(int argc, char* argv[]) {
     const qint64 startNs = start.isEmpty() ? monotonicNs() : start.toLongLong();
     QApplication app(argc, argv);
 #ifdef CARDCLIENT_NETWORKED_FLOOR
+    // The lock beside the program's settings, an advisory lock on a file of the config folder; the socket in the
+    // runtime directory.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/bare-networked-window");
+    QDir().mkpath(config);
+    const int lock = ::open(QFile::encodeName(config + QStringLiteral("/settings.ini.instance.lock")).constData(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0)
+        return 1;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     QDir().mkpath(runtime);
-    QLockFile lock(runtime + QStringLiteral("/bare-networked-window.lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
-        return 1;
     QLocalServer server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(runtime + QStringLiteral("/bare-networked-window"));

@@ -3,8 +3,8 @@
 #include <QString>
 
 namespace RuntimePath {
-// The user's private runtime directory, where the client keeps its lock file and sockets: XDG_RUNTIME_DIR when it
-// names a directory of this user with mode 0700, otherwise a directory of the client's own in the temporary directory,
+// The user's private runtime directory, where the client keeps its sockets: XDG_RUNTIME_DIR when it names a
+// directory of this user with mode 0700, otherwise a directory of the client's own in the temporary directory,
 // "cardclient-runtime-<uid>", made with mode 0700 when missing. An existing one is used only when it is such a
 // directory (not a link, owned by the user, mode 0700): anyone may create names in /tmp, and a directory someone else
 // made there could let them take the client's sockets over.

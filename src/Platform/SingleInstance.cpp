@@ -1,15 +1,23 @@
 #include "Platform/SingleInstance.h"
 
 #include "Platform/Logging.h"
+#include "Platform/SettingsStore.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
@@ -19,28 +27,29 @@ constexpr int kRetryMs = 100;
 // A connection that sends more than this without asking is cut off.
 constexpr qint64 kMaxRequestBytes = 64;
 
-// Why what is at path is not a lock file that a running client may hold, or nothing when it may be one.
-QString whyNotALockFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink())
+// Why the lock file at path cannot be opened, for the user. A link is refused rather than followed: the lock is the
+// file at this place, not whatever a link there points to.
+QString whyNotOpened(const QString& path, int error) {
+    switch (error) {
+    case ELOOP:
         return QStringLiteral("%1 is a symbolic link, not a lock file").arg(path);
-    if (info.isDir())
+    case EISDIR:
         return QStringLiteral("%1 is a directory, not a lock file").arg(path);
-    if (!info.isFile())
-        return QStringLiteral("%1 is not a lock file").arg(path);
-    if (!info.isReadable())
-        return QStringLiteral("no permission to read the lock file %1").arg(path);
-    return {};
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no permission to open the lock file %1").arg(path);
+    default:
+        return QStringLiteral("cannot open the lock file %1: %2").arg(path, qt_error_string(error));
+    }
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent) {
+SingleInstance::SingleInstance(const QString& settingsPath, QObject* parent) : QObject(parent) {
+    m_lockPath = SettingsStore::resolvedPath(settingsPath) + QStringLiteral(".instance.lock");
     m_runtime = RuntimePath::directory();
-    const QString base = RuntimePath::forKey(m_runtime, QStringLiteral("cardclient"), key);
-    if (base.isEmpty())
-        return;
-    m_lockPath = base + QStringLiteral(".lock");
-    m_serverPath = base + QStringLiteral(".socket");
+    const QString base = RuntimePath::forKey(m_runtime, QStringLiteral("cardclient"), settingsPath);
+    if (!base.isEmpty())
+        m_serverPath = base + QStringLiteral(".socket");
 }
 
 SingleInstance::~SingleInstance() {
@@ -49,13 +58,15 @@ SingleInstance::~SingleInstance() {
     // The server goes before the lock: a start that then finds the lock free finds no stale socket either.
     delete m_server;
     m_server = nullptr;
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 SingleInstance::Claim SingleInstance::claim() {
-    if (m_lock)
+    if (m_lockFd >= 0)
         return Claim::Claimed;
     m_error.clear();
-    if (m_lockPath.isEmpty()) {
+    if (m_serverPath.isEmpty()) {
         m_error = QStringLiteral("no private runtime directory: %1").arg(m_runtime.problem);
         if (!m_runtime.passOver.isEmpty())
             m_error += QStringLiteral(" (XDG_RUNTIME_DIR: %1)").arg(m_runtime.passOver);
@@ -67,24 +78,38 @@ SingleInstance::Claim SingleInstance::claim() {
     else if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qCInfo(lcPlatform, "XDG_RUNTIME_DIR is not set: using %s", qUtf8Printable(m_runtime.path));
 
-    auto lock = std::make_unique<QLockFile>(m_lockPath);
-    // Never stale by age: only a lock whose process has died is taken over.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        switch (lock->error()) {
-        case QLockFile::LockFailedError:
-            // QLockFile says the same of anything already at the path; only a lock file is another client's.
-            m_error = whyNotALockFile(m_lockPath);
-            return m_error.isEmpty() ? Claim::HeldByAnother : Claim::Failed;
-        case QLockFile::PermissionError:
-            m_error = QStringLiteral("no permission to create the lock file %1").arg(m_lockPath);
-            return Claim::Failed;
-        default:
-            m_error = QStringLiteral("cannot create the lock file %1").arg(m_lockPath);
-            return Claim::Failed;
-        }
+    // The settings' folder, made now if this is the first start; QSettings would make it at the first write.
+    const QString folder = QFileInfo(m_lockPath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot make the folder %1 for the lock file").arg(folder);
+        return Claim::Failed;
     }
-    m_lock = std::move(lock);
+    const QByteArray native = QFile::encodeName(m_lockPath);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        m_error = whyNotOpened(m_lockPath, errno);
+        return Claim::Failed;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        m_error = QStringLiteral("%1 is not a lock file").arg(m_lockPath);
+        return Claim::Failed;
+    }
+    // Nothing is written to the file: taking the lock costs no write to the disk on the way to the first screen.
+    int locked = -1;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return Claim::HeldByAnother;
+        m_error = QStringLiteral("cannot lock %1: %2").arg(m_lockPath, qt_error_string(error));
+        return Claim::Failed;
+    }
+    m_lockFd = fd;
 
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

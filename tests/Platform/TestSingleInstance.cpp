@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,13 +14,13 @@
 #include <memory>
 #include <optional>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 // How long a start of the client may take: a sanitizer build on a machine running two suites beside it took over 20 s.
 constexpr int kClientStartMs = 60000;
-const QString kKey = QStringLiteral("/home/someone/.config/cardclient/cardclient.ini");
 using Claim = SingleInstance::Claim;
 constexpr QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -87,6 +86,9 @@ private:
     // A temporary directory of each test's own, where the client's own runtime directory goes.
     std::unique_ptr<QTemporaryDir> m_temp;
 
+    // The settings file of the clients of a test.
+    QString key() const { return m_temp->filePath(QStringLiteral("config/cardclient/cardclient.ini")); }
+
     QString ownRuntimeDir() const {
         return m_temp->filePath(QStringLiteral("cardclient-runtime-") + QString::number(::geteuid()));
     }
@@ -110,11 +112,22 @@ private:
         return environment;
     }
 
-    // What names the sockets and the lock of the client whose settings are in home.
+    // The settings file of the client whose XDG directories are in home.
+    static QString settingsIn(const QTemporaryDir& home) {
+        return home.filePath(QStringLiteral("XDG_CONFIG_HOME/cardclient/cardclient.ini"));
+    }
+
+    // What names the sockets of the client whose settings are in home.
     static QString hashOfSettings(const QTemporaryDir& home) {
-        const QByteArray settingsPath =
-            home.filePath(QStringLiteral("XDG_CONFIG_HOME/cardclient/cardclient.ini")).toUtf8();
+        const QByteArray settingsPath = settingsIn(home).toUtf8();
         return QString::fromLatin1(QCryptographicHash::hash(settingsPath, QCryptographicHash::Sha1).toHex().left(16));
+    }
+
+    // A start of the client in the given environment, its output merged.
+    static void startClient(QProcess& client, const QProcessEnvironment& environment) {
+        client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        client.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
     }
 
 private Q_SLOTS:
@@ -137,11 +150,11 @@ private Q_SLOTS:
     }
 
     void laterStartBringsTheFirstForward() {
-        SingleInstance first(kKey);
+        SingleInstance first(key());
         QCOMPARE(first.claim(), Claim::Claimed);
         QSignalSpy forward(&first, &SingleInstance::activationRequested);
 
-        SingleInstance second(kKey);
+        SingleInstance second(key());
         QCOMPARE(second.claim(), Claim::HeldByAnother);
         Outcome outcome;
         second.activateRunning(outcome.recorder());
@@ -150,52 +163,37 @@ private Q_SLOTS:
         QCOMPARE(forward.count(), 1);
 
         // Another settings file is another client.
-        SingleInstance other(kKey + QStringLiteral(".other"));
+        SingleInstance other(key() + QStringLiteral(".other"));
         QCOMPARE(other.claim(), Claim::Claimed);
     }
 
     void theClaimEndsWithTheClient() {
-        auto first = std::make_unique<SingleInstance>(kKey);
+        auto first = std::make_unique<SingleInstance>(key());
         QCOMPARE(first->claim(), Claim::Claimed);
         first.reset();
-        SingleInstance next(kKey);
+        SingleInstance next(key());
         QCOMPARE(next.claim(), Claim::Claimed);
     }
 
+    // A client that crashed leaves its lock file and its sockets behind, and nothing of them stands in the way.
     void leftoversOfACrashAreTakenOver() {
-        SingleInstance probe(kKey);
-        // The lock file of a process that has ended, and its socket file.
-        QProcess ended;
-        QSignalSpy endedSpy(&ended, &QProcess::finished);
-        ended.start(QStringLiteral("true"));
-        const qint64 endedPid = ended.processId();
-        QVERIFY(endedPid > 0);
-        QVERIFY(endedSpy.wait());
-        // A lock file as Qt writes it, with the ended process as its owner.
-        QByteArray content;
-        {
-            const QString templatePath = probe.lockFilePath() + QStringLiteral(".template");
-            QLockFile written(templatePath);
-            QVERIFY(written.tryLock(0));
-            QFile file(templatePath);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QList<QByteArray> fields = file.readAll().split('\n');
-            fields[0] = QByteArray::number(endedPid);
-            content = fields.join('\n');
-        }
-        QFile lock(probe.lockFilePath());
-        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        lock.write(content);
-        lock.close();
-        QVERIFY(QFile::exists(probe.lockFilePath()));
-        QFile socket(probe.serverPath());
-        QVERIFY(socket.open(QIODevice::WriteOnly));
-        socket.close();
+        QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
+        QVERIFY(home.isValid());
+        const QString settings = settingsIn(home);
+        QProcess crashed;
+        startClient(crashed, clientEnvironment(home, m_runtime.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(LocalPushClient::serverPathFor(settings)), kClientStartMs);
+        QSignalSpy ended(&crashed, &QProcess::finished);
+        crashed.kill();
+        QVERIFY(ended.wait(kClientStartMs));
+        SingleInstance restarted(settings);
+        QVERIFY(QFile::exists(restarted.lockFilePath()));
+        QVERIFY(QFile::exists(restarted.serverPath()));
 
-        SingleInstance restarted(kKey);
         QCOMPARE(restarted.claim(), Claim::Claimed);
         QSignalSpy forward(&restarted, &SingleInstance::activationRequested);
-        SingleInstance later(kKey);
+        SingleInstance later(settings);
+        QCOMPARE(later.claim(), Claim::HeldByAnother);
         Outcome outcome;
         later.activateRunning(outcome.recorder());
         QTRY_COMPARE(outcome.delivered, std::optional<bool>(true));
@@ -203,11 +201,13 @@ private Q_SLOTS:
     }
 
     void aClientThatDoesNotAnswerIsGivenUp() {
-        SingleInstance probe(kKey);
+        SingleInstance probe(key());
         // Held by a live process (this one) that does not listen.
-        QLockFile held(probe.lockFilePath());
-        QVERIFY(held.tryLock(0));
-        SingleInstance later(kKey);
+        QVERIFY(QDir().mkpath(QFileInfo(probe.lockFilePath()).absolutePath()));
+        QFile held(probe.lockFilePath());
+        QVERIFY(held.open(QIODevice::ReadWrite));
+        QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        SingleInstance later(key());
         QCOMPARE(later.claim(), Claim::HeldByAnother);
         Outcome outcome;
         later.activateRunning(outcome.recorder(), 300);
@@ -227,8 +227,8 @@ private Q_SLOTS:
     void somethingElseAtTheLockPathIsToldAsSuch() {
         QFETCH(int, place);
         QFETCH(QString, told);
-        const QString key = kKey + QLatin1String(QTest::currentDataTag());
-        SingleInstance instance(key);
+        SingleInstance instance(key());
+        QVERIFY(QDir().mkpath(QFileInfo(instance.lockFilePath()).absolutePath()));
         if (!make(Place(place), instance.lockFilePath()))
             QSKIP("this user cannot set the case up");
         QCOMPARE(instance.claim(), Claim::Failed);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(instance.serverPath()));
     }
 
-    // The lock and the push socket go to XDG_RUNTIME_DIR only when it is a private directory of this user, else to
+    // The sockets go to XDG_RUNTIME_DIR only when it is a private directory of this user, else to
     // a private directory of the client's own; either way a later start hands over to the first.
     void runtimeDirectory_data() {
         QTest::addColumn<QString>("variable"); // "-" for unset, "*" for a place of this test
@@ -268,10 +268,10 @@ private Q_SLOTS:
         const uint modeBefore = modeOf(path);
         const QString expected = used ? path : ownRuntimeDir();
 
-        SingleInstance first(kKey);
+        SingleInstance first(key());
         QCOMPARE(first.claim(), Claim::Claimed);
-        QCOMPARE(QFileInfo(first.lockFilePath()).absolutePath(), expected);
-        QCOMPARE(QFileInfo(LocalPushClient::serverPathFor(kKey)).absolutePath(), expected);
+        QCOMPARE(QFileInfo(first.serverPath()).absolutePath(), expected);
+        QCOMPARE(QFileInfo(LocalPushClient::serverPathFor(key())).absolutePath(), expected);
         QCOMPARE(modeOf(expected), 0700u);
         QCOMPARE(QFileInfo(expected).ownerId(), ::geteuid());
         // What the variable names is left as it was: not made, not changed.
@@ -279,7 +279,7 @@ private Q_SLOTS:
             QCOMPARE(modeOf(path), modeBefore);
 
         QSignalSpy forward(&first, &SingleInstance::activationRequested);
-        SingleInstance second(kKey);
+        SingleInstance second(key());
         QCOMPARE(second.claim(), Claim::HeldByAnother);
         Outcome outcome;
         second.activateRunning(outcome.recorder());
@@ -306,13 +306,13 @@ private Q_SLOTS:
             QSKIP("this user cannot set the case up");
         const uint mode = modeOf(ownRuntimeDir());
 
-        SingleInstance instance(kKey);
+        SingleInstance instance(key());
         QCOMPARE(instance.claim(), Claim::Failed);
         const QString error = instance.errorString();
         QVERIFY2(error.contains(QStringLiteral("no private runtime directory")) && error.contains(ownRuntimeDir()) &&
                      error.contains(told),
                  qPrintable(error));
-        QVERIFY(LocalPushClient::serverPathFor(kKey).isEmpty());
+        QVERIFY(LocalPushClient::serverPathFor(key()).isEmpty());
         QCOMPARE(modeOf(ownRuntimeDir()), mode);
         QVERIFY(QDir(ownRuntimeDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
@@ -336,16 +336,12 @@ private Q_SLOTS:
         const QString pushSocket = runtime + QStringLiteral("/cardclient-push-") + hashOfSettings(home);
 
         QProcess first;
-        first.setProcessEnvironment(environment);
-        first.setProcessChannelMode(QProcess::MergedChannels);
-        first.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
+        startClient(first, environment);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pushSocket), kClientStartMs);
 
         QProcess second;
-        second.setProcessEnvironment(environment);
-        second.setProcessChannelMode(QProcess::MergedChannels);
         QSignalSpy secondEnded(&second, &QProcess::finished);
-        second.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
+        startClient(second, environment);
         QVERIFY(secondEnded.wait(kClientStartMs));
         const QByteArray secondOutput = second.readAll();
         QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, secondOutput.constData());
@@ -365,6 +361,77 @@ private Q_SLOTS:
         QVERIFY(firstEnded.wait(kClientStartMs));
     }
 
+    // The lock is the settings file's, whatever runtime directory a start has and whichever name of the settings'
+    // folder it uses: a start that cannot reach the running client (its socket is in another runtime directory) still
+    // finds the lock held.
+    void theLockBelongsToTheSettingsFileAlone() {
+        const QString folder = QFileInfo(key()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QString link = m_temp->filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(folder, link));
+        auto first = std::make_unique<SingleInstance>(key());
+        QCOMPARE(first->claim(), Claim::Claimed);
+        QCOMPARE(QFileInfo(first->lockFilePath()).canonicalPath(), QFileInfo(folder).canonicalFilePath());
+
+        SingleInstance throughLink(link + QStringLiteral("/cardclient.ini"));
+        QCOMPARE(throughLink.claim(), Claim::HeldByAnother);
+        qunsetenv("XDG_RUNTIME_DIR");
+        SingleInstance elsewhere(key());
+        QCOMPARE(QFileInfo(elsewhere.serverPath()).absolutePath(), ownRuntimeDir());
+        QCOMPARE(elsewhere.claim(), Claim::HeldByAnother);
+        QCOMPARE(elsewhere.lockFilePath(), first->lockFilePath());
+        Outcome outcome;
+        elsewhere.activateRunning(outcome.recorder(), 300);
+        QTRY_COMPARE(outcome.delivered, std::optional<bool>(false));
+
+        first.reset();
+        QCOMPARE(elsewhere.claim(), Claim::Claimed);
+    }
+
+    // Two real starts on one settings file, one with XDG_RUNTIME_DIR and one without: the later one cannot bring the
+    // first forward, says that the client already runs with this settings file and ends; the first runs on.
+    void aStartInAnotherRuntimeDirectoryEnds_data() {
+        QTest::addColumn<bool>("firstHasRuntime");
+        QTest::newRow("first in XDG_RUNTIME_DIR") << true;
+        QTest::newRow("first without XDG_RUNTIME_DIR") << false;
+    }
+
+    void aStartInAnotherRuntimeDirectoryEnds() {
+        QFETCH(bool, firstHasRuntime);
+        QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
+        QVERIFY(home.isValid());
+        const QString ownRuntime =
+            home.filePath(QStringLiteral("TMPDIR/cardclient-runtime-%1").arg(QString::number(::geteuid())));
+        const QString firstRuntime = firstHasRuntime ? m_runtime.path() : ownRuntime;
+        const QString pushSocket = firstRuntime + QStringLiteral("/cardclient-push-") + hashOfSettings(home);
+
+        QProcess first;
+        startClient(first, clientEnvironment(home, firstHasRuntime ? m_runtime.path() : QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pushSocket), kClientStartMs);
+
+        QProcess second;
+        QSignalSpy secondEnded(&second, &QProcess::finished);
+        startClient(second, clientEnvironment(home, firstHasRuntime ? QString() : m_runtime.path()));
+        QVERIFY(secondEnded.wait(kClientStartMs));
+        const QByteArray secondOutput = second.readAll();
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 1, secondOutput.constData());
+        QVERIFY2(secondOutput.contains(QByteArray(QByteArray("already running with the settings file ") +
+                                                  QFile::encodeName(settingsIn(home)))),
+                 secondOutput.constData());
+        // It took nothing of the first's: no sockets of its own.
+        const QString secondRuntime = firstHasRuntime ? ownRuntime : m_runtime.path();
+        QVERIFY(!QFile::exists(secondRuntime + QStringLiteral("/cardclient-push-") + hashOfSettings(home)));
+
+        QCOMPARE(first.state(), QProcess::Running);
+        QLocalSocket push;
+        push.connectToServer(pushSocket);
+        QTRY_COMPARE(push.state(), QLocalSocket::ConnectedState);
+        push.abort();
+        QSignalSpy firstEnded(&first, &QProcess::finished);
+        first.terminate();
+        QVERIFY(firstEnded.wait(kClientStartMs));
+    }
+
     // A start that finds a directory where its lock file goes says so and leaves; it does not claim that another
     // client runs.
     void aStartThatCannotTakeItsLockSaysWhy() {
@@ -372,15 +439,13 @@ private Q_SLOTS:
         QVERIFY(home.isValid());
         const QString runtime = home.filePath(QStringLiteral("runtime"));
         QVERIFY(make(Place::PrivateDir, runtime));
-        const QString lockPath =
-            runtime + QStringLiteral("/cardclient-") + hashOfSettings(home) + QStringLiteral(".lock");
+        const QString lockPath = QFileInfo(home.path()).canonicalFilePath() +
+                                 QStringLiteral("/XDG_CONFIG_HOME/cardclient/cardclient.ini.instance.lock");
         QVERIFY(QDir().mkpath(lockPath));
 
         QProcess client;
-        client.setProcessEnvironment(clientEnvironment(home, runtime));
-        client.setProcessChannelMode(QProcess::MergedChannels);
         QSignalSpy ended(&client, &QProcess::finished);
-        client.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
+        startClient(client, clientEnvironment(home, runtime));
         QVERIFY(ended.wait(kClientStartMs));
         const QByteArray output = client.readAll();
         QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 1, output.constData());
