@@ -15,10 +15,10 @@
 #include <QScrollEvent>
 #include <QScrollPrepareEvent>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <unistd.h>
 
-#include <future>
 #include <utility>
 
 QT_BEGIN_NAMESPACE
@@ -55,12 +55,41 @@ void makeGlobalShareContext() {
 // page. The first view starts it on a worker thread as soon as it is made, so that it runs while its screen is laid
 // out and drawn and asks the station which page to show. Only the libraries load there: the plugin's instance and the
 // engine are made on this thread, when a page first loads, once the worker has said it is done.
-std::future<void> g_libraries;
 bool g_librariesLoaded = false;
 // Kept for the life of the process, as the engine's own loader is: the libraries stay loaded.
 QPluginLoader* g_librariesLoader = nullptr;
 
 void stepEngineStart();
+
+// The worker, owned by the application. A mapping cannot be stopped halfway, and the engine's initialisers run on
+// the worker while it maps: the application waits for it as it quits (and at the latest as it goes), so that the
+// program never ends around them.
+class LibraryMapping final : public QObject {
+public:
+    explicit LibraryMapping(QPluginLoader* loader) : QObject(QCoreApplication::instance()) {
+        m_worker = QThread::create([loader] { loader->load(); });
+        m_worker->setObjectName(QStringLiteral("web engine libraries"));
+        m_worker->setParent(this);
+        // Queued: the worker says it is done on this thread.
+        connect(m_worker, &QThread::finished, this, [] {
+            g_librariesLoaded = true;
+            stepEngineStart();
+        });
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LibraryMapping::wait);
+        m_worker->start();
+    }
+    ~LibraryMapping() override { wait(); }
+
+    void wait() {
+        if (m_worker->isRunning())
+            qCInfo(lcToolkit) << "waiting for the web engine's libraries to finish loading";
+        m_worker->wait();
+    }
+
+private:
+    QThread* m_worker = nullptr;
+};
+QPointer<LibraryMapping> g_librariesMapping;
 
 void preloadEngineLibraries() {
     static bool started = false;
@@ -72,26 +101,15 @@ void preloadEngineLibraries() {
             continue;
         makeGlobalShareContext();
         g_librariesLoader = loader.release();
-        g_libraries = std::async(std::launch::async, [loader = g_librariesLoader] {
-            loader->load();
-            if (QCoreApplication* application = QCoreApplication::instance()) {
-                QMetaObject::invokeMethod(
-                    application,
-                    [] {
-                        g_librariesLoaded = true;
-                        stepEngineStart();
-                    },
-                    Qt::QueuedConnection);
-            }
-        });
+        g_librariesMapping = new LibraryMapping(g_librariesLoader);
         return;
     }
 }
 
 WebViewEngine* loadEngine() {
     // A loader of the same file shares the library's state with the worker's: not touched before the worker is done.
-    if (g_libraries.valid())
-        g_libraries.wait();
+    if (g_librariesMapping)
+        g_librariesMapping->wait();
     QStringList errors;
     for (const QString& path : pluginPaths()) {
         auto loader = std::make_unique<QPluginLoader>(path);
@@ -144,7 +162,7 @@ void stepEngineStart() {
     if (g_engineStart != EngineStart::Starting)
         return;
     // The worker says when it is done, and steps on from there.
-    if (g_libraries.valid() && !g_librariesLoaded)
+    if (g_librariesMapping && !g_librariesLoaded)
         return;
     // A step may still be long (Chromium starts its helper processes and waits for them): not while a screen slides
     // in or the busy overlay fades in, which would stop halfway.

@@ -9,11 +9,13 @@
 #include <QHttpServerResponse>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -249,6 +251,40 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QVERIFY(!view.isLoading());
+    }
+
+    // A client that quits while the first view's engine libraries are still being mapped waits for the mapping as it
+    // quits and ends cleanly, the sanitizers' checks included, rather than ending the program around the engine's
+    // initialisers. Checked in a child that does just that; it says when it waited, so the quit came mid-mapping.
+    void quittingWhileTheEngineLoadsExitsCleanly() {
+        if (!qEnvironmentVariableIsSet("TESTWEBVIEW_QUIT_CHILD")) {
+            const QString base = QCoreApplication::applicationDirPath();
+            if (!QFile::exists(base + QStringLiteral("/plugins")) &&
+                !QFile::exists(base + QStringLiteral("/../plugins")))
+                QSKIP("the engine plugin is not built beside this program");
+            if (WebView::sandboxRefusesRoot())
+                QSKIP("as root the engine starts only with its sandbox switched off");
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TESTWEBVIEW_QUIT_CHILD"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("cardclient.toolkit.info=true"));
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("quittingWhileTheEngineLoadsExitsCleanly")});
+            const bool ended = child.waitForFinished(120000);
+            const QByteArray output = child.readAll();
+            qInfo("%s", output.constData());
+            QVERIFY2(ended, "the child did not end");
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 0);
+            QVERIFY(!output.contains("runtime error:"));
+            return;
+        }
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("waiting for the web engine's libraries")));
+        WebView view; // the mapping starts
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
     }
 
     // As root with the engine's sandbox on, Chromium would end the whole process at the first page: the view loads
