@@ -73,11 +73,17 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (!m_paintNs && m_screen != kFirstScreen && shownScreen() != m_screen)
         return false;
-    // Once painted, the screen is fully shown with the first paint after its root switch has ended.
-    if (m_paintNs && window->isTransitioning())
+    // One frame paints many widgets, all in the same state of the root switch: the first of them tells it. The new
+    // root shows once the switch has moved at all (the old root's picture is no longer opaque, or has moved aside),
+    // and is fully shown once the switch has ended.
+    const bool shown = !window->isTransitioning();
+    const bool seen = shown || window->transitionProgress() > 0;
+    if (m_paintNs && !(m_seenNs ? shown : seen))
         return false;
     // The paint ends when the window has been drawn and flushed, that is when the event loop takes the next event.
     m_endPending = true;
+    m_pendingSeen = seen;
+    m_pendingShown = shown;
     QMetaObject::invokeMethod(this, &StartupProbe::paintEnded, Qt::QueuedConnection);
     return false;
 }
@@ -85,24 +91,23 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
 void StartupProbe::paintEnded() {
     const qint64 now = monotonicNs();
     m_endPending = false;
-    if (m_paintNs) {
-        report(now);
-        return;
+    if (!m_paintNs) {
+        m_paintNs = now;
+        m_paintPeakKiB = peakResidentKiB();
+        m_painted = shownScreen();
     }
-    m_paintNs = now;
-    m_paintPeakKiB = peakResidentKiB();
-    m_painted = shownScreen();
-    const Window* window = Window::keyWindow();
-    if (!window || !window->isTransitioning())
+    if (!m_seenNs && m_pendingSeen)
+        m_seenNs = now;
+    if (m_pendingShown)
         report(now);
 }
 
 void StartupProbe::report(qint64 shownNs) {
     m_done = true;
     QCoreApplication::instance()->removeEventFilter(this);
-    std::printf("screen=%s paint_ms=%.2f shown_ms=%.2f paint_peak_kib=%lld peak_kib=%lld web_engine=%d\n",
-                qPrintable(m_painted), double(m_paintNs - m_startNs) / 1e6, double(shownNs - m_startNs) / 1e6,
-                m_paintPeakKiB, peakResidentKiB(), webEngineLoaded() ? 1 : 0);
+    std::printf("screen=%s paint_ms=%.2f seen_ms=%.2f shown_ms=%.2f paint_peak_kib=%lld peak_kib=%lld web_engine=%d\n",
+                qPrintable(m_painted), double(m_paintNs - m_startNs) / 1e6, double(m_seenNs - m_startNs) / 1e6,
+                double(shownNs - m_startNs) / 1e6, m_paintPeakKiB, peakResidentKiB(), webEngineLoaded() ? 1 : 0);
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

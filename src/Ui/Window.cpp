@@ -115,6 +115,12 @@ bool Window::isTransitioning() const {
     return !d->transition.isNull();
 }
 
+qreal Window::transitionProgress() const {
+    if (!d->transition || d->transition->totalDuration() <= 0)
+        return 1;
+    return qreal(d->transition->currentTime()) / d->transition->totalDuration();
+}
+
 void Window::addOverlay(QWidget* overlay) {
     if (!overlay)
         return;

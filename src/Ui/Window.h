@@ -51,6 +51,9 @@ public:
     void raiseScreen(QWidget* screen);
     // True while a root switch is being animated.
     bool isTransitioning() const;
+    // How far the root switch under way has come, from 0 (the new root still wholly under the old root's picture) to
+    // 1; 1 when none runs.
+    qreal transitionProgress() const;
     QSize screenSize() const;
     // The one place that says which phone this is: a screen no taller than the short phone's 480 gets its layout and
     // images; every taller one gets the tall phone's.

@@ -288,13 +288,17 @@ private Q_SLOTS:
         const QPoint middle = window.contentArea()->geometry().center();
         const auto drawn = [&] { return window.grab().toImage().pixelColor(middle); };
         QCOMPARE(drawn(), QColor(Qt::red));
-        // The old root's picture grows transparent over the new root: a mix of both.
+        QCOMPARE(window.transitionProgress(), 0.0);
+        // The old root's picture grows transparent over the new root: a mix of both, as far as the fade has come.
         QTRY_VERIFY_WITH_TIMEOUT(drawn().red() < 250, 10000);
         const QColor mixed = drawn();
         QVERIFY(mixed.blue() > 0);
         QVERIFY(mixed.red() > 0);
+        QVERIFY(window.transitionProgress() > 0);
+        QVERIFY(window.transitionProgress() < 1);
         QVERIFY(ScreenDriver::settle());
         QCOMPARE(drawn(), QColor(Qt::blue));
+        QCOMPARE(window.transitionProgress(), 1.0);
     }
 
     void slidesOutThePresentedScreenOnTop_data() {
