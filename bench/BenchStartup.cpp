@@ -4,7 +4,8 @@
 //   login   a later start without a saved login: the login screen;
 //   splash  a returning user: the splash screen, while the saved password is read and the login is sent;
 //   main    the same start until the main screen after the automatic login against the sample station on loopback:
-//           its first paint (under the fading splash) and when it is fully shown after the fade;
+//           its first paint (under the splash's picture, still opaque), the first frame in which it shows through the
+//           splash's fade (first seen: what the customer sees first of it) and when it is fully shown after the fade;
 //   bare    floor: BareWindow, a plain window of the phone's size painted white;
 //   text    floor: BareWindow --text, the same window showing one line of Chinese text in the client's font (it
 //           pays the same font start-up as the client's first screens);
@@ -17,19 +18,21 @@
 // program always follows the same one); ratios are taken round by round against the same round's floors, and the
 // medians of the rounds are printed with their minimum and maximum. Goals: the first screen of each start (guide
 // page, login screen, splash screen) at most 1.2x the networked text window, offscreen and under X, with its peak
-// resident memory at most 1.4x; the main screen after the automatic login, which follows the splash screen, its first
-// paint at most 2.0x the text window. The main screen's memory and the time until it is fully shown are printed
-// beside, with no goal, and the start paths' ratios to the text window for comparison.
+// resident memory at most 1.4x; the main screen after the automatic login, which follows the splash screen, first
+// seen at most 2.0x the text window. The main screen's first paint, its memory and the time until it is fully shown
+// are printed beside, with no goal, and the start paths' ratios to the text window for comparison.
 //
 //   BenchStartup [--runs N] [--platform offscreen|xcb|both]
 //
 // Default: 7 rounds, offscreen, and under X as well when DISPLAY is set (an Xvfb will do). The benchmark starts the
 // sample station (built beside it, or $CARDCLIENT_SAMPLE_STATION) and a private session bus with an unlocked
-// gnome-keyring holding the sample customer's password, so the client reads its saved password as on a desktop;
+// gnome-keyring holding the sample customer's password, stored for the benchmark's settings file as the client
+// stores it, so the client reads its saved password as on a desktop;
 // every process gets the same private XDG directories, the runtime directory on a tmpfs as a desktop session's
 // (/run/user/UID) is when one is at hand (/dev/shm). A floor that did no work (no text inked, no paint), a client
 // that ends on another screen than the path's, or a web engine loaded at start-up fails the run with a reason.
 #include "Platform/KeychainSecureStore.h"
+#include "Platform/ProfileSecureStore.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/StoreKeys.h"
 
@@ -129,23 +132,29 @@ public:
         keyring.closeWriteChannel();
         if (!keyring.waitForFinished(10000) || keyring.exitCode() != 0)
             return fail(QStringLiteral("gnome-keyring-daemon failed to start its keyring"));
+        return true;
+    }
 
-        // The password is stored as the client stores it, through the same store, by a child process: a process
-        // whose session bus goes away is ended by the bus library (SIGTERM), and this one outlives the bus.
+    // Saves the sample customer's password for the client of the settings file at settingsPath. It is stored as the
+    // client stores it, through the same stores, by a child process: a process whose session bus goes away is ended
+    // by the bus library (SIGTERM), and this one outlives the bus.
+    bool storePassword(const QString& settingsPath) {
         QProcess store;
         QProcessEnvironment storeEnvironment = QProcessEnvironment::systemEnvironment();
         storeEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
         store.setProcessEnvironment(storeEnvironment);
         store.setProcessChannelMode(QProcess::ForwardedChannels);
-        store.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kStorePasswordSwitch)});
+        store.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kStorePasswordSwitch), settingsPath});
         if (!store.waitForFinished(15000) || store.exitStatus() != QProcess::NormalExit || store.exitCode() != 0)
             return fail(QStringLiteral("the private keyring did not take the saved password"));
         return true;
     }
 
-    // In the child: stores the sample customer's password on the bus of DBUS_SESSION_BUS_ADDRESS.
-    static int storePassword() {
-        KeychainSecureStore store;
+    // In the child: stores the sample customer's password on the bus of DBUS_SESSION_BUS_ADDRESS, among the secrets
+    // of the client of the settings file at settingsPath.
+    static int storePasswordHere(const QString& settingsPath) {
+        KeychainSecureStore keychain;
+        ProfileSecureStore store(keychain, settingsPath);
         std::optional<bool> stored;
         QEventLoop loop;
         store.write(StoreKeys::kPassword, kPassword, &loop, [&](bool ok) {
@@ -224,7 +233,8 @@ QString check(const Program& program, const Figures& figures) {
     if (screen != QLatin1String(program.screen))
         return QStringLiteral("showed %1 instead of %2")
             .arg(screen.isEmpty() ? QStringLiteral("nothing") : screen, QString::fromLatin1(program.screen));
-    if (number(figures, "paint_ms") <= 0 || number(figures, "peak_kib") <= 0)
+    if (number(figures, "paint_ms") <= 0 || number(figures, "peak_kib") <= 0 ||
+        (!program.floor && number(figures, "seen_ms") <= 0))
         return QStringLiteral("reported no paint or no memory");
     if (program.floor && QLatin1String(program.name) != QLatin1String("bare") &&
         (number(figures, "inked_px") <= 0 || figures.value(QStringLiteral("glyph_font")) == QLatin1String("none")))
@@ -248,7 +258,8 @@ const Goal kGoals[] = {
     {"guide page, first paint", "guide", "paint_ms", "networked", "paint_ms", 1.2},
     {"login screen, first paint", "login", "paint_ms", "networked", "paint_ms", 1.2},
     {"splash screen, first paint", "splash", "paint_ms", "networked", "paint_ms", 1.2},
-    {"main screen, first paint", "main", "paint_ms", "text", "paint_ms", 2.0},
+    {"main screen, first seen through the fade", "main", "seen_ms", "text", "paint_ms", 2.0},
+    {"main screen, first paint (under the splash)", "main", "paint_ms", "text", "paint_ms", 0},
     {"main screen, fully shown after the fade", "main", "shown_ms", "text", "paint_ms", 0},
     {"guide page, peak resident", "guide", "paint_peak_kib", "networked", "peak_kib", 1.4},
     {"login screen, peak resident", "login", "paint_peak_kib", "networked", "peak_kib", 1.4},
@@ -311,9 +322,9 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
                 figures[QString::fromLatin1(program.name)][it.key()].add(it.value().toDouble());
             std::printf(" %s %.1f", program.name, number(result, "paint_ms"));
             if (QLatin1String(program.name) == QLatin1String("main"))
-                std::printf("/%.1f", number(result, "shown_ms"));
+                std::printf("/%.1f/%.1f", number(result, "seen_ms"), number(result, "shown_ms"));
         }
-        std::printf(" ms\n");
+        std::printf(" ms (main: first paint/first seen/fully shown)\n");
         for (const Goal& goal : kGoals)
             ratios[&goal].add(number(thisRound.value(QString::fromLatin1(goal.program)), goal.figure) /
                               number(thisRound.value(QString::fromLatin1(goal.floor)), goal.floorFigure));
@@ -324,7 +335,8 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
         const auto& f = figures.value(QString::fromLatin1(program.name));
         std::printf("  %-7s first paint %s ms", program.name, f.value(QStringLiteral("paint_ms")).text().c_str());
         if (QLatin1String(program.name) == QLatin1String("main"))
-            std::printf(", fully shown %s ms", f.value(QStringLiteral("shown_ms")).text().c_str());
+            std::printf(", first seen %s ms, fully shown %s ms", f.value(QStringLiteral("seen_ms")).text().c_str(),
+                        f.value(QStringLiteral("shown_ms")).text().c_str());
         const Series kib = f.value(program.floor ? QStringLiteral("peak_kib") : QStringLiteral("paint_peak_kib"));
         Series peakMiB;
         for (qsizetype i = 0; i < kib.size(); ++i)
@@ -356,8 +368,8 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
 int run(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.contains(QLatin1String(kStorePasswordSwitch)))
-        return PrivateKeyring::storePassword();
+    if (const qsizetype at = args.indexOf(QLatin1String(kStorePasswordSwitch)); at >= 0 && at + 1 < args.size())
+        return PrivateKeyring::storePasswordHere(args.at(at + 1));
     // Each line as it is printed: a run cut short still shows its rounds.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = runsFromArguments(argc, argv, 7);
@@ -414,8 +426,14 @@ int run(int argc, char* argv[]) {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         environment.insert(QString::fromLatin1(variable), path);
     }
-    const QString settingsPath = scratch.filePath(QStringLiteral("xdg_config_home/cardclient/cardclient.ini"));
+    // The settings file the client finds there, named by the client's own rule.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(environment.value(QStringLiteral("XDG_CONFIG_HOME"))));
+    const QString settingsPath = SettingsStore::defaultFilePath();
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    if (!keyring.storePassword(settingsPath)) {
+        std::printf("error: %s\n", qPrintable(keyring.error()));
+        return 1;
+    }
 
     std::printf("BenchStartup: %d rounds of", runs);
     for (const Program& program : kPrograms)
