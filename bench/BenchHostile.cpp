@@ -16,8 +16,8 @@
 // process of its own too, so that writing its answers costs the client nothing. Stand-stills are measured inside an
 // event loop (a precise timer ticking every 2 ms), never across a wait that sleeps. On a loaded machine the wall
 // time of a stand-still stretches with what other processes take; the GUI thread's CPU time does not.
-// Run by hand (a Release build): build-rel/bench/BenchHostile [--runs N, 7 by default]; exits non-zero when a bound
-// does not hold or a screen showed none of its answer.
+// Run by hand (a Release build): build-rel/bench/BenchHostile [--runs N, 7 by default] [--smoke]; exits non-zero when
+// a bound does not hold (not judged in a smoke run) or a screen showed none of its answer.
 
 #include "Lists/CategoryList.h"
 #include "Lists/ProductRowList.h"
@@ -684,9 +684,10 @@ void hugeTexts(int rounds) {
     }
 }
 
-int runAll(int rounds) {
+int runAll(int rounds, bool judged) {
     hugeTexts(rounds);
     bool failed = false;
+    bool missed = false;
     for (Form form : {Form::ManyRecords, Form::HugeTexts}) {
         const quint16 port = freePort();
         QProcess station;
@@ -716,7 +717,7 @@ int runAll(int rounds) {
                         qPrintable(name), figures.longest.median(), figures.longest.min(), figures.longest.max(), work,
                         figures.cpu.min(), figures.cpu.max(), floor, floor > 0 ? work / floor : 0.0,
                         qlonglong(figures.peakKiB / 1024), over ? "  OVER THE BOUND" : "");
-            failed = failed || over;
+            missed = missed || over;
             std::fflush(stdout);
         };
         for (qsizetype i = 0; i < screens().size(); ++i) {
@@ -742,8 +743,11 @@ int runAll(int rounds) {
         station.waitForFinished(5000);
     }
     std::printf("\nBounds: %lld ms of GUI-thread work for any answer under the cap, %lld MB resident: %s\n",
-                qlonglong(kGuiBoundMs), qlonglong(kResidentBoundKiB / 1024), failed ? "NOT MET" : "met");
-    return failed ? 1 : 0;
+                qlonglong(kGuiBoundMs), qlonglong(kResidentBoundKiB / 1024),
+                !missed  ? "met"
+                : judged ? "NOT MET"
+                         : "not met (not judged in a smoke run)");
+    return failed || (missed && judged) ? 1 : 0;
 }
 } // namespace
 
@@ -769,5 +773,5 @@ int main(int argc, char** argv) {
     }
     if (args.value(0) == QLatin1String("--walk"))
         return runWalk(quint16(args.value(1).toUInt()), Form(args.value(2).toInt()), args.value(3).toInt() != 0);
-    return runAll(runsFromArguments(argc, argv, 7));
+    return runAll(runsFromArguments(argc, argv, 7), !isSmokeRun(argc, argv));
 }

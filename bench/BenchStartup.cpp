@@ -22,12 +22,13 @@
 // seen at most 2.0x the text window. The main screen's first paint, its memory and the time until it is fully shown
 // are printed beside, with no goal, and the start paths' ratios to the text window for comparison.
 //
-//   BenchStartup [--runs N] [--platform offscreen|xcb|both]
+//   BenchStartup [--runs N] [--platform offscreen|xcb|both] [--smoke]
 //
-// Default: 7 rounds, offscreen, and under X as well when DISPLAY is set (an Xvfb will do). The benchmark starts the
-// sample station (built beside it, or $CARDCLIENT_SAMPLE_STATION) and a private session bus with an unlocked
-// gnome-keyring holding the sample customer's password, stored for the benchmark's settings file as the client
-// stores it, so the client reads its saved password as on a desktop;
+// Default: 7 rounds, offscreen, and under X as well when DISPLAY is set (an Xvfb will do); a smoke run makes one
+// round offscreen and judges no goal. The benchmark starts the sample station (built beside it, or
+// $CARDCLIENT_SAMPLE_STATION) and a private session bus with an unlocked gnome-keyring holding the sample customer's
+// password, stored for the benchmark's settings file as the client stores it, so the client reads its saved password
+// as on a desktop;
 // every process gets the same private XDG directories, the runtime directory on a tmpfs as a desktop session's
 // (/run/user/UID) is when one is at hand (/dev/shm). A floor that did no work (no text inked, no paint), a client
 // that ends on another screen than the path's, or a web engine loaded at start-up fails the run with a reason.
@@ -271,9 +272,10 @@ const Goal kGoals[] = {
     {"networked text window, first paint", "networked", "paint_ms", "text", "paint_ms", 0},
 };
 
-// Runs every program `runs` times on one platform; false when a run failed (its reason printed).
-bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironment& base, const QString& settingsPath,
-                       quint16 port) {
+// Runs every program `runs` times on one platform; false when a run failed (its reason printed). Goals are judged
+// unless told otherwise.
+bool benchmarkPlatform(const QString& platform, int runs, bool judged, const QProcessEnvironment& base,
+                       const QString& settingsPath, quint16 port) {
     const QString client = QStringLiteral(CARDCLIENT_EXECUTABLE);
     QProcessEnvironment environment = base;
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
@@ -353,7 +355,10 @@ bool benchmarkPlatform(const QString& platform, int runs, const QProcessEnvironm
         const Series s = ratios.value(&goal);
         std::printf("  %-46s %s", goal.what, s.text(2).c_str());
         if (goal.bound > 0)
-            std::printf("  goal <= %.1f: %s", goal.bound, s.median() <= goal.bound ? "met" : "MISSED");
+            std::printf("  goal <= %.1f: %s", goal.bound,
+                        !judged                    ? "not judged in a smoke run"
+                        : s.median() <= goal.bound ? "met"
+                                                   : "MISSED");
         std::printf("\n");
     }
     Series textOverBare;
@@ -372,9 +377,10 @@ int run(int argc, char* argv[]) {
         return PrivateKeyring::storePasswordHere(args.at(at + 1));
     // Each line as it is printed: a run cut short still shows its rounds.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const bool smoke = isSmokeRun(argc, argv);
     const int runs = runsFromArguments(argc, argv, 7);
     QStringList platforms{QStringLiteral("offscreen")};
-    if (qEnvironmentVariableIsSet("DISPLAY"))
+    if (qEnvironmentVariableIsSet("DISPLAY") && !smoke)
         platforms.append(QStringLiteral("xcb"));
     if (const qsizetype at = args.indexOf(QStringLiteral("--platform")); at >= 0 && at + 1 < args.size()) {
         const QString chosen = args.at(at + 1);
@@ -441,7 +447,7 @@ int run(int argc, char* argv[]) {
     std::printf(" (times from process start to the end of the first paint)\n");
     bool ok = true;
     for (const QString& platform : platforms)
-        ok = benchmarkPlatform(platform, runs, environment, settingsPath, station.port()) && ok;
+        ok = benchmarkPlatform(platform, runs, !smoke, environment, settingsPath, station.port()) && ok;
     station.stop();
     std::printf(ok ? "\nall runs completed; web engine not loaded at start-up\n" : "\nFAILED\n");
     return ok ? 0 : 1;

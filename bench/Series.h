@@ -40,12 +40,25 @@ private:
     QList<double> m_values;
 };
 
-// The number of runs a benchmark makes: --runs N on its command line, never fewer than seven (the median of fewer
-// says little on a shared machine).
-inline int runsFromArguments(int argc, char* argv[], int fallback = 9) {
+// --smoke: one short round that shows the benchmark still runs through, as CI runs every benchmark. Its figures are
+// printed but its goals are not judged (one round on a busy machine says nothing about them); only a failure of its
+// own work (a set-up that failed, a floor that did no work, a screen that did not show) fails it.
+inline bool isSmokeRun(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--smoke")
+            return true;
+    }
+    return false;
+}
+
+// The number of runs a benchmark makes: --runs N on its command line, never fewer than `least` (the median of fewer
+// says little on a shared machine, seven unless a benchmark says otherwise); one in a smoke run.
+inline int runsFromArguments(int argc, char* argv[], int fallback = 9, int least = 7) {
+    if (isSmokeRun(argc, argv))
+        return 1;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--runs")
-            return std::max(7, std::atoi(argv[i + 1]));
+            return std::max(least, std::atoi(argv[i + 1]));
     }
-    return std::max(7, fallback);
+    return std::max(least, fallback);
 }
