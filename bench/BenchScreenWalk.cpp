@@ -1,16 +1,24 @@
 // Memory that walking through the screens leaves behind. Logged in against the sample station (a process of its
 // own, so that its memory is not counted), the main screen shows each of its four tabs, then every screen a user
 // pushes from them is opened on the first tab with the sample data, drawn once its answers are in, and closed again.
-// One walk fills what is filled once (fonts, images, the caches of the style); 30 more walks follow (--walks N, never
-// fewer), and the heap after each is taken. The growth per walk is the slope of the heap over those walks (a least
-// squares line, so that a walk that happens to free or fill a block of a cache does not decide it); the resident
-// growth is printed beside it, but resident memory drops after the first walks as the allocator returns pages and
-// would hide a steady growth. Goal: the heap grows less than 1 KiB a walk; the benchmark fails above.
+// One walk fills what is filled once (fonts, images, the caches of the style); 60 more walks follow (--walks N, never
+// fewer), and the heap in use after each is taken. The growth per walk is the slope of the heap over the later half
+// of those walks (a least squares line, so that a walk that happens to free or fill a block of a cache does not
+// decide it, and only the later half, so that what takes several walks to reach its size does not count as growth);
+// the resident growth is printed beside it, but resident memory drops after the first walks as the allocator returns
+// pages and would hide a steady growth.
 //
-//   BenchScreenWalk [--walks N] [--runs N]
+// The heap is taken when nothing is on its way: no call in flight, nothing left for the request client's reader
+// thread to parse or free (an answer still held at the end of one walk would count as growth over the whole run),
+// and the allocator has given back what it can (malloc_trim). Each run's process has glibc's per-thread caches
+// turned off (GLIBC_TUNABLES): the blocks they keep count as in use, and how many they keep depends on which thread
+// last freed what, not on what the client holds.
+//
+//   BenchScreenWalk [--walks N] [--runs N] [--smoke]
 //
 // Each run is a fresh process (this program again, with --one-run); the slope is printed as the median of the runs
-// (at least seven) with the smallest and largest.
+// (at least five) with the smallest and largest. Goal: no steady growth of the heap, that is a median of at most
+// 1 KiB a walk; the benchmark fails above. A smoke run walks a few times in one run and judges nothing.
 //
 // Left out: the purchase screen, whose web engine has a benchmark of its own (BenchCommodityBuy), and the splash
 // screen, which replaces the window's root as it logs in. Offscreen unless QT_QPA_PLATFORM or a display says
@@ -80,7 +88,10 @@
 
 namespace {
 constexpr double kGoalKiBPerWalk = 1.0;
-constexpr int kLeastWalks = 30;
+constexpr int kLeastWalks = 60;
+constexpr int kLeastRuns = 5;
+// Enough for the later half to have a slope.
+constexpr int kSmokeWalks = 4;
 
 // The slope of the least squares line through (1, y1), (2, y2), ...
 double slope(const QList<double>& values) {
@@ -240,7 +251,10 @@ struct Memory {
     double heapKiB = 0;
 };
 
-Memory memoryNow() {
+// The memory once nothing of the walk is on its way and the allocator has returned what was freed.
+Memory memoryAtRest() {
+    waitUntil([] { return HttpClient::callsInFlight() == 0 && !HttpClient::readerBusy(); });
+    malloc_trim(0);
     const struct mallinfo2 info = mallinfo2();
     return {residentKiB(), double(info.uordblks + info.hblkhd) / 1024};
 }
@@ -251,6 +265,8 @@ int run(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments();
     if (const qsizetype at = args.indexOf(QStringLiteral("--walks")); at >= 0 && at + 1 < args.size())
         walks = std::max(kLeastWalks, args.at(at + 1).toInt());
+    if (isSmokeRun(argc, argv))
+        walks = kSmokeWalks;
 
     SampleStationProcess station;
     if (!station.start()) {
@@ -320,9 +336,9 @@ int run(int argc, char* argv[]) {
         services.secureStore().operations.clear();
     };
 
-    const Memory start = memoryNow();
+    const Memory start = memoryAtRest();
     walkOnce();
-    const Memory warm = memoryNow();
+    const Memory warm = memoryAtRest();
     std::printf("BenchScreenWalk: %lld screens a walk (4 tabs and every pushed screen), against the sample station\n",
                 qlonglong(walk.size()) + 4);
     std::printf("first walk (fills what is filled once): resident %+.2f MiB, heap %+.2f MiB\n",
@@ -331,7 +347,7 @@ int run(int argc, char* argv[]) {
     QList<double> heap;
     for (int i = 1; i <= walks; ++i) {
         walkOnce();
-        const Memory after = memoryNow();
+        const Memory after = memoryAtRest();
         heap.append(after.heapKiB);
         std::printf("walk %2d: resident %+.2f MiB, heap %+.1f KiB\n", i,
                     double(after.residentKiB - before.residentKiB) / 1024, after.heapKiB - before.heapKiB);
@@ -340,11 +356,11 @@ int run(int argc, char* argv[]) {
     }
     const double residentMiB = double(before.residentKiB - warm.residentKiB) / 1024;
     const double heapMiB = (before.heapKiB - warm.heapKiB) / 1024;
-    const double heapSlope = slope(heap);
-    std::printf("%d walks after the first: heap %+.1f KiB a walk (slope), %+.2f MiB in all; resident %+.2f MiB "
-                "(goal: the heap grows less than %.0f KiB a walk: %s)\n",
-                walks, heapSlope, heapMiB, residentMiB, kGoalKiBPerWalk,
-                heapSlope < kGoalKiBPerWalk ? "met" : "MISSED");
+    const qsizetype laterFrom = heap.size() / 2;
+    const double heapSlope = slope(heap.mid(laterFrom));
+    std::printf("%d walks after the first: heap %+.2f KiB a walk (slope over walks %lld-%d), %+.2f MiB in all; "
+                "resident %+.2f MiB\n",
+                walks, heapSlope, qlonglong(laterFrom) + 1, walks, heapMiB, residentMiB);
     std::printf("growth resident_mib=%.3f heap_mib=%.3f heap_kib_per_walk=%.3f\n", residentMiB, heapMiB, heapSlope);
     if (opened != (walks + 1) * walk.size()) {
         std::printf("FAILED: not every screen was opened\n");
@@ -354,15 +370,23 @@ int run(int argc, char* argv[]) {
 }
 } // namespace
 
-// Runs the walk in fresh processes and prints the median growth; non-zero when a run failed.
+// Runs the walk in fresh processes and prints the median growth; non-zero when a run failed or, unless this is a
+// smoke run, when the heap grows steadily.
 int runAll(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const int runs = runsFromArguments(argc, argv, 7);
+    const bool smoke = isSmokeRun(argc, argv);
+    const int runs = runsFromArguments(argc, argv, kLeastRuns, kLeastRuns);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const qsizetype at = arguments.indexOf(QStringLiteral("--runs"));
     if (at >= 0)
         arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
     arguments.append(QStringLiteral("--one-run"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // glibc's per-thread caches off (see above), after whatever else the caller tunes.
+    QString tunables = environment.value(QStringLiteral("GLIBC_TUNABLES"));
+    if (!tunables.isEmpty())
+        tunables += QLatin1Char(':');
+    environment.insert(QStringLiteral("GLIBC_TUNABLES"), tunables + QStringLiteral("glibc.malloc.tcache_count=0"));
     Series resident;
     Series heap;
     Series heapSlope;
@@ -370,9 +394,10 @@ int runAll(int argc, char* argv[]) {
         QStringLiteral("growth resident_mib=(\\S+) heap_mib=(\\S+) heap_kib_per_walk=(\\S+)"));
     for (int i = 1; i <= runs; ++i) {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QCoreApplication::applicationFilePath(), arguments);
-        const bool finished = process.waitForFinished(600000);
+        const bool finished = process.waitForFinished(30 * 60 * 1000);
         const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
         const QRegularExpressionMatch match = growth.match(output);
         if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !match.hasMatch()) {
@@ -382,18 +407,20 @@ int runAll(int argc, char* argv[]) {
         resident.add(match.captured(1).toDouble());
         heap.add(match.captured(2).toDouble());
         heapSlope.add(match.captured(3).toDouble());
-        std::printf("run %d: heap %+.2f KiB a walk; over the walks after the first: heap %+.2f MiB, resident %+.2f "
-                    "MiB\n",
+        std::printf("run %d: heap %+.2f KiB a walk (later half); over the walks after the first: heap %+.2f MiB, "
+                    "resident %+.2f MiB\n",
                     i, heapSlope.at(i - 1), heap.at(i - 1), resident.at(i - 1));
         std::fflush(stdout);
     }
-    const bool met = heapSlope.median() < kGoalKiBPerWalk;
-    std::printf("BenchScreenWalk, %d runs, median (min-max): heap growth %s KiB a walk (slope over the walks after the "
-                "first); over those walks: heap %s MiB, resident %s MiB; goal: the heap grows less than %.0f KiB a "
-                "walk: %s\n",
+    const bool met = heapSlope.median() <= kGoalKiBPerWalk;
+    std::printf("BenchScreenWalk, %d runs, median (min-max): heap growth %s KiB a walk (slope over the later half of "
+                "the walks after the first); over those walks: heap %s MiB, resident %s MiB; goal: no steady growth, "
+                "at most %.0f KiB a walk: %s\n",
                 runs, heapSlope.text(2).c_str(), heap.text(2).c_str(), resident.text(2).c_str(), kGoalKiBPerWalk,
-                met ? "met" : "MISSED");
-    return met ? 0 : 1;
+                smoke ? "not judged in a smoke run"
+                : met ? "met"
+                      : "MISSED");
+    return met || smoke ? 0 : 1;
 }
 
 int main(int argc, char* argv[]) {

@@ -168,6 +168,11 @@ int HttpClient::callsInFlight() {
     return g_callsInFlight;
 }
 
+bool HttpClient::readerBusy() {
+    // No thread of the pool is active only when its queue is empty too: a queued task keeps one running.
+    return g_shared && (g_shared->waitingForReader > 0 || g_shared->reader.activeThreadCount() > 0);
+}
+
 void HttpClient::POST(const QUrl& url, Callback callback) {
     POST(url, Reader(), [callback = std::move(callback)](const QJsonObject* answer, std::any*, const Failure* failure) {
         if (callback)

@@ -88,6 +88,9 @@ public:
 
     // Calls posted whose callback has not yet run.
     static int callsInFlight();
+    // True while the reader thread has work: answers to parse, parsed answers waiting for their callbacks, or what
+    // callbacks left of their answers still to free.
+    static bool readerBusy();
 
 private:
     // A body read as JSON: the object and what the reader made of it, or why it is not one.

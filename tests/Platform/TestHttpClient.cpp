@@ -408,6 +408,7 @@ private Q_SLOTS:
             },
             note);
         QTRY_VERIFY(reading->load());
+        QVERIFY(HttpClient::readerBusy());
         QSignalSpy replies(HttpClient::manager(HttpClient::Purpose::Station), &QNetworkAccessManager::finished);
         auto* small = new HttpClient;
         small->setAcceptableContentTypes(kHtml);
@@ -416,6 +417,8 @@ private Q_SLOTS:
         smallIsIn->release();
         QTRY_COMPARE(HttpClient::callsInFlight(), 0);
         QCOMPARE(order, QList<int>({1, 2}));
+        // What the callbacks left of the answers is freed there too, and then the reader has nothing left to do.
+        QTRY_VERIFY(!HttpClient::readerBusy());
     }
 
     void readerConvertsWhereTheAnswerIsParsed_data() {
