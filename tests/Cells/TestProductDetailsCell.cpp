@@ -131,14 +131,16 @@ private Q_SLOTS:
             FakeStation::Reply reply = FakeStation::Reply::envelope(
                 QStringLiteral("success"), QString(),
                 {{QStringLiteral("Product"), QJsonArray{QJsonObject{{QStringLiteral("Supplier"), id}}}}});
-            reply.delayMs = id == QLatin1String("22001") ? 400 : 0;
-            return reply;
+            // The first product's answer comes last.
+            return id == QLatin1String("22001") ? reply.held() : reply;
         });
         QSignalSpy arrived(cell, &ProductDetailsCell::productInfoArrived);
         cell->SetProductInfoWithProductID(QStringLiteral("22001"));
         cell->prepareForReuse();
         cell->SetProductInfoWithProductID(QStringLiteral("22002"));
         QTRY_COMPARE(cell->Lab_2->text(), QStringLiteral("22002"));
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(cell->Lab_2->text(), QStringLiteral("22002"));
         QCOMPARE(arrived.size(), 1);
