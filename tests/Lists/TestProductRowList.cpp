@@ -43,11 +43,9 @@ QJsonObject answerOf(const QStringList& names) {
     return answerWith(data);
 }
 
-FakeStation::Reply detail(const QJsonObject& record, int delayMs = 0) {
-    FakeStation::Reply reply = FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
-                                                            {{QStringLiteral("Product"), QJsonArray{record}}});
-    reply.delayMs = delayMs;
-    return reply;
+FakeStation::Reply detail(const QJsonObject& record) {
+    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
+                                        {{QStringLiteral("Product"), QJsonArray{record}}});
 }
 
 // A list screen as the four product lists are: a table over its view, the rows, and the buys it was told of.
@@ -262,12 +260,14 @@ private Q_SLOTS:
     // A detail answer counts only while its row still shows that product: not after the row closed, not once the
     // cell went on to another product. A reused cell starts blank.
     void lateDetailAnswers() {
-        m_details.insert(QStringLiteral("id-a"),
-                         detail({{QStringLiteral("Supplier"), QStringLiteral("晚到的供货商")}}, 500));
-        FakeStation::Reply refusal = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("晚到的拒绝"));
-        refusal.delayMs = 500;
-        m_details.insert(QStringLiteral("id-c"), refusal);
-        m_details.insert(QStringLiteral("id-d"), detail({{QStringLiteral("Supplier"), QStringLiteral("D供")}}, 300));
+        m_details.insert(
+            QStringLiteral("id-a"),
+            detail({{QStringLiteral("Supplier"), QStringLiteral("晚到的供货商")}}).held(QStringLiteral("a")));
+        m_details.insert(QStringLiteral("id-c"),
+                         FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("晚到的拒绝"))
+                             .held(QStringLiteral("c")));
+        m_details.insert(QStringLiteral("id-d"),
+                         detail({{QStringLiteral("Supplier"), QStringLiteral("D供")}}).held(QStringLiteral("d")));
         RowsScreen* screen = open(ProductRowList::kProductIDKey, {"a", "b", "c", "d"});
 
         tap(screen, 0); // a opens; its answer is slow
@@ -278,6 +278,8 @@ private Q_SLOTS:
         tap(screen, 1); // b opens: the same cell, now b's
         QCOMPARE(cellAt<ProductDetailsCell>(screen, 2), cell);
         QTRY_COMPARE(cell->Lab_2->text(), QStringLiteral("供货商-id-b"));
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("a")));
+        m_f->station().release(QStringLiteral("a"));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(cell->Lab_2->text(), QStringLiteral("供货商-id-b"));
 
@@ -288,7 +290,12 @@ private Q_SLOTS:
         QCOMPARE(cell->Lab_4->text(), QString());
         QVERIFY(!cell->CollectionBtn->isVisible());
         tap(screen, 2); // c closes: its refusal has nothing to say any more
-        tap(screen, 3); // d opens
+        tap(screen, 3); // d opens, and its answer comes before c's refusal
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("c")));
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("d")));
+        m_f->station().release(QStringLiteral("d"));
+        QTRY_COMPARE(cellAt<ProductDetailsCell>(screen, 4)->Lab_2->text(), QStringLiteral("D供"));
+        m_f->station().release(QStringLiteral("c"));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(AlertDriver::visibleCount(), 0);
         QCOMPARE(cellAt<ProductDetailsCell>(screen, 4)->Lab_2->text(), QStringLiteral("D供"));
@@ -360,9 +367,7 @@ private Q_SLOTS:
         QFETCH(QString, hud);
         QFETCH(QString, after);
         m_details.insert(QStringLiteral("p-b"), detail({{QStringLiteral("IsCollect"), isCollect}}));
-        FakeStation::Reply late = FakeStation::Reply::envelope();
-        late.delayMs = 300;
-        m_answers.insert(operation, late);
+        m_answers.insert(operation, FakeStation::Reply::envelope().held());
         RowsScreen* screen = open(ProductRowList::kPIDKey, {"a", "b"});
         tap(screen, 1);
         auto* cell = cellAt<ProductDetailsCell>(screen, 2);
@@ -370,7 +375,9 @@ private Q_SLOTS:
         QCOMPARE(cell->CollectionBtn->isSelected(), isCollect == QLatin1String("true"));
 
         QTest::mouseClick(cell->CollectionBtn, Qt::LeftButton);
+        QVERIFY(m_f->station().waitForHeld(operation));
         QCOMPARE(cell->CollectionBtn->isSelected(), isCollect == QLatin1String("true")); // not before the answer
+        m_f->station().release(operation);
         QTRY_COMPARE(cell->CollectionBtn->isSelected(), after == QLatin1String("true"));
         QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{hud});
         const FakeStation::Received sent = requestsOf(operation).value(0);
@@ -380,13 +387,16 @@ private Q_SLOTS:
         QCOMPARE(screen->rows->productAt(1)->value(QStringLiteral("IsCollect")).toString(), after);
 
         // Closed and opened again while the station is slow to answer: the star comes from the record.
-        m_details.insert(QStringLiteral("p-b"), detail({{QStringLiteral("IsCollect"), after}}, 400));
+        m_details.insert(QStringLiteral("p-b"), detail({{QStringLiteral("IsCollect"), after}}).held());
         tap(screen, 1);
         tap(screen, 1);
         auto* again = cellAt<ProductDetailsCell>(screen, 2);
         QVERIFY(again->CollectionBtn->isVisible());
         QCOMPARE(again->CollectionBtn->isSelected(), after == QLatin1String("true"));
         QCOMPARE(shape(screen->rows), (QStringList{"a", "b+", "D"}));
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
+        QVERIFY(ScreenFixture::waitForRequests());
     }
 
     void refusedStarStaysAsItWas() {
@@ -407,26 +417,29 @@ private Q_SLOTS:
     // The row closed while the star's request was on its way: the station changed the favourite all the same.
     void starAnswerAfterTheRowClosed() {
         m_details.insert(QStringLiteral("id-a"), detail({{QStringLiteral("IsCollect"), QStringLiteral("false")}}));
-        FakeStation::Reply late = FakeStation::Reply::envelope();
-        late.delayMs = 300;
-        m_answers.insert(QStringLiteral("apiMobile.Product.AddFavorite"), late);
+        m_answers.insert(QStringLiteral("apiMobile.Product.AddFavorite"),
+                         FakeStation::Reply::envelope().held(QStringLiteral("star")));
         RowsScreen* screen = open(ProductRowList::kProductIDKey, {"a", "b"});
         tap(screen, 0);
         auto* cell = cellAt<ProductDetailsCell>(screen, 1);
         QTRY_VERIFY(cell->CollectionBtn->isVisible());
         QTest::mouseClick(cell->CollectionBtn, Qt::LeftButton);
         tap(screen, 0);
-        // b's answer comes seconds after a's star answer: a busy machine can delay a's by a second, never by that.
+        // b's answer comes after a's star answer.
         m_details.insert(QStringLiteral("id-b"),
-                         detail({{QStringLiteral("IsCollect"), QStringLiteral("false")}}, 5000));
+                         detail({{QStringLiteral("IsCollect"), QStringLiteral("false")}}).held(QStringLiteral("b")));
         tap(screen, 1); // b's detail row takes the cell, b's answer is slow
         QCOMPARE(cellAt<ProductDetailsCell>(screen, 2), cell);
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("star")));
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("b")));
+        m_f->station().release(QStringLiteral("star"));
         QTRY_COMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("已收藏")});
         // a's star answer does not show on b's row; a's record has it.
         QVERIFY(!cell->CollectionBtn->isVisible());
         QVERIFY(!cell->CollectionBtn->isSelected());
         QCOMPARE(screen->rows->productAt(0)->value(QStringLiteral("IsCollect")).toString(), QStringLiteral("true"));
-        QVERIFY(ScreenFixture::waitForRequests(20000));
+        m_f->station().release(QStringLiteral("b"));
+        QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(!cell->CollectionBtn->isSelected()); // b is no favourite
     }
 
