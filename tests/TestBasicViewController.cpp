@@ -644,10 +644,8 @@ void TestBasicViewController::unreadCountAfterLogout_data() {
 // A count that arrives once its customer has logged out does not put their number back on the badge.
 void TestBasicViewController::unreadCountAfterLogout() {
     QFETCH(bool, otherLogin);
-    FakeStation::Reply late =
-        FakeStation::Reply::envelope(QStringLiteral("success"), {}, records({{"MessageCount", 6}}));
-    late.delayMs = 200;
-    m_f->station().enqueue(late);
+    m_f->station().enqueue(
+        FakeStation::Reply::envelope(QStringLiteral("success"), {}, records({{"MessageCount", 6}})).held());
     FormScreen* screen = showInNavigation();
     QTRY_VERIFY(screen->isVisible());
     QList<qint64> counts;
@@ -655,6 +653,8 @@ void TestBasicViewController::unreadCountAfterLogout() {
     DataModel::shareDataSource()->logOut();
     if (otherLogin)
         m_f->logIn(QStringLiteral("13"), QStringLiteral("k3y"));
+    QVERIFY(m_f->station().waitForHeld());
+    m_f->station().release();
     QTRY_COMPARE(counts, QList<qint64>{6});
     QCOMPARE(m_f->services().iconBadge().history, QList<int>());
 }
