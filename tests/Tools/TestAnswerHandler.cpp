@@ -129,12 +129,13 @@ private Q_SLOTS:
         m_f->station().setResponder([](const FakeStation::Received& request) {
             if (request.value(QStringLiteral("CustomerID")) != QStringLiteral("old"))
                 return FakeStation::Reply::envelope();
-            FakeStation::Reply slow = FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("旧的"));
-            slow.delayMs = 200;
-            return slow;
+            return FakeStation::Reply::envelope(QStringLiteral("error"), QStringLiteral("旧的")).held();
         });
         ask(logging(this).latestOnly(token), QStringLiteral("old"));
         ask(logging(this).latestOnly(token));
+        QVERIFY(m_f->station().waitForHeld());
+        QTRY_COMPARE(ScreenFixture::requestsInFlight(), 1); // the newer one is done
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         // The older answer came last and was dropped whole: no hook, no alert.
         QCOMPARE(m_log, (QStringList{"always", "success:"}));
