@@ -33,11 +33,9 @@ QJsonArray pageRecords(int page, int count) {
     return records;
 }
 
-FakeStation::Reply page(int number, int count, int delayMs = 0) {
-    FakeStation::Reply reply = FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
-                                                            {{QStringLiteral("Data"), pageRecords(number, count)}});
-    reply.delayMs = delayMs;
-    return reply;
+FakeStation::Reply page(int number, int count) {
+    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
+                                        {{QStringLiteral("Data"), pageRecords(number, count)}});
 }
 
 FakeStation::Reply refused(const QString& msg) {
@@ -234,9 +232,7 @@ private Q_SLOTS:
     void supersededFirstPageIsDropped() {
         loadPages(2);
         // The older load (another tab) answers last, with a refusal that must not show either.
-        FakeStation::Reply slow = refused(QStringLiteral("旧的回答"));
-        slow.delayMs = 300;
-        m_replies.insert(QStringLiteral("old:1"), slow);
+        m_replies.insert(QStringLiteral("old:1"), refused(QStringLiteral("旧的回答")).held());
         m_replies.insert(QStringLiteral("new:1"), page(1, 1));
         m_category = QStringLiteral("old");
         m_list->reload();
@@ -245,6 +241,8 @@ private Q_SLOTS:
         QVERIFY(m_table->isHeaderRefreshing());
         QTRY_COMPARE(ids(), QStringList{"p1-1"});
         QVERIFY(!m_table->isHeaderRefreshing());
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(ids(), QStringList{"p1-1"});
         QCOMPARE(AlertDriver::visibleCount(), 0);
@@ -252,29 +250,33 @@ private Q_SLOTS:
     }
 
     void supersededFirstPageDoesNotEndTheNewerRefresh() {
-        // The newer answer comes seconds after the older one: a busy machine can delay the older by a second, never
-        // by that.
-        m_replies.insert(QStringLiteral("old:1"), page(1, 5, 100));
-        m_replies.insert(QStringLiteral("new:1"), page(1, 2, 5000));
+        // The newer answer comes after the older one.
+        m_replies.insert(QStringLiteral("old:1"), page(1, 5).held(QStringLiteral("old")));
+        m_replies.insert(QStringLiteral("new:1"), page(1, 2).held(QStringLiteral("new")));
         m_category = QStringLiteral("old");
         m_list->reload();
         m_category = QStringLiteral("new");
         m_list->reload();
-        QTRY_COMPARE(m_f->station().answeredCount(), 1);
-        QVERIFY(ScreenFixture::requestsInFlight() > 0);
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("old")));
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("new")));
+        m_f->station().release(QStringLiteral("old"));
+        QTRY_COMPARE(ScreenFixture::requestsInFlight(), 1);
         QVERIFY(m_table->isHeaderRefreshing());
+        m_f->station().release(QStringLiteral("new"));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_list->count(), 2);
         QVERIFY(!m_table->isHeaderRefreshing());
     }
 
     void pullUpWhileFirstPageLoadsIsIgnored() {
-        m_replies.insert(QStringLiteral("1"), page(1, 3, 200));
+        m_replies.insert(QStringLiteral("1"), page(1, 3).held());
         m_list->reload();
         m_table->footerBeginRefreshing();
         QVERIFY(!m_table->isFooterRefreshing());
         QVERIFY(!m_list->isLoadingNextPage());
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(pageIndexesSent(), QStringList{"1"});
         QCOMPARE(m_list->count(), 3);
@@ -289,11 +291,13 @@ private Q_SLOTS:
 
     void secondPullUpWhileOneLoadsIsIgnored() {
         loadPages(1);
-        m_replies.insert(QStringLiteral("2"), page(2, 3, 200));
+        m_replies.insert(QStringLiteral("2"), page(2, 3).held());
         m_list->loadNextPage();
         m_list->loadNextPage();
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
         QVERIFY(m_table->isFooterRefreshing());
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(pageIndexesSent(), QStringList{"2"});
         QCOMPARE(m_list->count(), 6);
@@ -301,13 +305,16 @@ private Q_SLOTS:
 
     void pullDownDropsThePullUpInFlight() {
         loadPages(2);
-        m_replies.insert(QStringLiteral("3"), page(3, 3, 300));
+        m_replies.insert(QStringLiteral("3"), page(3, 3).held());
         m_list->loadNextPage();
         QVERIFY(m_table->isFooterRefreshing());
         m_replies.insert(QStringLiteral("1"), page(1, 2));
         m_table->headerBeginRefreshing();
-        // The footer's load is given up at once.
+        // The footer's load is given up at once; its answer comes after the new page 1.
         QVERIFY(!m_table->isFooterRefreshing());
+        QVERIFY(m_f->station().waitForHeld());
+        QTRY_COMPARE(ids(), (QStringList{"p1-1", "p1-2"}));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(ids(), (QStringList{"p1-1", "p1-2"}));
         QCOMPARE(m_list->loadedPages(), 1);
@@ -320,7 +327,7 @@ private Q_SLOTS:
 
     void clearEmptiesAtOnceAndDropsLoads() {
         loadPages(1);
-        m_replies.insert(QStringLiteral("2"), page(2, 3, 200));
+        m_replies.insert(QStringLiteral("2"), page(2, 3).held());
         m_list->loadNextPage();
         QSignalSpy changed(m_list, &PagedList::changed);
         m_list->clear();
@@ -329,6 +336,8 @@ private Q_SLOTS:
         QCOMPARE(m_list->loadedPages(), 0);
         QVERIFY(!m_table->isFooterRefreshing());
         QVERIFY(!m_table->isHeaderRefreshing());
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_list->count(), 0);
         QCOMPARE(changed.size(), 1);
