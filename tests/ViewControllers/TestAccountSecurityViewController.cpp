@@ -26,12 +26,12 @@ const QString kNetworkAlert = ScreenFixture::kNetworkAlert;
 const QColor kGreen(0x00, 0xc6, 0x05);
 const QColor kRed(0xea, 0x00, 0x00);
 
-FakeStation::Reply stateReply(const QJsonValue& value, int delayMs = 0) {
-    FakeStation::Reply reply = FakeStation::Reply::envelope(
+const QString kStateCall = QStringLiteral("apiMobile.Customer.IsTradePasswordInfo");
+
+FakeStation::Reply stateReply(const QJsonValue& value) {
+    return FakeStation::Reply::envelope(
         QStringLiteral("success"), QString(),
         {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("IsTradePassword"), value}}}}});
-    reply.delayMs = delayMs;
-    return reply;
 }
 } // namespace
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void localRowsFillBeforeTheStationAnswers() {
         m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
-        m_f->station().setDefaultReply(stateReply(1, 400));
+        m_f->station().setDefaultReply(stateReply(1).held());
         open();
         QTRY_COMPARE(stateText(2), QStringLiteral("已启用"));
         QCOMPARE(stateColor(2), kGreen);
@@ -110,6 +110,9 @@ private Q_SLOTS:
         QCOMPARE(stateText(1), QString());
         QVERIFY(!m_screen->IsTradePassword);
 
+        QVERIFY(m_f->station().waitForHeld(kStateCall));
+        QCOMPARE(stateText(1), QString());
+        m_f->station().release();
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
         QCOMPARE(stateColor(1), kGreen);
         const FakeStation::Received request = m_f->station().lastRequest();
@@ -251,25 +254,28 @@ private Q_SLOTS:
     void everyReturnAsksAgainAndShowsTheOldStateMeanwhile() {
         open();
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
-        m_f->station().enqueue(stateReply(0, 300));
+        m_f->station().enqueue(stateReply(0).held());
         tapRow(1);
         m_f->navigation()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
-        QTRY_COMPARE(m_f->station().requests().size(), 2);
+        QVERIFY(m_f->station().waitForHeld(kStateCall));
+        QCOMPARE(m_f->station().requests().size(), 2);
         QCOMPARE(stateText(1), QStringLiteral("已启用"));
+        m_f->station().release();
         QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
         QCOMPARE(stateColor(1), kRed);
     }
 
     void aSupersededAnswerIsDropped() {
-        m_f->station().enqueue(stateReply(1, 400));
+        m_f->station().enqueue(stateReply(1).held());
         open();
-        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        QVERIFY(m_f->station().waitForHeld(kStateCall));
         m_f->station().enqueue(stateReply(0));
         tapRow(0);
         m_f->navigation()->popViewController(false);
         QVERIFY(ScreenDriver::settle());
         QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().answeredCount(), 2);
         QCOMPARE(stateText(1), QStringLiteral("未启用"));
@@ -302,19 +308,21 @@ private Q_SLOTS:
     }
 
     void tradePasswordRowBeforeAnyAnswerOpensWithOff() {
-        m_f->station().setDefaultReply(stateReply(1, 400));
+        m_f->station().enqueue(stateReply(1).held());
         open();
         tapRow(1);
         auto* trade = qobject_cast<NewTradePasswordSetViewController*>(m_f->navigation()->topViewController());
         QVERIFY(trade);
         QVERIFY(!trade->IsTradePassword);
+        QVERIFY(m_f->station().waitForHeld(kStateCall));
+        m_f->station().release();
     }
 
     void gestureRowFollowsTheStoreOnReturn() {
         open();
         QTRY_COMPARE(stateText(1), QStringLiteral("已启用"));
         QCOMPARE(stateText(2), QStringLiteral("未启用"));
-        m_f->station().setDefaultReply(stateReply(0, 400));
+        m_f->station().setDefaultReply(stateReply(0).held());
         tapRow(2);
         // As the gesture screen does once a pattern has been confirmed.
         m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1236"));
@@ -323,6 +331,8 @@ private Q_SLOTS:
         QTRY_COMPARE(stateText(2), QStringLiteral("已启用"));
         QCOMPARE(stateText(1), QStringLiteral("已启用"));
         QCOMPARE(m_f->station().answeredCount(), 1);
+        QVERIFY(m_f->station().waitForHeld(kStateCall));
+        m_f->station().release();
         QTRY_COMPARE(stateText(1), QStringLiteral("未启用"));
     }
 };
