@@ -179,13 +179,13 @@ private Q_SLOTS:
     }
 
     void secondSubmitWhilePendingSendsNothing() {
-        FakeStation::Reply slow = FakeStation::Reply::envelope();
-        slow.delayMs = 300;
-        m_f->station().enqueue(slow);
+        m_f->station().enqueue(FakeStation::Reply::envelope().held());
         fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
+        QVERIFY(m_f->station().waitForHeld());
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        m_f->station().release();
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("密码修改成功")));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().requests().size(), 1);
@@ -204,13 +204,13 @@ private Q_SLOTS:
     }
 
     void lateAnswerIsToldButActsOnNothing() {
-        FakeStation::Reply slow = FakeStation::Reply::envelope();
-        slow.delayMs = 200;
-        m_f->station().enqueue(slow);
+        m_f->station().enqueue(FakeStation::Reply::envelope().held());
         fill(QStringLiteral("old-pass"), QStringLiteral("new-pass"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("submitButton")));
         m_f->navigation()->popViewController(false);
         QTRY_VERIFY(m_screen.isNull());
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().answeredCount(), 1);
         // The change stands, so it is told; the screen that has gone is not popped again.
