@@ -17,17 +17,15 @@
 #include <memory>
 
 namespace {
-FakeStation::Reply productAnswer(const QJsonValue& isCollect, int delayMs = 0) {
+FakeStation::Reply productAnswer(const QJsonValue& isCollect) {
     QJsonObject product{{QStringLiteral("ProductName"), QStringLiteral("网易一卡通 50元")},
                         {QStringLiteral("ProductType"), QStringLiteral("游戏点卡")},
                         {QStringLiteral("Parvalue"), 50},
                         {QStringLiteral("Introduct"), QStringLiteral("<i>卡密即时发放</i>")}};
     if (!isCollect.isUndefined())
         product.insert(QStringLiteral("IsCollect"), isCollect);
-    FakeStation::Reply reply = FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
-                                                            {{QStringLiteral("Product"), QJsonArray{product}}});
-    reply.delayMs = delayMs;
-    return reply;
+    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(),
+                                        {{QStringLiteral("Product"), QJsonArray{product}}});
 }
 } // namespace
 
@@ -122,13 +120,15 @@ private Q_SLOTS:
     // The star may be tapped before the product arrives; an answer that is no favourite leaves it as it is then.
     void starToggles() {
         m_answers.insert(QStringLiteral("apiMobile.Product.GetProductInfo"),
-                         productAnswer(QStringLiteral("false"), 400));
+                         productAnswer(QStringLiteral("false")).held());
         CommodityDetailedViewController* screen = open(QStringLiteral("20001"));
         QVERIFY(screen);
         QTest::mouseClick(screen->StarBtn, Qt::LeftButton);
         QVERIFY(!screen->StarBtn->isSelected());
         QTRY_VERIFY(screen->StarBtn->isSelected());
         QCOMPARE(ScreenFixture::shownHudTexts(), QStringList{QStringLiteral("已收藏")});
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("apiMobile.Product.GetProductInfo")));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(screen->StarBtn->isSelected());
         QCOMPARE(m_f->station().requests().value(1).methodName, QStringLiteral("apiMobile.Product.AddFavorite"));
