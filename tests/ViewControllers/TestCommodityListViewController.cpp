@@ -23,7 +23,7 @@
 
 namespace {
 // A page whose products are named after it: "p2-0", "p2-1", ...
-FakeStation::Reply page(const QString& pageIndex, int count, int delayMs = 0) {
+FakeStation::Reply page(const QString& pageIndex, int count) {
     QJsonArray data;
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("p%1-%2").arg(pageIndex).arg(i);
@@ -33,10 +33,7 @@ FakeStation::Reply page(const QString& pageIndex, int count, int delayMs = 0) {
                                 {QStringLiteral("Parvalue"), QStringLiteral("10")},
                                 {QStringLiteral("btnBuy"), QStringLiteral("购买")}});
     }
-    FakeStation::Reply reply =
-        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
-    reply.delayMs = delayMs;
-    return reply;
+    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{QStringLiteral("Data"), data}});
 }
 
 FakeStation::Reply refused(const QString& message) {
@@ -137,7 +134,7 @@ private Q_SLOTS:
     }
 
     void opensWithPageOneUnderTheHeader() {
-        m_pages = {page(QStringLiteral("1"), 2, 300)};
+        m_pages = {page(QStringLiteral("1"), 2).held()};
         CommodityListViewController* screen = open();
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("骏网一卡通"));
@@ -145,6 +142,8 @@ private Q_SLOTS:
         QVERIFY(screen->tableView->isHeaderRefreshing());
         QVERIFY(screen->tableView->footer());
         QVERIFY(!CustomLoading::Loading());
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(settled(screen));
         QCOMPARE(rows(screen), (QStringList{"p1-0", "p1-1"}));
         QVERIFY(!emptyViewShown(screen));
@@ -196,12 +195,15 @@ private Q_SLOTS:
 
     // A page 1 started again drops the answer of the one before it; a pull-up waits for page 1.
     void stalePageOneAndEarlyPullUp() {
-        m_pages = {page(QStringLiteral("old"), 3, 600), page(QStringLiteral("new"), 1)};
+        m_pages = {page(QStringLiteral("old"), 3).held(), page(QStringLiteral("new"), 1)};
         CommodityListViewController* screen = open();
         QVERIFY(screen);
         screen->tableView->footerBeginRefreshing(); // while page 1 loads: ignored
         QVERIFY(!screen->tableView->isFooterRefreshing());
+        QVERIFY(m_f->station().waitForHeld());
         screen->pagedList->reload(); // the list loaded again while the first answer is on its way
+        QTRY_COMPARE(rows(screen), QStringList{"pnew-0"});
+        m_f->station().release(); // the first answer comes last
         QVERIFY(settled(screen));
         QCOMPARE(rows(screen), QStringList{"pnew-0"});
         QCOMPARE(pagesAsked(), (QStringList{"1", "1"}));
