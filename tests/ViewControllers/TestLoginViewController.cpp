@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -185,15 +184,14 @@ void TestLoginViewController::successKeepsTheSentCredentials() {
     storeStations({site(QStringLiteral("站"), m_f->station().host())}, 0);
     m_f->services().secureStore().setValue(QStringLiteral("GesturePwd"), QStringLiteral("1235"));
     openLogin();
-    auto reply = FakeStation::Reply::envelope(QStringLiteral("success"), QString(), loginRecord(kGoodRecord));
-    reply.delayMs = 300;
-    m_f->station().enqueue(reply);
-    QSignalSpy received(&m_f->station(), &FakeStation::requestReceived);
+    m_f->station().enqueue(
+        FakeStation::Reply::envelope(QStringLiteral("success"), QString(), loginRecord(kGoodRecord)).held());
     typeCredentials(QStringLiteral("alice"), QStringLiteral("secret1"));
     QTest::mouseClick(loginBtn(), Qt::LeftButton);
-    QVERIFY(received.wait());
+    QVERIFY(m_f->station().waitForHeld());
     // Edits while the answer is on its way are not what was sent, so they are not kept.
     typeCredentials(QStringLiteral("bob"), QStringLiteral("other"));
+    m_f->station().release();
 
     QTRY_VERIFY(qobject_cast<RootViewController*>(m_f->window()->rootViewController()));
     QCOMPARE(m_f->services().settings().value(QStringLiteral("username")).toString(), QStringLiteral("alice"));
