@@ -30,12 +30,12 @@ QJsonObject message(const QString& pid, const QString& status, const QString& se
 }
 
 // Messages "p<page>-<n>", as many as asked, the odd ones unread.
-FakeStation::Reply page(int number, int count, int delayMs = 0) {
+FakeStation::Reply page(int number, int count) {
     QJsonArray records;
     for (int i = 1; i <= count; ++i)
         records.append(message(QStringLiteral("p%1-%2").arg(number).arg(i),
                                i % 2 == 1 ? QStringLiteral("未读") : QStringLiteral("已读")));
-    return ListScreenFixture::rows(records, QStringLiteral("Message"), delayMs);
+    return ListScreenFixture::rows(records, QStringLiteral("Message"));
 }
 
 FakeStation::Reply messages(const QJsonArray& records) {
@@ -169,10 +169,8 @@ private Q_SLOTS:
 
     void readMarkGoesBeforeTheDetailOpens() {
         MessageViewController* screen = open();
-        FakeStation::Reply slow = FakeStation::Reply::envelope();
-        slow.delayMs = 300;
-        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), slow);
-        m_f->answer(QStringLiteral("apiMobile.Customer.SeeMessage"), slow);
+        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), FakeStation::Reply::envelope().held());
+        m_f->answer(QStringLiteral("apiMobile.Customer.SeeMessage"), FakeStation::Reply::envelope().held());
         QVERIFY(dotShown(screen, 0));
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(0, 0));
         QVERIFY(ScreenDriver::settle());
@@ -184,6 +182,10 @@ private Q_SLOTS:
         QCOMPARE(detail->NavTitleText, QStringLiteral("消息详情"));
         QVERIFY(!detail->showDismissBtn);
         QVERIFY(!screen->tableView->indexPathForSelectedRow());
+        QVERIFY(m_f->station().waitForHeld(QString(), 2));
+        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), FakeStation::Reply::envelope());
+        m_f->answer(QStringLiteral("apiMobile.Customer.SeeMessage"), FakeStation::Reply::envelope());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         for (const FakeStation::Received& request : m_f->station().requests()) {
             QCOMPARE(request.value(QStringLiteral("PID")), Arg(QStringLiteral("p1-1")));
@@ -251,9 +253,7 @@ private Q_SLOTS:
 
     void readMarkAfterTheListWasReplaced() {
         MessageViewController* screen = open();
-        FakeStation::Reply slow = FakeStation::Reply::envelope();
-        slow.delayMs = 300;
-        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), slow);
+        m_f->answer(QStringLiteral("apiMobile.Customer.ReadMessage"), FakeStation::Reply::envelope().held());
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(2, 0));
         QVERIFY(ScreenDriver::settle());
         m_f->navigation()->popViewController(false);
@@ -262,6 +262,9 @@ private Q_SLOTS:
         m_f->answerPage(1, messages({message(QStringLiteral("p1-3"), QStringLiteral("未读")),
                                      message(QStringLiteral("p1-1"), QStringLiteral("未读"))}));
         screen->tableView->headerBeginRefreshing();
+        QTRY_COMPARE(pids(screen), (QStringList{"p1-3", "p1-1"}));
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("apiMobile.Customer.ReadMessage")));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(pids(screen), (QStringList{"p1-3", "p1-1"}));
         QVERIFY(!dotShown(screen, 0));
@@ -305,10 +308,12 @@ private Q_SLOTS:
     }
 
     void pullUpBeforeTheFirstPageAddsNothing() {
-        m_f->answerPage(1, page(1, 2, 300));
+        m_f->answerPage(1, page(1, 2).held());
         auto* screen = m_f->push(new MessageViewController);
         screen->tableView->footerBeginRefreshing();
         QVERIFY(!screen->tableView->isFooterRefreshing());
+        QVERIFY(m_f->station().waitForHeld());
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(methodsSent(), QStringList{"ReceiveBox"});
         QCOMPARE(pids(screen), (QStringList{"p1-1", "p1-2"}));
