@@ -21,7 +21,7 @@ const QColor kIn(92, 190, 92);
 const QColor kOut(255, 95, 35);
 
 // Movements "t<SearchType>-p<page>-<n>", as many as asked, money in and out by turns.
-FakeStation::Reply movements(const QString& type, int page, int count, int delayMs = 0) {
+FakeStation::Reply movements(const QString& type, int page, int count) {
     QJsonArray records;
     for (int i = 1; i <= count; ++i) {
         const bool in = i % 2 == 1;
@@ -31,7 +31,7 @@ FakeStation::Reply movements(const QString& type, int page, int count, int delay
                         {QStringLiteral("Income"), in ? QStringLiteral("10.00") : QString()},
                         {QStringLiteral("Expend"), in ? QString() : QStringLiteral("5.50")}});
     }
-    return ListScreenFixture::rows(records, QStringLiteral("Data"), delayMs);
+    return ListScreenFixture::rows(records, QStringLiteral("Data"));
 }
 
 FakeStation::Reply refused(const QString& msg) {
@@ -260,9 +260,13 @@ private Q_SLOTS:
 
     void staleTabAnswerIsDropped() {
         MoneyDetailViewController* screen = open();
-        m_f->answerPage(1, movements(QStringLiteral("2"), 1, 5, 300), QStringLiteral("2"));
+        m_f->answerPage(1, movements(QStringLiteral("2"), 1, 5).held(), QStringLiteral("2"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_11"), screen));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_12"), screen));
+        // The first tab's answer comes after the second's.
+        QVERIFY(m_f->station().waitForHeld());
+        QTRY_COMPARE(names(screen), (QStringList{"t3-p1-1", "t3-p1-2", "t3-p1-3"}));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(names(screen), (QStringList{"t3-p1-1", "t3-p1-2", "t3-p1-3"}));
         QCOMPARE(screen->TypeId, QStringLiteral("3"));
