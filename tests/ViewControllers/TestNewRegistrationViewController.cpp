@@ -249,11 +249,12 @@ void TestNewRegistrationViewController::sendsTheExactQuery() {
     typeInto(1, 0, name); // any text, Chinese and blanks included, goes as typed
     typeInto(1, 1, qq);
     typeInto(1, 2, agent);
-    auto reply = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("已存在"));
-    reply.delayMs = 200;
-    m_f->station().enqueue(reply);
+    m_f->station().enqueue(FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("已存在")).held());
     QVERIFY(ScreenDriver::tapButton(QStringLiteral("SubmitBtn"), m_screen));
     QVERIFY(!m_screen->SubmitBtn->isEnabled()); // one registration at a time
+    QVERIFY(m_f->station().waitForHeld());
+    QVERIFY(!m_screen->SubmitBtn->isEnabled());
+    m_f->station().release();
     QVERIFY(AlertDriver::waitForAlert(QStringLiteral("已存在")));
     QVERIFY(m_screen->SubmitBtn->isEnabled());
     QCOMPARE(m_f->station().requests().size(), 1);
