@@ -170,16 +170,16 @@ private Q_SLOTS:
 
     void buttonIsDisabledWhileItsRequestRuns() {
         openForm(false);
-        FakeStation::Reply slow = FakeStation::Reply::envelope();
-        slow.delayMs = 300;
-        m_f->station().enqueue(slow);
+        m_f->station().enqueue(FakeStation::Reply::envelope().held());
         m_screen->View_1_TextF_1->setText(QStringLiteral("123456"));
         m_screen->View_1_Btn->click();
         QVERIFY(!m_screen->View_1_Btn->isEnabled());
+        QVERIFY(m_f->station().waitForHeld());
         // A second tap while it runs sends nothing.
         m_screen->View_1_Btn->click();
         QVERIFY(!ScreenDriver::tapButton(QStringLiteral("View_1_Btn")));
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        m_f->station().release();
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("设置成功")));
         QVERIFY(m_screen->View_1_Btn->isEnabled());
         QCOMPARE(m_f->station().requests().size(), 1);
