@@ -92,9 +92,7 @@ private Q_SLOTS:
     void headerFollowsTheStatusBeforeTheAnswer() {
         QFETCH(QString, status);
         QFETCH(QString, image);
-        FakeStation::Reply late = FakeStation::Reply::envelope();
-        late.delayMs = 400;
-        m_f->station().enqueue(late);
+        m_f->station().enqueue(FakeStation::Reply::envelope().held());
         OrderDetailsViewController* screen = open(status);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("订单明细"));
         // Shown at once, while the order is still on its way; the list has no sections yet.
@@ -106,7 +104,9 @@ private Q_SLOTS:
             QCOMPARE(imageOf(screen->StatusImage), Images::named(image).toImage());
         QCOMPARE(screen->tableView->numberOfSections(), 0);
 
-        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        QVERIFY(m_f->station().waitForHeld());
+        QCOMPARE(m_f->station().requests().size(), 1);
+        m_f->station().release();
         const FakeStation::Received request = m_f->station().lastRequest();
         QCOMPARE(request.methodName, QStringLiteral("apiMobile.SaleOrder.OrderDetail"));
         QCOMPARE(request.value(QStringLiteral("CustomerID")), Arg(ScreenFixture::kCustomerID));
