@@ -32,7 +32,7 @@ QString statusTextOf(const QString& code) {
 }
 
 // Orders "s<Status>-p<page>-<n>", as many as asked.
-FakeStation::Reply orders(const QString& status, int page, int count, int delayMs = 0) {
+FakeStation::Reply orders(const QString& status, int page, int count) {
     QJsonArray records;
     for (int i = 1; i <= count; ++i) {
         records.append(
@@ -42,7 +42,7 @@ FakeStation::Reply orders(const QString& status, int page, int count, int delayM
                         {QStringLiteral("SaleDate"), QStringLiteral("2024-03-01 08:1%1:00").arg(i % 10)},
                         {QStringLiteral("Status"), statusTextOf(status)}});
     }
-    return ListScreenFixture::rows(records, QStringLiteral("Record"), delayMs);
+    return ListScreenFixture::rows(records, QStringLiteral("Record"));
 }
 
 FakeStation::Reply refused(const QString& msg) {
@@ -484,11 +484,14 @@ private Q_SLOTS:
         QCOMPARE(ScreenFixture::requestsInFlight(), 0);
         QVERIFY(m_f->station().requests().isEmpty());
         // The old rows stay until the new range's page 1 arrives.
-        m_f->answerPage(1, orders(QStringLiteral("0"), 1, 2, 200));
+        m_f->answerPage(1, orders(QStringLiteral("0"), 1, 2).held());
         pass(1);
         QVERIFY(screen->tableView->isHeaderRefreshing());
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        QVERIFY(m_f->station().waitForHeld());
         QCOMPARE(ids(screen).size(), 3);
+        m_f->answerPage(1, orders(QStringLiteral("0"), 1, 2)); // and from now on at once
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(ids(screen).size(), 2);
         QCOMPARE(lastSent().start, QStringLiteral("2024-01-31T09:30"));
@@ -508,14 +511,15 @@ private Q_SLOTS:
     void staleAnswersAreDropped() {
         OrderRecordViewController* screen = open();
         // The "全部" tab's reload answers late, after "交易成功" was chosen: only the newer tab fills the list.
-        FakeStation::Reply late = refused(QStringLiteral("旧的回答"));
-        late.delayMs = 300;
-        m_f->answerPage(1, late, QStringLiteral("0"));
+        m_f->answerPage(1, refused(QStringLiteral("旧的回答")).held(), QStringLiteral("0"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_10"), screen->TopView));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("Btn_11"), screen->TopView));
         // A pull-up now would add the next page to rows of another tab: it is ignored.
         screen->tableView->footerBeginRefreshing();
         QVERIFY(!screen->tableView->isFooterRefreshing());
+        QVERIFY(m_f->station().waitForHeld());
+        QTRY_COMPARE(ids(screen), (QStringList{"s1-p1-1", "s1-p1-2", "s1-p1-3"}));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(ids(screen), (QStringList{"s1-p1-1", "s1-p1-2", "s1-p1-3"}));
         QCOMPARE(AlertDriver::visibleCount(), 0);
