@@ -372,18 +372,16 @@ private Q_SLOTS:
     void oneTapOneRecharge() {
         QFETCH(QJsonValue, isTradePassword);
         answerTradePassword(isTradePassword);
-        FakeStation::Reply slowCheck = m_answers.value(kTradeCheck);
-        slowCheck.delayMs = 200;
-        answer(kTradeCheck, slowCheck);
-        FakeStation::Reply slowRecharge = m_answers.value(kRecharge);
-        slowRecharge.delayMs = 200;
-        answer(kRecharge, slowRecharge);
+        answer(kTradeCheck, m_answers.value(kTradeCheck).held());
+        answer(kRecharge, m_answers.value(kRecharge).held());
         QVERIFY(open());
         QPushButton* button = m_screen->submitBtn;
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseDClick(button, Qt::LeftButton);
         m_screen->BtnAction(PhoneRechargeEnterViewController::kSubmitTag);
-        QTRY_COMPARE(requestsOf(kTradeCheck).size(), 1);
+        QVERIFY(m_f->station().waitForHeld(kTradeCheck));
+        QCOMPARE(requestsOf(kTradeCheck).size(), 1);
+        m_f->station().release(kTradeCheck);
         if (isTradePassword == QJsonValue(1)) {
             QTRY_VERIFY(shownSheet());
             // A tap that still reaches the screen while the sheet is up starts nothing.
@@ -391,8 +389,10 @@ private Q_SLOTS:
             QTest::keyClicks(shownSheet()->TextF_1, QStringLiteral("666666"));
             QVERIFY(ScreenDriver::tapButton(QStringLiteral("PayBtn"), shownSheet()));
         }
-        QTRY_COMPARE(ScreenFixture::requestsInFlight(), 1);
+        QVERIFY(m_f->station().waitForHeld(kRecharge));
+        QCOMPARE(ScreenFixture::requestsInFlight(), 1);
         m_screen->BtnAction(PhoneRechargeEnterViewController::kSubmitTag);
+        m_f->station().release(kRecharge);
         QVERIFY(ScreenFixture::waitForRequests());
         QVERIFY(ScreenDriver::settle());
         QCOMPARE(requestsOf(kTradeCheck).size(), 1);
