@@ -494,12 +494,12 @@ private Q_SLOTS:
     // An answer still on its way when the number changes is for a number no longer in the field.
     void lookupAnsweredAfterAnEdit() {
         QVERIFY(open());
-        FakeStation::Reply late = attribution(QStringLiteral("广东 深圳 中国移动"), QStringLiteral("30,50"));
-        late.delayMs = 300;
-        m_f->station().enqueue(late);
+        m_f->station().enqueue(attribution(QStringLiteral("广东 深圳 中国移动"), QStringLiteral("30,50")).held());
         type(kNumber);
-        QTRY_COMPARE(lookups().size(), 1);
+        QVERIFY(m_f->station().waitForHeld());
+        QCOMPARE(lookups().size(), 1);
         QTest::keyClick(m_screen->TextF_1, Qt::Key_Backspace);
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_screen->PName->text(), QString());
         QVERIFY(m_screen->MoneyArr.isEmpty());
@@ -544,13 +544,15 @@ private Q_SLOTS:
         m_f->station().setResponder([](const FakeStation::Received& request) {
             if (request.value(QStringLiteral("MobilePhone")) != kNumber)
                 return attribution(QStringLiteral("北京 中国联通"), QStringLiteral("20"));
-            FakeStation::Reply late = attribution(QStringLiteral("广东 深圳 中国移动"), QStringLiteral("30"));
-            late.delayMs = 300;
-            return late;
+            return attribution(QStringLiteral("广东 深圳 中国移动"), QStringLiteral("30")).held();
         });
         type(kNumber);
         QTest::keyClick(m_screen->TextF_1, Qt::Key_Backspace);
         type(QStringLiteral("1"));
+        // The older number's answer comes after the newer one's.
+        QVERIFY(m_f->station().waitForHeld());
+        QTRY_COMPARE(m_screen->PName->text(), QStringLiteral("北京 中国联通"));
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(lookups().size(), 2);
         QCOMPARE(m_screen->PName->text(), QStringLiteral("北京 中国联通"));
