@@ -211,14 +211,16 @@ private Q_SLOTS:
         QFETCH(bool, startOn);
         m_stateReply = FakeStation::Reply::raw(stateBody(startOn ? "2" : "0", "14:30-17:30"));
         open();
-        m_setReply = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("设置失败"));
-        m_setReply.delayMs = 200;
+        m_setReply = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("设置失败")).held();
         tapSwitch();
         // While the station has not answered, the switch takes no further taps.
         QCOMPARE(m_screen->Switch->isOn(), !startOn);
         QVERIFY(!m_screen->Switch->isEnabled());
         QVERIFY(m_screen->isUpdating());
+        QVERIFY(m_f->station().waitForHeld(kSet));
         m_screen->Switch->click();
+        m_setReply.hold = false;
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().requests().size(), 1);
         expectSet(startOn ? QStringLiteral("0") : QStringLiteral("1"), QString());
@@ -395,16 +397,19 @@ private Q_SLOTS:
     void oneChangeAtATime() {
         QFETCH(bool, periodFirst);
         open();
-        m_setReply.delayMs = 300;
+        m_setReply.hold = true;
         if (periodFirst)
             m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(1, 1));
         else
             tapSwitch();
         QVERIFY(m_screen->isUpdating());
         QVERIFY(!m_screen->Switch->isEnabled());
+        QVERIFY(m_f->station().waitForHeld(kSet));
         for (int row = 0; row < 4; ++row)
             m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(row, 1));
         m_screen->Switch->click();
+        m_setReply.hold = false;
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().requests().size(), 1);
         QTRY_VERIFY(!m_screen->isUpdating());
@@ -419,7 +424,6 @@ private Q_SLOTS:
             QCOMPARE(sectionCount(), 1);
         }
 
-        m_setReply.delayMs = 0;
         if (periodFirst) {
             m_screen->tableView->tapRowAtIndexPath(IndexPath::forRow(3, 1));
             QVERIFY(ScreenFixture::waitForRequests());
