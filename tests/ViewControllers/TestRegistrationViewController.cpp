@@ -371,14 +371,14 @@ private Q_SLOTS:
 
     void registersTheValuesThatWentWithTheCheck() {
         open();
-        FakeStation::Reply slowCheck = FakeStation::Reply::envelope();
-        slowCheck.delayMs = 300;
-        m_f->station().enqueue(slowCheck);
+        m_f->station().enqueue(FakeStation::Reply::envelope().held());
         fill(kMobile, QStringLiteral("123456"), QStringLiteral("secret1"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
-        QTRY_COMPARE(m_f->station().requests().size(), 1);
+        QVERIFY(m_f->station().waitForHeld());
+        QCOMPARE(m_f->station().requests().size(), 1);
         // Edits made while the code is being checked do not reach the registration.
         fill(QStringLiteral("15012345678"), QStringLiteral("654321"), QStringLiteral("other"));
+        m_f->station().release();
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("注册成功")));
         const FakeStation::Received registration = m_f->station().requests().at(1);
         QCOMPARE(registration.value(QStringLiteral("UserName")), std::optional<QString>(kMobile));
@@ -417,13 +417,13 @@ private Q_SLOTS:
 
     void secondRegisterTapWhilePendingSendsNothing() {
         open();
-        FakeStation::Reply slowCheck = FakeStation::Reply::envelope();
-        slowCheck.delayMs = 300;
-        m_f->station().enqueue(slowCheck);
+        m_f->station().enqueue(FakeStation::Reply::envelope().held());
         fill(kMobile, QStringLiteral("123456"), QStringLiteral("secret"));
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
+        QVERIFY(m_f->station().waitForHeld());
         QVERIFY(ScreenDriver::tapButton(QStringLiteral("RegistrationBtn")));
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        m_f->station().release();
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("注册成功")));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().requests().size(), 2);
