@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -59,8 +60,9 @@ class TestSearchViewController : public QObject {
 
 private:
     std::unique_ptr<ScreenFixture> m_f;
-    // Delays by keyword; refusals by operation; counts of records per answer.
-    QHash<QString, int> m_delays;
+    // Keywords whose answers the station holds (tagged with the keyword); refusals by operation; counts of records
+    // per answer.
+    QSet<QString> m_held;
     QHash<QString, FakeStation::Reply> m_override;
     int m_count = 2;
 
@@ -74,8 +76,7 @@ private:
                 reply = categoriesFor(keyword, m_count);
             else if (request.methodName == kSearchProduct)
                 reply = productsFor(keyword, request.value(QStringLiteral("PageIndex")).value_or(QString()), m_count);
-            reply.delayMs = m_delays.value(keyword);
-            return reply;
+            return m_held.contains(keyword) ? reply.held(keyword) : reply;
         });
         if (!m_f->openWindow(screenSize))
             return nullptr;
@@ -134,7 +135,7 @@ private Q_SLOTS:
     void init() {
         m_f = std::make_unique<ScreenFixture>();
         m_f->logIn();
-        m_delays.clear();
+        m_held.clear();
         m_override.clear();
         m_count = 2;
     }
@@ -230,13 +231,17 @@ private Q_SLOTS:
         QVERIFY(!emptyViewShown(search));
 
         m_count = 2;
-        m_delays.insert(QString(), 400);
+        m_held.insert(QString());
         search->searchBar->setFocus(); // the mode buttons took it
         QTRY_VERIFY(search->searchBar->hasFocus());
         type(search, QString());
         QVERIFY(search->isSearch);
         QVERIFY(!search->searchBar->hasFocus());
         QVERIFY(!emptyViewShown(search)); // on its way: nothing is known yet
+        QVERIFY(m_f->station().waitForHeld());
+        QVERIFY(!emptyViewShown(search));
+        m_held.clear();
+        m_f->station().release();
         QVERIFY(settled(search));
         QCOMPARE(shown(search), (QStringList{"-c0", "-c1"}));
         QVERIFY(!emptyViewShown(search));
@@ -293,22 +298,21 @@ private Q_SLOTS:
         QVERIFY(settled(search));
         QVERIFY(emptyViewShown(search));
 
-        constexpr int kDelayMs = 300;
         m_count = outcome == QLatin1String("rows") ? 2 : 0;
-        m_delays.insert(QStringLiteral("卡"), kDelayMs);
+        m_held.insert(QStringLiteral("卡"));
         const QString method = products ? kSearchProduct : kSearchCategory;
-        if (outcome == QLatin1String("refused")) {
-            FakeStation::Reply refusal = FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("无结果"));
-            refusal.delayMs = kDelayMs;
-            m_override.insert(method, refusal);
-        } else if (outcome == QLatin1String("lost")) {
-            m_override.insert(method, FakeStation::Reply::dropped(kDelayMs));
-        }
+        if (outcome == QLatin1String("refused"))
+            m_override.insert(method,
+                              FakeStation::Reply::envelope(QStringLiteral("fail"), QStringLiteral("无结果")).held());
+        else if (outcome == QLatin1String("lost"))
+            m_override.insert(method, FakeStation::Reply::dropped().held());
         type(search, QStringLiteral("卡"));
         QVERIFY(!emptyViewShown(search));
         QVERIFY(ScreenDriver::settle());
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        QVERIFY(m_f->station().waitForHeld());
         QVERIFY(!emptyViewShown(search));
+        m_f->station().release();
         QVERIFY(settled(search));
         QCOMPARE(shown(search).size(), qsizetype(m_count));
         QCOMPARE(emptyViewShown(search), emptyShown);
@@ -320,29 +324,38 @@ private Q_SLOTS:
     void onlyTheNewestSearchCounts() {
         SearchViewController* search = open();
         QVERIFY(search);
-        m_delays.insert(QStringLiteral("旧"), 500);
+        m_held.insert(QStringLiteral("旧"));
         type(search, QStringLiteral("旧"));
         type(search, QStringLiteral("新"));
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("旧")));
+        QTRY_COMPARE(shown(search), (QStringList{"新-c0", "新-c1"}));
+        m_f->station().release(QStringLiteral("旧")); // the older answer comes last
         QVERIFY(settled(search));
         QCOMPARE(sent(), (QStringList{"Category:旧", "Category:新"}));
         QCOMPARE(shown(search), (QStringList{"新-c0", "新-c1"}));
 
         // Products on their way when the user goes back to categories.
-        m_delays.insert(QStringLiteral("慢"), 500);
+        m_held.insert(QStringLiteral("慢"));
         type(search, QStringLiteral("慢"), false);
         QTest::mouseClick(search->Btn_2, Qt::LeftButton);
-        m_delays.insert(QStringLiteral("慢"), 0);
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("慢")));
+        m_held.clear();
         QTest::mouseClick(search->Btn_1, Qt::LeftButton);
+        QTRY_COMPARE(shown(search), (QStringList{"慢-c0", "慢-c1"}));
+        m_f->station().release(QStringLiteral("慢"));
         QVERIFY(settled(search));
         QCOMPARE(sent().mid(2), (QStringList{"Product:1:慢", "Category:慢"}));
         QCOMPARE(shown(search), (QStringList{"慢-c0", "慢-c1"}));
         QCOMPARE(search->CommodityArr->count(), 0);
 
         // Categories on their way when the user switches to products.
-        m_delays.insert(QStringLiteral("慢"), 500);
+        m_held.insert(QStringLiteral("慢"));
         type(search, QStringLiteral("慢"));
-        m_delays.insert(QStringLiteral("慢"), 0);
+        QVERIFY(m_f->station().waitForHeld(QStringLiteral("慢")));
+        m_held.clear();
         QTest::mouseClick(search->Btn_2, Qt::LeftButton);
+        QTRY_COMPARE(shown(search), (QStringList{"慢-p1-0", "慢-p1-1"}));
+        m_f->station().release(QStringLiteral("慢"));
         QVERIFY(settled(search));
         QCOMPARE(shown(search), (QStringList{"慢-p1-0", "慢-p1-1"}));
         QCOMPARE(search->CatalogArr->count(), 0);
