@@ -230,13 +230,13 @@ private Q_SLOTS:
 
     void secondConfirmWhilePendingSendsNothing() {
         openForm(Set);
-        FakeStation::Reply slow = FakeStation::Reply::envelope();
-        slow.delayMs = 300;
-        m_f->station().enqueue(slow);
+        m_f->station().enqueue(FakeStation::Reply::envelope().held());
         m_screen->View_2_TextF_1->setText(QStringLiteral("333333"));
         confirmButton(Set)->click();
+        QVERIFY(m_f->station().waitForHeld());
         confirmButton(Set)->click();
         QCOMPARE(ScreenFixture::requestsInFlight(), 1);
+        m_f->station().release();
         QVERIFY(AlertDriver::waitForAlert(QStringLiteral("交易密码已设置")));
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(m_f->station().requests().size(), 1);
