@@ -52,14 +52,19 @@ private Q_SLOTS:
     void cleanup() { m_f.reset(); }
 
     void rootQueryAndRows() {
-        CatalogViewController* screen = open(ListScreenFixture::rows(
+        const FakeStation::Reply list = ListScreenFixture::rows(
             {category(QStringLiteral("1"), QStringLiteral("游戏点卡")), category(QStringLiteral("2"), "话费充值")},
-            QStringLiteral("Data"), 300));
+            QStringLiteral("Data"));
+        // Held until the overlay has been seen.
+        CatalogViewController* screen = open(list.held());
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("目 录"));
         QCOMPARE(Theme::tagOf(screen->searchButton), 10);
         QVERIFY(screen->searchButton->isVisible());
         QTRY_VERIFY(CustomLoading::Loading());
+        QVERIFY(m_f->station().waitForHeld(kGetCategory));
+        m_f->answer(kGetCategory, list);
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(!CustomLoading::Loading());
 
