@@ -55,14 +55,19 @@ private Q_SLOTS:
 
     void oftenBoughtProductsAndBuy() {
         FakeWebEngine engine;
-        CommodityViewController* screen = open(ListScreenFixture::rows(
+        const FakeStation::Reply list = ListScreenFixture::rows(
             {product(QStringLiteral("ProductID"), QStringLiteral("30001"), QStringLiteral("QQ币 10元")),
              product(QStringLiteral("ProductID"), QStringLiteral("30002"), QStringLiteral("盛大 30元"))},
-            QStringLiteral("Data"), 300));
+            QStringLiteral("Data"));
+        // Held until the overlay has been seen.
+        CommodityViewController* screen = open(list.held());
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("推荐商品"));
         QCOMPARE(Theme::tagOf(screen->searchButton), 10);
         QTRY_VERIFY(CustomLoading::Loading());
+        QVERIFY(m_f->station().waitForHeld(kOftenBought));
+        m_f->answer(kOftenBought, list);
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(!CustomLoading::Loading());
         const FakeStation::Received sent = m_f->station().requests().value(0);
