@@ -40,17 +40,22 @@ private Q_SLOTS:
     void cleanup() { m_f.reset(); }
 
     void listsAndOpens() {
-        CollectionDirectoryViewController* screen = open(ListScreenFixture::rows(
+        const FakeStation::Reply list = ListScreenFixture::rows(
             {QJsonObject{{QStringLiteral("Name"), QStringLiteral("魔兽世界")}, {QStringLiteral("PID"), "121"}},
              QJsonObject{{QStringLiteral("Name"), QStringLiteral("QQ币")},
                          {QStringLiteral("PID"), 31},
                          {QStringLiteral("CategoryName"), QStringLiteral("不是这个")},
                          {QStringLiteral("IsCollect"), QStringLiteral("true")}}},
-            QStringLiteral("Data"), 300));
+            QStringLiteral("Data"));
+        // Held until the overlay has been seen.
+        CollectionDirectoryViewController* screen = open(list.held());
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("收藏目录"));
         QVERIFY(screen->hidesBottomBarWhenPushed);
         QTRY_VERIFY(CustomLoading::Loading());
+        QVERIFY(m_f->station().waitForHeld(kFavourites));
+        m_f->answer(kFavourites, list);
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(!CustomLoading::Loading());
         const FakeStation::Received sent = m_f->station().requests().value(0);
