@@ -52,14 +52,18 @@ private Q_SLOTS:
     void cleanup() { m_f.reset(); }
 
     void loadsOnceUnderTheOverlay() {
-        CollectionGoodsViewController* screen =
-            open(ListScreenFixture::rows({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
-                                          favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))},
-                                         QStringLiteral("Data"), 300));
+        const FakeStation::Reply list =
+            ListScreenFixture::rows({favourite(QStringLiteral("20001"), QStringLiteral("网易一卡通 50元")),
+                                     favourite(QStringLiteral("20002"), QStringLiteral("魔兽世界 30天"))});
+        // Held until the overlay has been seen.
+        CollectionGoodsViewController* screen = open(list.held());
         QVERIFY(screen);
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("收藏商品"));
         QVERIFY(screen->hidesBottomBarWhenPushed);
         QTRY_VERIFY(CustomLoading::Loading());
+        QVERIFY(m_f->station().waitForHeld(kFavourites));
+        m_f->answer(kFavourites, list);
+        m_f->station().release();
         QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(!CustomLoading::Loading());
         QCOMPARE(screen->DataSource->count(), 2);
