@@ -20,10 +20,8 @@ ListScreenFixture::~ListScreenFixture() {
     station().setResponder({});
 }
 
-FakeStation::Reply ListScreenFixture::rows(const QJsonArray& rows, const QString& member, int delayMs) {
-    FakeStation::Reply reply = FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{member, rows}});
-    reply.delayMs = delayMs;
-    return reply;
+FakeStation::Reply ListScreenFixture::rows(const QJsonArray& rows, const QString& member) {
+    return FakeStation::Reply::envelope(QStringLiteral("success"), QString(), {{member, rows}});
 }
 
 void ListScreenFixture::servePages(const QString& methodName, const QString& filterItem, PageMaker makePage) {

@@ -37,9 +37,8 @@ public:
     ListScreenFixture();
     ~ListScreenFixture();
 
-    // A successful answer whose member lists these rows, delayMs late.
-    static FakeStation::Reply rows(const QJsonArray& rows, const QString& member = QStringLiteral("Data"),
-                                   int delayMs = 0);
+    // A successful answer whose member lists these rows.
+    static FakeStation::Reply rows(const QJsonArray& rows, const QString& member = QStringLiteral("Data"));
 
     // Every request of the operation gets reply from now on.
     void answer(const QString& methodName, const FakeStation::Reply& reply) { m_answers.insert(methodName, reply); }
