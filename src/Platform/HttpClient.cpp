@@ -1,6 +1,7 @@
 #include "Platform/HttpClient.h"
 
 #include "Platform/AnswerBudget.h"
+#include "Platform/AnswerInflater.h"
 #include "Platform/Clock.h"
 #include "Platform/Logging.h"
 
@@ -87,6 +88,10 @@ const QNetworkRequest& requestWithoutAddress() {
         // The body (OnceOnlyBody) is empty and never buffered.
         made.setHeader(QNetworkRequest::ContentLengthHeader, 0);
         made.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        // Qt inflates a compressed answer on the GUI thread, and a bomb's first pieces up to tens of megabytes at
+        // once. Naming the codings ourselves makes Qt hand the body over as it came: the reader thread inflates it,
+        // never past the cap (AnswerInflater).
+        made.setRawHeader("Accept-Encoding", AnswerInflater::acceptedCodings());
         return made;
     }();
     return request;
@@ -330,20 +335,21 @@ void HttpClient::onFinished() {
     }
 
     // Here the whole body is in: readPiece took every piece, and failed the answer past the cap.
-    // Qt reads a chunk size that is not a number as the last chunk, and a compressed stream that never completes
-    // inflates to nothing, both without an error: a body framed in chunks or compressed that comes out empty is an
-    // answer that could not be read, not the station having nothing to say.
-    if (m_body.isEmpty()) {
-        const QByteArray coding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
-        const bool compressed = !coding.isEmpty() && coding != "identity";
-        if (compressed || m_reply->rawHeader("Transfer-Encoding").toLower().contains("chunked")) {
-            fail(Failure::Kind::Network, compressed ? QStringLiteral("compressed answer that inflates to nothing")
-                                                    : QStringLiteral("answer in chunks of which nothing was read"));
-            return;
-        }
+    m_coding = AnswerInflater::codingOf(m_reply->rawHeader("Content-Encoding"));
+    if (m_coding == AnswerInflater::Coding::Unknown) {
+        fail(Failure::Kind::Network, QStringLiteral("answer in a coding that was not asked for"));
+        return;
+    }
+    // A compressed body is told empty or blank once inflated, on the reader thread (see parse).
+    const bool compressed = m_coding != AnswerInflater::Coding::Identity;
+    // Qt reads a chunk size that is not a number as the last chunk, without an error: a body framed in chunks that
+    // comes out empty is an answer that could not be read, not the station having nothing to say.
+    if (!compressed && m_body.isEmpty() && m_reply->rawHeader("Transfer-Encoding").toLower().contains("chunked")) {
+        fail(Failure::Kind::Network, QStringLiteral("answer in chunks of which nothing was read"));
+        return;
     }
     // The station sends nothing, or one blank, where it has nothing to say: a success without an answer.
-    if (m_body.isEmpty() || m_body == " ") {
+    if (!compressed && (m_body.isEmpty() || m_body == " ")) {
         finish(nullptr, nullptr, nullptr);
         return;
     }
@@ -356,9 +362,32 @@ void HttpClient::onFinished() {
     parseAnswer();
 }
 
-HttpClient::Parsed HttpClient::parse(const QByteArray& body, const Reader& reader) {
+HttpClient::Parsed HttpClient::parse(const QByteArray& body, AnswerInflater::Coding coding, const Reader& reader) {
     Parsed result;
-    const AnswerBudget::Result bounded = AnswerBudget::bound(body);
+    AnswerInflater::Result inflated;
+    if (coding != AnswerInflater::Coding::Identity) {
+        inflated = AnswerInflater::inflate(body, coding, kMaxAnswerBytes);
+        if (inflated.outcome != AnswerInflater::Result::Outcome::Inflated) {
+            result.kind = inflated.outcome == AnswerInflater::Result::Outcome::TooLarge ? Failure::Kind::TooLarge
+                                                                                        : Failure::Kind::Network;
+            result.error = inflated.error;
+            return result;
+        }
+        // A stream that inflates to nothing is an answer that could not be read; one blank is the station having
+        // nothing to say, as it is uncompressed.
+        if (inflated.body.isEmpty()) {
+            result.kind = Failure::Kind::Network;
+            result.error = QStringLiteral("compressed answer that inflates to nothing");
+            return result;
+        }
+        if (inflated.body == " ") {
+            result.ok = true;
+            result.noAnswer = true;
+            return result;
+        }
+    }
+    const AnswerBudget::Result bounded =
+        AnswerBudget::bound(coding == AnswerInflater::Coding::Identity ? body : inflated.body);
     if (!bounded.error.isEmpty()) {
         result.error = QStringLiteral("answer is not JSON: %1").arg(bounded.error);
         return result;
@@ -382,8 +411,10 @@ HttpClient::Parsed HttpClient::parse(const QByteArray& body, const Reader& reade
 
 void HttpClient::parseAnswer() {
     Shared* s = shared();
-    if (s->waitingForReader == 0 && m_body.size() <= kParseAtOnceBytes) {
-        Parsed result = parse(m_body, m_reader);
+    // A compressed answer goes to the reader however small: a few bytes can inflate to the cap.
+    if (s->waitingForReader == 0 && m_coding == AnswerInflater::Coding::Identity &&
+        m_body.size() <= kParseAtOnceBytes) {
+        Parsed result = parse(m_body, m_coding, m_reader);
         parsed(result);
         return;
     }
@@ -392,8 +423,9 @@ void HttpClient::parseAnswer() {
     releaseReply();
     ++s->waitingForReader;
     QPointer<HttpClient> self(this);
-    s->reader.start([s, self, reader = m_reader, body = std::exchange(m_body, QByteArray())]() mutable {
-        Parsed result = parse(body, reader);
+    const AnswerInflater::Coding coding = m_coding;
+    s->reader.start([s, self, reader = m_reader, coding, body = std::exchange(m_body, QByteArray())]() mutable {
+        Parsed result = parse(body, coding, reader);
         body = QByteArray(); // the raw answer is freed here, not on the GUI thread
         QMetaObject::invokeMethod(
             s,
@@ -414,7 +446,11 @@ void HttpClient::parsed(Parsed& result) {
         qCInfo(lcPlatform, "an answer of %lld objects and arrays: kept the first %lld", qlonglong(result.containers),
                qlonglong(result.kept));
     if (!result.ok) {
-        fail(Failure::Kind::NotJson, result.error);
+        fail(result.kind, result.error);
+        return;
+    }
+    if (result.noAnswer) {
+        finish(nullptr, nullptr, nullptr);
         return;
     }
     finish(&result.answer, &result.read, nullptr);

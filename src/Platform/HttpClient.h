@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/AnswerInflater.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
@@ -25,8 +27,9 @@ class QTimer;
 // is sent to where it points), and a connection that closes before the answer fails the call rather than sending
 // the request again. Answers larger than a few kilobytes are parsed on a reader thread, and converted there by the
 // caller's reader, so that no answer under the cap holds up the screens; what the callback leaves of such an answer
-// is freed there too. An answer keeps at most AnswerBudget::kMaxContainers objects and arrays (a log line says when
-// it had more).
+// is freed there too. A compressed answer (gzip or deflate, the codings the request names) is inflated there as well,
+// and fails as too large once it inflates past the cap. An answer keeps at most AnswerBudget::kMaxContainers objects
+// and arrays (a log line says when it had more).
 class HttpClient final : public QObject {
     Q_OBJECT
 public:
@@ -98,11 +101,13 @@ private:
         QJsonObject answer;
         std::any read;
         bool ok = false;
+        bool noAnswer = false; // ok, and the body was a compressed blank: a success without an answer
         QString error;
-        qsizetype containers = 0; // objects and arrays in the body, and of them kept (AnswerBudget)
+        Failure::Kind kind = Failure::Kind::NotJson; // when not ok
+        qsizetype containers = 0;                    // objects and arrays in the body, and of them kept (AnswerBudget)
         qsizetype kept = 0;
     };
-    static Parsed parse(const QByteArray& body, const Reader& reader);
+    static Parsed parse(const QByteArray& body, AnswerInflater::Coding coding, const Reader& reader);
 
     void onReadyRead();
     void readPiece();
@@ -126,6 +131,8 @@ private:
     int m_timeoutTimer = 0; // the real-time time-out's timer id, 0 when none runs
     QTimer* m_pieceTimer = nullptr;
     QByteArray m_body;
+    // How the body came: set once it is all in.
+    AnswerInflater::Coding m_coding = AnswerInflater::Coding::Identity;
     bool m_done = false;
     // A piece of the answer is waiting to be read on the next pass of the event loop, and maybe the end after it.
     bool m_piecePending = false;

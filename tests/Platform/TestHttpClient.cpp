@@ -2,7 +2,9 @@
 
 #include "Platform/AnswerBudget.h"
 #include "support/FakeStation.h"
+#include "support/GzipBomb.h"
 #include "support/ManualClock.h"
+#include "support/StallWatchdog.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -259,9 +261,10 @@ private Q_SLOTS:
         QCOMPARE(m_station->requests().size(), 1);
     }
 
-    // Answers in chunks or compressed. Qt reads a chunk size that is not a number as the last chunk, and inflates a
-    // gzip stream that never completes to nothing, both without an error: such an answer fails like one cut short
-    // (it came after the request may have reached the station), never as an empty success.
+    // Answers in chunks or compressed. Qt reads a chunk size that is not a number as the last chunk without an error,
+    // and a compressed stream that is broken, cut short or inflates to nothing is no answer either: such an answer
+    // fails like one cut short (it came after the request may have reached the station), never as an empty success.
+    // A compressed answer is held to the cap as it inflates.
     void framedAnswers_data() {
         QTest::addColumn<FakeStation::Reply>("reply");
         QTest::addColumn<int>("expected"); // -1: success with no answer, -2: success with an answer, else a Kind
@@ -288,6 +291,19 @@ private Q_SLOTS:
         // qCompress puts a four-byte length before the zlib stream that "deflate" carries.
         QTest::newRow("whole answer compressed") << encoded("deflate", qCompress(answer).mid(4)) << -2;
         QTest::newRow("empty, identity coding") << encoded("identity", QByteArray()) << -1;
+        const int tooLarge = int(HttpClient::Failure::Kind::TooLarge);
+        const QByteArray gzipped = GzipBomb::make(answer, answer.size());
+        QTest::newRow("whole answer gzip") << encoded("gzip", gzipped) << -2;
+        // Some servers send "deflate" as the bare stream, without zlib's header and checksum.
+        QTest::newRow("whole answer bare deflate") << encoded("deflate", qCompress(answer).mid(6).chopped(4)) << -2;
+        QTest::newRow("gzip cut short") << encoded("gzip", gzipped.chopped(12)) << network;
+        QTest::newRow("gzip of nothing") << encoded("gzip", GzipBomb::make(QByteArray(), 0)) << network;
+        QTest::newRow("gzip of one blank") << encoded("gzip", GzipBomb::make(" ", 1)) << -1;
+        QTest::newRow("a coding not asked for") << encoded("br", answer) << network;
+        QTest::newRow("gzip inflating to the cap")
+            << encoded("gzip", GzipBomb::make(answer, HttpClient::kMaxAnswerBytes)) << -2;
+        QTest::newRow("gzip inflating past the cap")
+            << encoded("gzip", GzipBomb::make(answer, HttpClient::kMaxAnswerBytes + 1)) << tooLarge;
     }
 
     void framedAnswers() {
@@ -299,6 +315,21 @@ private Q_SLOTS:
         QCOMPARE(bool(outcome.answer), expected == -2);
         QCOMPARE(outcome.failure ? int(outcome.failure->kind) : -1, expected < 0 ? -1 : expected);
         QCOMPARE(m_station->requests().size(), 1);
+    }
+
+    // Half a megabyte of gzip that inflates to half a gigabyte fails as too large, and inflating it costs the GUI
+    // thread nothing: Qt would inflate tens of megabytes of it there at once, hundreds of milliseconds of its work.
+    void aGzipBombFailsOffTheGuiThread() {
+        const QByteArray& bomb = GzipBomb::halfGigabyte(); // made before the watch: it takes a second or two
+        FakeStation::Reply reply = FakeStation::Reply::raw(bomb);
+        reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        m_station->enqueue(reply);
+        StallWatchdog watchdog(2);
+        const Outcome outcome = post(stationUrl());
+        // What reading half a megabyte takes, many times over even in a sanitizer build.
+        QVERIFY2(watchdog.longestCpuMs() < 100, qPrintable(QString::number(watchdog.longestCpuMs())));
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind, HttpClient::Failure::Kind::TooLarge);
     }
 
     // Nothing was sent: no connection could be made.
