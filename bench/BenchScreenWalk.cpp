@@ -261,6 +261,9 @@ Memory memoryAtRest() {
 
 int run(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The time of each sample, beside it: what the client's or Qt's timers free shows at the same time in every run.
+    QElapsedTimer running;
+    running.start();
     int walks = kLeastWalks;
     const QStringList args = QApplication::arguments();
     if (const qsizetype at = args.indexOf(QStringLiteral("--walks")); at >= 0 && at + 1 < args.size())
@@ -349,7 +352,7 @@ int run(int argc, char* argv[]) {
         walkOnce();
         const Memory after = memoryAtRest();
         heap.append(after.heapKiB);
-        std::printf("walk %2d: resident %+.2f MiB, heap %+.1f KiB\n", i,
+        std::printf("walk %2d (at %3lld s): resident %+.2f MiB, heap %+.1f KiB\n", i, running.elapsed() / 1000,
                     double(after.residentKiB - before.residentKiB) / 1024, after.heapKiB - before.heapKiB);
         std::fflush(stdout);
         before = after;
