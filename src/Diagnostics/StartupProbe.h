@@ -12,9 +12,8 @@ class QWidget;
 // has been painted, the time from the process start to the end of that paint, to the end of the first frame in which
 // it shows (a root switch that fades paints the new root first under the old root's still opaque picture), and to
 // the end of the first frame in which it is fully shown (after the fade), and the peak resident memory; then it
-// quits. The start is the
-// CLOCK_MONOTONIC instant in CARDCLIENT_STARTUP_PROBE_START_NS (taken by whoever started the process), else the
-// entry into main. Without the variable nothing of this exists.
+// quits. The start is the CLOCK_MONOTONIC instant in CARDCLIENT_STARTUP_PROBE_START_NS (taken by whoever started the
+// process), else the entry into main. Without the variable nothing of this exists.
 class StartupProbe : public QObject {
 public:
     // Null unless the environment asks for the figures; mainEnteredNs is the fallback start.
