@@ -139,7 +139,7 @@ const QStringList kTransportModes{
     QStringLiteral("redirect 302 to another host"),       QStringLiteral("reset before the answer"),
     QStringLiteral("redirect 307 to another port"),       QStringLiteral("body cut short"),
     QStringLiteral("redirect 308 to https of this host"), QStringLiteral("server error with a success body"),
-    QStringLiteral("stalls after the headers"),
+    QStringLiteral("stalls after the headers"),           QStringLiteral("gzip bomb"),
 };
 const QStringList kAnswerModes{
     QStringLiteral("texts are objects"),

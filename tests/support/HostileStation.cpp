@@ -3,6 +3,7 @@
 #include "support/StallWatchdog.h"
 
 #include "support/FakeStation.h"
+#include "support/GzipBomb.h"
 #include "support/HostileText.h"
 
 #include <QHostAddress>
@@ -209,6 +210,8 @@ QList<Mode> makeModes() {
         ex.respond(200, ex.normalType(), qCompress(inflated, 9).mid(4), {{"Content-Encoding", "deflate"}});
     }) << mode("compressed answer that does not inflate", Outcome::Failure, [](Exchange& ex) {
         ex.respond(200, ex.normalType(), "\x1f\x8b\x08\x00garbage-not-gzip", {{"Content-Encoding", "gzip"}});
+    }) << mode("gzip bomb", Outcome::Failure, [](Exchange& ex) {
+        ex.respond(200, ex.normalType(), GzipBomb::halfGigabyte(), {{"Content-Encoding", "gzip"}});
     });
 
     // Bodies that are not the station's JSON object.
