@@ -11,7 +11,9 @@
 //     under 100 ms. The floor is the GUI thread's work for a plain QJsonDocument parse of the same bytes: what any
 //     client that parses its answer where it shows it pays at the least;
 //   - the main screen shown, then walked through its four tabs twice, against such answers; with every screen, the
-//     most the client held resident (peak), which must stay under 250 MB.
+//     most the client held resident (peak), which must stay under 250 MB;
+//   - the same screens and walk when every answer is a gzip bomb (half a megabyte that inflates to half a gigabyte),
+//     which fails: the floor there is the GUI thread's work for plain Qt fetching the same answer (Qt inflates it).
 // Each screen runs in a client process of its own, so its peak resident memory is its own; the station runs in a
 // process of its own too, so that writing its answers costs the client nothing. Stand-stills are measured inside an
 // event loop (a precise timer ticking every 2 ms), never across a wait that sleeps. On a loaded machine the wall
@@ -48,6 +50,7 @@
 #include "ProcessFigures.h"
 #include "Series.h"
 #include "support/FakeStation.h"
+#include "support/GzipBomb.h"
 #include "support/HostileText.h"
 #include "support/ScreenFixture.h"
 #include "support/StallWatchdog.h"
@@ -62,6 +65,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -167,11 +172,11 @@ const std::map<QString, ListShape>& listShapes() {
     return kShapes;
 }
 
-// The answer's two hostile forms near the cap.
-enum class Form { ManyRecords, HugeTexts };
+// The answer's two hostile forms near the cap, and the bomb (every answer, which fails).
+enum class Form { ManyRecords, HugeTexts, GzipBomb };
 
 const char* formName(Form form) {
-    return form == Form::ManyRecords ? "many records" : "huge texts";
+    return form == Form::ManyRecords ? "many records" : form == Form::HugeTexts ? "huge texts" : "gzip bomb";
 }
 
 // A success whose records (of the shape) fill the answer to just under the cap: tens of thousands of small records,
@@ -227,6 +232,14 @@ int runStation(quint16 port, Form form) {
     FakeStation station(nullptr, port);
     station.setSigningKey(ScreenFixture::kSigningKey);
     station.setRecording(false);
+    if (form == Form::GzipBomb) {
+        FakeStation::Reply bomb = FakeStation::Reply::raw(GzipBomb::halfGigabyte());
+        bomb.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        station.setResponder([bomb](const FakeStation::Received&) { return bomb; });
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return QCoreApplication::exec();
+    }
     std::map<QString, QByteArray> bodies;
     for (const auto& [method, shape] : listShapes())
         bodies[method] = nearCapAnswer(shape, form, station.host());
@@ -424,6 +437,24 @@ double floorMs(const QByteArray& body) {
     return ms;
 }
 
+// The floor for the bomb: plain Qt fetching it from the station process and reading what comes (Qt inflates it on
+// this thread as it comes): the GUI thread's work in the longest stand-still, as the client's is counted.
+double plainFetchMs(quint16 port) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1%2?MethodName=apiMobile.Product.GetCategory")
+                                     .arg(port)
+                                     .arg(QLatin1String(FakeStation::kStationPath))));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    StallWatchdog watchdog(kTickMs);
+    QNetworkReply* reply = manager.post(request, QByteArray());
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { (void)reply->readAll(); });
+    if (!runUntil([reply] { return reply->isFinished(); }, 100))
+        std::printf("error the floor's fetch did not end\n");
+    const double ms = double(watchdog.longestCpuMs());
+    delete reply;
+    return ms;
+}
+
 // The client's station (and station directory) is the station process.
 void useStation(quint16 port) {
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
@@ -442,14 +473,16 @@ int runScreen(const Screen& screen, quint16 port, Form form, int rounds) {
         for (int round = 0; round < rounds && figures.error.isEmpty(); ++round) {
             watchdog.restart();
             ViewController* shown = screen.open(f);
-            // A search screen opens empty: its records come with the step that follows.
+            // A search screen opens empty: its records come with the step that follows. A bomb fails every answer:
+            // the step ends when its requests have.
             const bool opensEmpty = screen.methods.first().contains(QLatin1String(".Search"));
-            bool held =
-                runUntil([&] { return ScreenFixture::noRequestInFlight() && (opensEmpty || screen.holds(shown)); });
+            const bool fails = form == Form::GzipBomb;
+            bool held = runUntil(
+                [&] { return ScreenFixture::noRequestInFlight() && (opensEmpty || fails || screen.holds(shown)); });
             if (held && screen.then) {
                 watchdog.restart();
                 screen.then(shown);
-                held = runUntil([&] { return ScreenFixture::noRequestInFlight() && screen.holds(shown); });
+                held = runUntil([&] { return ScreenFixture::noRequestInFlight() && (fails || screen.holds(shown)); });
             }
             if (!held) {
                 figures.error = QStringLiteral("the screen showed no records of the answer");
@@ -463,6 +496,12 @@ int runScreen(const Screen& screen, quint16 port, Form form, int rounds) {
         figures.peakKiB = peakResidentKiB();
     }
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    if (form == Form::GzipBomb) {
+        for (int round = 0; round < rounds; ++round)
+            figures.floor.add(plainFetchMs(port));
+        report(figures);
+        return figures.error.isEmpty() ? 0 : 1;
+    }
     const QByteArray body = nearCapAnswer(listShapes().at(screen.methods.first()), form, host);
     for (int round = 0; round < rounds; ++round)
         figures.floor.add(floorMs(body));
@@ -497,7 +536,9 @@ int runWalk(quint16 port, Form form, bool switches) {
     }
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
     figures.floor.add(
-        floorMs(nearCapAnswer(listShapes().at(QStringLiteral("apiMobile.Product.GetCategory")), form, host)));
+        form == Form::GzipBomb
+            ? plainFetchMs(port)
+            : floorMs(nearCapAnswer(listShapes().at(QStringLiteral("apiMobile.Product.GetCategory")), form, host)));
     report(figures);
     return figures.error.isEmpty() ? 0 : 1;
 }
@@ -688,7 +729,7 @@ int runAll(int rounds, bool judged) {
     hugeTexts(rounds);
     bool failed = false;
     bool missed = false;
-    for (Form form : {Form::ManyRecords, Form::HugeTexts}) {
+    for (Form form : {Form::ManyRecords, Form::HugeTexts, Form::GzipBomb}) {
         const quint16 port = freePort();
         QProcess station;
         station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -698,10 +739,18 @@ int runAll(int rounds, bool judged) {
             std::printf("the station process did not start\n");
             return 1;
         }
-        std::printf("\nEvery list answer %lld bytes (%s). Per screen, medians of %d rounds: the longest stand-still "
-                    "of the event loop and the GUI thread's own work in it (CPU time), beside the GUI thread's work "
-                    "for a plain QJsonDocument parse of the same bytes; the most the client held resident:\n",
-                    qlonglong(kNearCap), formName(form), rounds);
+        if (form == Form::GzipBomb)
+            std::printf("\nEvery answer a gzip bomb of %lld bytes that inflates to %lld (it fails). Per screen, "
+                        "medians of %d rounds: the longest stand-still of the event loop and the GUI thread's own "
+                        "work in it (CPU time), beside the GUI thread's work for plain Qt fetching the same answer "
+                        "(Qt inflates it there); the most the client held resident:\n",
+                        qlonglong(GzipBomb::halfGigabyte().size()), qlonglong(GzipBomb::kInflatedBytes), rounds);
+        else
+            std::printf("\nEvery list answer %lld bytes (%s). Per screen, medians of %d rounds: the longest "
+                        "stand-still of the event loop and the GUI thread's own work in it (CPU time), beside the GUI "
+                        "thread's work for a plain QJsonDocument parse of the same bytes; the most the client held "
+                        "resident:\n",
+                        qlonglong(kNearCap), formName(form), rounds);
         std::printf("%-32s %-24s %-22s %-9s %6s %8s\n", "screen", "stand-still (wall) [min-max]",
                     "GUI-thread work [min-max]", "floor", "ratio", "peak RSS");
         auto line = [&](const QString& name, const Figures& figures) {
