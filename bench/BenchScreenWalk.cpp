@@ -12,7 +12,7 @@
 // thread to parse or free (an answer still held at the end of one walk would count as growth over the whole run),
 // and the allocator has given back what it can (malloc_trim). Each run's process has glibc's per-thread caches
 // turned off (GLIBC_TUNABLES): the blocks they keep count as in use, and how many they keep depends on which thread
-// last freed what, not on what the client holds.
+// last freed what, not on what the client holds. Qt's pixmap cache is off too (see run()).
 //
 //   BenchScreenWalk [--walks N] [--runs N] [--smoke]
 //
@@ -75,6 +75,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -264,6 +265,11 @@ int run(int argc, char* argv[]) {
     // The time of each sample, beside it: what the client's or Qt's timers free shows at the same time in every run.
     QElapsedTimer running;
     running.start();
+    // Qt's pixmap cache (the client's images and the style's pictures) holds at most its limit and drops pictures on
+    // a timer of its own, a block of up to hundreds of KiB at a walk that depends on the machine's speed: left on, it
+    // tilts the slope either way and hides nothing, as it cannot grow past its limit. Off, every image is made anew
+    // each time it is drawn.
+    QPixmapCache::setCacheLimit(0);
     int walks = kLeastWalks;
     const QStringList args = QApplication::arguments();
     if (const qsizetype at = args.indexOf(QStringLiteral("--walks")); at >= 0 && at + 1 < args.size())
