@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
+    qt6-webengine-dev qt6-webchannel-dev qt6-httpserver-dev qt6-websockets-dev
     qtkeychain-qt6-dev libsecret-1-0 zlib1g-dev
     gnome-keyring dbus dbus-x11 libsecret-tools
     xvfb xauth fonts-wqy-microhei tzdata

@@ -3,10 +3,13 @@
 #include "WebEngine/WebViewPage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QResizeEvent>
+#include <QWebChannel>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -25,6 +28,39 @@ public:
             info.block(true);
     }
 };
+// Our scripts run in a world of their own: the page's scripts neither see nor can change what runs there, and the
+// page is left as the station sent it.
+constexpr quint32 kOwnWorld = QWebEngineScript::ApplicationWorld;
+
+// Tells which text fields of the page take and lose the focus, as a phone's keyboard comes up and goes down for them:
+// fields that take typed text (not buttons, boxes, ranges, pickers of files or colours), enabled and writable. Only the
+// engine's own focus events count (a page's script can dispatch look-alikes).
+const char* const kFieldFocusScript = R"(
+(function () {
+    var notTyped = ['button', 'checkbox', 'color', 'file', 'hidden', 'image', 'radio', 'range', 'reset', 'submit'];
+    function isTextField(e) {
+        if (!e || e.nodeType !== 1)
+            return false;
+        if (e.isContentEditable)
+            return true;
+        if (e.tagName === 'TEXTAREA')
+            return !e.disabled && !e.readOnly;
+        return e.tagName === 'INPUT' && !e.disabled && !e.readOnly &&
+               notTyped.indexOf(String(e.type).toLowerCase()) < 0;
+    }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        var report = channel.objects.fieldFocus;
+        function follow(focused) {
+            return function (event) {
+                if (event.isTrusted && isTextField(event.target))
+                    report.focused(focused);
+            };
+        }
+        document.addEventListener('focusin', follow(true), true);
+        document.addEventListener('focusout', follow(false), true);
+    });
+})();
+)";
 } // namespace
 
 QWebEngineProfile* WebEngineContent::makeProfile() {
@@ -69,6 +105,7 @@ WebEngineContent::WebEngineContent(QWidget* parent, Events events, QWebEnginePro
         QObject::connect(m_page, &QWebEnginePage::scrollPositionChanged, m_page, events.scrolled);
         QObject::connect(m_page, &QWebEnginePage::contentsSizeChanged, m_page, std::move(events.scrolled));
     }
+    reportFieldFocus(std::move(events.textFieldFocused));
     m_view = new QWebEngineView(parent);
     m_view->setObjectName(QStringLiteral("webEngineView"));
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
@@ -117,9 +154,36 @@ QSizeF WebEngineContent::contentsSize() const {
 }
 
 void WebEngineContent::scrollTo(const QPointF& position) {
-    // In a world of its own: the page's scripts neither see nor can change what is run there.
-    m_page->runJavaScript(QStringLiteral("window.scrollTo(%1, %2)").arg(position.x()).arg(position.y()),
-                          QWebEngineScript::ApplicationWorld);
+    m_page->runJavaScript(QStringLiteral("window.scrollTo(%1, %2)").arg(position.x()).arg(position.y()), kOwnWorld);
+}
+
+void WebEngineContent::endEditing() {
+    // Scripts run in the page's frame in the order they were asked for: what comes after this finds the blur and
+    // whatever the page's handlers of it did (a change handler recomputing the order) done.
+    m_page->runJavaScript(QStringLiteral("(function () { var e = document.activeElement;"
+                                         " if (e && e !== document.body && e.blur) e.blur(); })()"),
+                          kOwnWorld);
+}
+
+// The page's own scripts cannot see the channel: it is open to our world only, where the script that uses it runs too.
+void WebEngineContent::reportFieldFocus(std::function<void(bool focused)> report) {
+    if (!report)
+        return;
+    QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!channelScript.open(QIODevice::ReadOnly)) {
+        qWarning("The web channel's script is missing: a page's fields cannot tell when they lose the focus");
+        return;
+    }
+    m_channel = new QWebChannel(m_page);
+    m_channel->registerObject(QStringLiteral("fieldFocus"), new FieldFocusReport(std::move(report), m_channel));
+    m_page->setWebChannel(m_channel, kOwnWorld);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("fieldFocus"));
+    script.setSourceCode(QString::fromUtf8(channelScript.readAll()) + QLatin1String(kFieldFocusScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(kOwnWorld);
+    script.setRunsOnSubFrames(false);
+    m_page->scripts().insert(script);
 }
 
 // The engine takes the view's place on the screen when the view is shown, resized, or its window moves, and places

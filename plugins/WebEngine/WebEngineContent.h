@@ -5,11 +5,30 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
+class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;
 class WebViewPage;
+
+// What the page's fields report, through a web channel that only a world of our own sees (see WebEngineContent).
+class FieldFocusReport : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldFocusReport(std::function<void(bool focused)> report, QObject* parent)
+        : QObject(parent), m_report(std::move(report)) {}
+
+public Q_SLOTS:
+    void focused(bool focused) {
+        if (m_report)
+            m_report(focused);
+    }
+
+private:
+    std::function<void(bool focused)> m_report;
+};
 
 // A page of the engine plugin with its own off-the-record profile and the view that shows it.
 class WebEngineContent : public QObject, public WebViewEnginePage {
@@ -30,6 +49,7 @@ public:
     QPointF scrollPosition() const override;
     QSizeF contentsSize() const override;
     void scrollTo(const QPointF& position) override;
+    void endEditing() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,9 +57,11 @@ protected:
 private:
     void watchAncestors();
     void tellScreenPosition();
+    void reportFieldFocus(std::function<void(bool focused)> report);
 
     QWebEngineProfile* m_profile = nullptr;
     WebViewPage* m_page = nullptr;
+    QWebChannel* m_channel = nullptr;
     QWebEngineView* m_view = nullptr;
     // The view and the widgets it lies in, watched for moves.
     QList<QPointer<QWidget>> m_watched;

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <utility>
+
 Keyboard* Keyboard::instance() {
     static QPointer<Keyboard> keyboard;
     if (!keyboard && qApp)
@@ -31,15 +33,74 @@ bool Keyboard::isTextEntry(const QWidget* widget) {
     return widget->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+Keyboard::Content* Keyboard::contentOf(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    for (Content& content : m_contents) {
+        if (content.view && (content.view == widget || content.view->isAncestorOf(widget)))
+            return &content;
+    }
+    return nullptr;
+}
+
+void Keyboard::setContentFieldFocused(QWidget* view, bool focused) {
+    if (!view)
+        return;
+    m_contents.removeIf([](const Content& content) { return content.view.isNull(); });
+    Content* content = nullptr;
+    for (Content& known : m_contents) {
+        if (known.view == view)
+            content = &known;
+    }
+    if (!content) {
+        m_contents.append({view, false});
+        content = &m_contents.last();
+    }
+    content->fieldFocused = focused;
+    QWidget* now = QApplication::focusWidget();
+    const bool holdsFocus = now && (now == view || view->isAncestorOf(now));
+    if (!holdsFocus) {
+        // The keyboard belongs to whatever has Qt's focus now; this view's field comes into it when the view does.
+        if (m_entry && (m_entry == view || view->isAncestorOf(m_entry)))
+            hide();
+        return;
+    }
+    if (focused && !m_visible)
+        show(now);
+    else if (!focused)
+        hide();
+}
+
+void Keyboard::forgetContent(QWidget* view) {
+    m_contents.removeIf([view](const Content& content) { return content.view.isNull() || content.view == view; });
+    if (m_entry && view && (m_entry == view || view->isAncestorOf(m_entry)))
+        hide();
+}
+
 void Keyboard::focusChanged(QWidget* now) {
     // Only the new focus is looked at: the old one may be a widget half way through its destruction.
-    const bool visible = isTextEntry(now);
-    m_entry = visible ? now : nullptr;
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    if (visible)
-        Q_EMIT keyboardWillShow(kAnimationDurationMs);
+    bool visible = false;
+    if (const Content* content = contentOf(now))
+        visible = content->fieldFocused;
     else
-        Q_EMIT keyboardWillHide(kAnimationDurationMs);
+        visible = isTextEntry(now);
+    if (visible && !m_visible)
+        show(now);
+    else if (!visible && m_visible)
+        hide();
+    else if (visible)
+        m_entry = now;
+}
+
+void Keyboard::show(QWidget* entry) {
+    m_entry = entry;
+    m_visible = true;
+    Q_EMIT keyboardWillShow(kAnimationDurationMs);
+}
+
+void Keyboard::hide() {
+    m_entry = nullptr;
+    if (!std::exchange(m_visible, false))
+        return;
+    Q_EMIT keyboardWillHide(kAnimationDurationMs);
 }

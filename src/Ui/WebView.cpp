@@ -3,18 +3,22 @@
 #include "Platform/Logging.h"
 #include "Ui/AlertView.h"
 #include "Ui/Animator.h"
+#include "Ui/Keyboard.h"
 #include "Ui/KineticScroll.h"
 #include "Ui/WebViewEngine.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QScrollEvent>
-#include <QScrollPrepareEvent>
 #include <QRegularExpression>
+#include <QScrollPrepareEvent>
+#include <QScroller>
 #include <QThread>
 
 #include <unistd.h>
@@ -262,6 +266,11 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
 
 WebView::~WebView() {
     *m_alive = false;
+    if (m_page) {
+        qApp->removeEventFilter(this);
+        if (Keyboard* keyboard = Keyboard::instance())
+            keyboard->forgetContent(this);
+    }
     m_page.reset();
 }
 
@@ -283,6 +292,9 @@ bool WebView::ensurePage() {
     WebViewEnginePage::Events events;
     events.loadStarted = guarded([this] {
         m_loading = true;
+        // The new document has no field focused yet; the one that had it is gone.
+        if (Keyboard* keyboard = Keyboard::instance())
+            keyboard->setContentFieldFocused(this, false);
         // The load was reported as started while the engine started.
         if (!std::exchange(m_startReported, false))
             Q_EMIT loadStarted();
@@ -298,11 +310,25 @@ bool WebView::ensurePage() {
         (new AlertView(QString(), message, nullptr, QStringLiteral("确定")))->show();
     };
     events.scrolled = guarded([this] { pageScrolled(); });
+    events.textFieldFocused = guarded([this](bool focused) {
+        if (Keyboard* keyboard = Keyboard::instance())
+            keyboard->setContentFieldFocused(this, focused);
+    });
     m_page = webEngine->createPage(this, std::move(events));
     QWidget* shown = m_page->widget();
     shown->setGeometry(rect());
     shown->show();
     m_scroll = new KineticScroll(this, KineticScroll::Bounce::WhenScrollable);
+    connect(m_scroll->scroller(), &QScroller::stateChanged, this, [this](QScroller::State state) {
+        if (state == QScroller::Dragging)
+            m_tapPending = false;
+    });
+    // The page's widgets take their presses from the scroller, which holds a press back until it knows whether a drag
+    // follows and then hands it on (or not): taps are seen on their way to those widgets, whatever came before.
+    qApp->installEventFilter(this);
+    // From now on the page says when its fields hold the keyboard.
+    if (Keyboard* keyboard = Keyboard::instance())
+        keyboard->setContentFieldFocused(this, false);
     return true;
 }
 
@@ -416,6 +442,11 @@ void WebView::evaluateFunction(const QString& functionName, std::function<void(c
     });
 }
 
+void WebView::endEditing() {
+    if (m_page)
+        m_page->endEditing();
+}
+
 void WebView::showProblem(const QString& text) {
     if (!m_problem) {
         m_problem = new QLabel(this);
@@ -459,6 +490,45 @@ bool WebView::event(QEvent* event) {
     }
     default:
         return QWidget::event(event);
+    }
+}
+
+bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        if (m_page && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == this || isAncestorOf(widget))
+                return pageMouseEvent(widget, static_cast<QMouseEvent*>(event));
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool WebView::pageMouseEvent(QWidget* target, QMouseEvent* event) {
+    Q_UNUSED(target)
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A widget's parents see the same press again when it leaves it to them: it starts the same tap.
+        if (event->button() == Qt::LeftButton) {
+            m_tapPending = true;
+            m_tapFrom = event->globalPosition();
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+        // A release the scroller makes up far away, as it takes over a press the page already has, is no tap.
+        if (event->button() == Qt::LeftButton && std::exchange(m_tapPending, false) &&
+            !m_scroll->isPastDragStart(event->globalPosition() - m_tapFrom))
+            Q_EMIT tapped();
+        return false;
+    default:
+        return false;
     }
 }
 

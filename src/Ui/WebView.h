@@ -9,6 +9,7 @@
 
 class KineticScroll;
 class QLabel;
+class QMouseEvent;
 class WebViewEngine;
 class WebViewEnginePage;
 
@@ -17,7 +18,8 @@ class WebViewEnginePage;
 // The view stays on the host (and port) of the page it was asked to load, opens no windows, reads no local files (only
 // http and https pages load), keeps nothing on disk, and exposes nothing of ours to the page. The page's alert()
 // shows as an alert of our own. Without the engine plugin the view stays empty and every load fails. A page taller
-// (or wider) than the view is dragged as every list is, with the same thin indicator and no desktop scroll bar.
+// (or wider) than the view is dragged as every list is, with the same thin indicator and no desktop scroll bar. A text
+// field of the page holds the keyboard (see Keyboard) while it has the focus.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -48,14 +50,21 @@ public:
     // when the function is missing or fails. A name that is not a plain identifier is refused (empty result).
     // The callback is dropped when the view is gone.
     void evaluateFunction(const QString& functionName, std::function<void(const QString& result)> callback);
+    // The page's focused field gives up the focus, as it does when a phone's keyboard is closed: the page's own
+    // handlers of that (a field's change) run before any function evaluated after this call.
+    void endEditing();
 
 Q_SIGNALS:
     void loadStarted();
     void loadFinished(bool ok);
     void navigationBlocked(const QUrl& url);
+    // A tap on the page: pressed and released without moving as far as a drag starts, however short, wherever on the
+    // page, and whether the press reached the page at once or only once the view knew it was no drag. Once per tap.
+    void tapped();
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -69,6 +78,8 @@ private:
     void pageScrolled();
     // A reason, shown in place of the page, why no page can be shown.
     void showProblem(const QString& text);
+    // A press or release of the page's widgets, on its way to them; true when the page must not have it.
+    bool pageMouseEvent(QWidget* target, QMouseEvent* event);
 
     std::unique_ptr<WebViewEnginePage> m_page;
     bool m_loading = false;
@@ -79,6 +90,9 @@ private:
     KineticScroll* m_scroll = nullptr;
     QPointF m_shownScrollPosition;
     QLabel* m_problem = nullptr;
+    // A press on the page that may still become a tap, and where it came down (global).
+    bool m_tapPending = false;
+    QPointF m_tapFrom;
     // Cleared first thing on destruction: script results and page events still on their way are then dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

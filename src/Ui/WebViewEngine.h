@@ -26,5 +26,5 @@ public:
     virtual std::unique_ptr<WebViewEnginePage> createPage(QWidget* parent, WebViewEnginePage::Events events) = 0;
 };
 
-#define WebViewEngine_iid "org.cardclient.WebViewEngine/1.1"
+#define WebViewEngine_iid "org.cardclient.WebViewEngine/1.2"
 Q_DECLARE_INTERFACE(WebViewEngine, WebViewEngine_iid)

@@ -22,6 +22,10 @@ public:
         std::function<void(const QString& message)> alert;
         // The page's scroll position or the size of its contents changed.
         std::function<void()> scrolled;
+        // A text field of the page took (true) or lost (false) the focus: a field the page's script or another
+        // element took it from, or the page itself lost it (the widget lost Qt's focus, its window went inactive).
+        // Each loss is told, also when another field takes the focus next.
+        std::function<void(bool focused)> textFieldFocused;
     };
 
     virtual ~WebViewEnginePage() = default;
@@ -42,4 +46,8 @@ public:
     virtual QPointF scrollPosition() const = 0;
     virtual QSizeF contentsSize() const = 0;
     virtual void scrollTo(const QPointF& position) = 0;
+    // The page's focused element gives the focus up, as when a phone's keyboard is closed: the page's own handlers
+    // of that (a field's change and blur) have run before any script asked for after this call. Run apart from the
+    // page's scripts, as scrollTo is.
+    virtual void endEditing() = 0;
 };

@@ -23,7 +23,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -115,6 +114,7 @@ void CommodityBuyViewController::viewDidLoad() {
     loadLayout();
 
     connect(webView, &WebView::loadStarted, this, &CommodityBuyViewController::pageLoadStarted);
+    connect(webView, &WebView::tapped, this, &CommodityBuyViewController::webViewtapViewTapped);
     connect(webView, &WebView::loadFinished, this, [this](bool ok) {
         pageLoadFinished();
         // A navigation the view refused ends as a failed load too, but leaves the page as it was.
@@ -171,6 +171,9 @@ void CommodityBuyViewController::loadLayout() {
     BuyBtn = Theme::primaryButton(buyView, QStringLiteral("BuyBtn"), QStringLiteral("立即购买"));
     Theme::setTag(BuyBtn, kBuyTag);
     BuyBtn->setGeometry(190, 12, 115, 40);
+    // As a phone's button: a tap takes no focus from the page's field (the field gives it up itself, see BtnAction),
+    // and the button disabled for the purchase sends none into the page, whose first field the engine would focus.
+    BuyBtn->setFocusPolicy(Qt::NoFocus);
     connect(BuyBtn, &QPushButton::clicked, this, [this] { BtnAction(Theme::tagOf(BuyBtn)); });
 
     // Above the layout's views: one line just above the page, one just below it.
@@ -281,21 +284,14 @@ void CommodityBuyViewController::keyBoardWillHide() {
     GetsTheTotal();
 }
 
-void CommodityBuyViewController::mouseButtonInScreen(QWidget* target, const QMouseEvent* event) {
-    // Taps on the page read the total; the page gets the touches all the same. A release the page's widget leaves
-    // to its parents arrives here again, with the same time stamp: one tap, one reading.
-    if (event->type() == QEvent::MouseButtonRelease && webView &&
-        (target == webView || webView->isAncestorOf(target)) && event->timestamp() != m_lastTapTimestamp) {
-        m_lastTapTimestamp = event->timestamp();
-        webViewtapViewTapped();
-    }
-    BasicViewController::mouseButtonInScreen(target, event);
-}
-
 void CommodityBuyViewController::BtnAction(int tag) {
     if (tag != kBuyTag || m_phase != Phase::Idle)
         return;
     m_phase = Phase::ReadingPage;
+    // On a phone the keyboard covers this button: it has been closed before the button could be tapped, and with it
+    // the page's field has given up the focus and the page has taken in what was typed. The field gives it up here
+    // too, before the page is asked for its order; the keyboard going down reads the total.
+    webView->endEditing();
     // Only the station's own template page may hand over an order.
     if (!showsTemplatePage()) {
         pageAnswered(QString());

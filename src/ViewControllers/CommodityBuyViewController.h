@@ -75,7 +75,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    void mouseButtonInScreen(QWidget* target, const QMouseEvent* event) override;
 
 private:
     // Where a purchase stands; the buy button ignores taps unless it is idle, so one tap makes at most one order.
@@ -113,5 +112,4 @@ private:
     QPointer<TransactionPwdAlv> m_sheet;
     QPointer<ProgressHUD> m_successHUD;
     QMetaObject::Connection m_keyboardHide;
-    quint64 m_lastTapTimestamp = 0;
 };

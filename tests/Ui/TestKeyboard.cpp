@@ -59,6 +59,64 @@ private Q_SLOTS:
         QCOMPARE(hidden.count(), 3);
         QVERIFY(!keyboard->entry());
     }
+
+    // A view whose content has fields of its own (a web page) says when one of them has the focus: the keyboard is up
+    // while one has and Qt's focus is in the view, and each field that loses the focus takes it down, also when the
+    // next field of the view takes it at once.
+    void upWhileAFieldOfAViewsContentHasTheFocus() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* name = new QLineEdit;
+        auto* view = new QWidget;
+        auto* page = new QWidget(view);
+        page->setFocusPolicy(Qt::StrongFocus);
+        // What the engine's widget may say of itself does not count once the view speaks for it.
+        page->setAttribute(Qt::WA_InputMethodEnabled);
+        auto* button = new QPushButton(QStringLiteral("立即购买"));
+        for (QWidget* widget : {static_cast<QWidget*>(name), view, static_cast<QWidget*>(button)})
+            layout->addWidget(widget);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+
+        Keyboard* keyboard = Keyboard::instance();
+        QSignalSpy shown(keyboard, &Keyboard::keyboardWillShow);
+        QSignalSpy hidden(keyboard, &Keyboard::keyboardWillHide);
+        keyboard->setContentFieldFocused(view, false);
+        page->setFocus();
+        QVERIFY(!keyboard->isVisible());
+        keyboard->setContentFieldFocused(view, true);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(keyboard->entry(), page);
+        // From one field of the page to the next: down and up again.
+        keyboard->setContentFieldFocused(view, false);
+        keyboard->setContentFieldFocused(view, true);
+        QCOMPARE(hidden.count(), 1);
+        QCOMPARE(shown.count(), 2);
+        // The buy button takes Qt's focus: down once, whenever the page says its field lost it too.
+        button->setFocus();
+        QCOMPARE(hidden.count(), 2);
+        keyboard->setContentFieldFocused(view, false);
+        QCOMPARE(hidden.count(), 2);
+        // Back on the page, the keyboard waits for the page's field.
+        page->setFocus();
+        QCOMPARE(shown.count(), 2);
+        keyboard->setContentFieldFocused(view, true);
+        QCOMPARE(shown.count(), 3);
+        // From the page's field to an entry of ours the keyboard stays up.
+        name->setFocus();
+        keyboard->setContentFieldFocused(view, false);
+        QCOMPARE(hidden.count(), 2);
+        QCOMPARE(keyboard->entry(), name);
+        // A view that goes takes its field's keyboard with it.
+        page->setFocus();
+        keyboard->setContentFieldFocused(view, true);
+        QVERIFY(keyboard->isVisible());
+        keyboard->forgetContent(view);
+        QCOMPARE(hidden.count(), 4);
+        QVERIFY(!keyboard->isVisible());
+    }
 };
 
 QTEST_MAIN(TestKeyboard)

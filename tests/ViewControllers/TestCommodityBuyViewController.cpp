@@ -12,14 +12,19 @@
 #include "ViewControllers/RechargeResultsViewController.h"
 #include "support/AlertDriver.h"
 #include "support/FakeWebEngine.h"
+#include "support/Finger.h"
+#include "support/ScreenDriver.h"
 #include "support/ScreenFixture.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -80,6 +85,9 @@ private:
         m_f->push(screen);
         if (!QTest::qWaitFor([&] { return m_engine->finishedLoads == 1 && !screen->webView->isLoading(); }))
             return nullptr;
+        // The busy overlay has faded: taps reach the page.
+        if (!ScreenDriver::waitForTransitions())
+            return nullptr;
         return screen;
     }
 
@@ -114,6 +122,24 @@ private:
     }
 
     static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    static QWidget* shownPage(CommodityBuyViewController* screen) {
+        return screen->webView->findChild<QWidget*>(QStringLiteral("fakeWebPage"));
+    }
+
+    // What of the mouse reaches a widget: presses, and moves with the button down.
+    struct MouseCounter : QObject {
+        explicit MouseCounter(QWidget* widget) { widget->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress)
+                ++presses;
+            if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
+                ++dragMoves;
+            return false;
+        }
+        int presses = 0;
+        int dragMoves = 0;
+    };
 
     // Opens the screen and buys (the account without a trade password) until the order goes to the station;
     // beforeTheOrder runs just before it goes. Null when the purchase did not get that far.
@@ -315,7 +341,7 @@ private Q_SLOTS:
     void readsTheTotalAfterATapOrTheKeyboard() {
         CommodityBuyViewController* screen = open();
         QVERIFY(screen);
-        QWidget* page = screen->webView->findChild<QWidget*>(QStringLiteral("fakeWebPage"));
+        QWidget* page = shownPage(screen);
         QVERIFY(page);
         QTRY_COMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1); // on loading
         m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("194.00"));
@@ -336,6 +362,121 @@ private Q_SLOTS:
         pass(CommodityBuyViewController::kTotalDelayMs);
         QTRY_COMPARE(screen->TotalLab->text(), QString());
         QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 4);
+    }
+
+    void eachTapReadsTheTotalOnce_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("readings");
+        QTest::newRow("quick click") << "quick" << 1;
+        QTest::newRow("press held until the page has it") << "held" << 1;
+        QTest::newRow("two quick clicks") << "twice" << 2;
+        QTest::newRow("drag that scrolls") << "drag" << 0;
+    }
+
+    // However short the press, and whether the page has it at once or once the view knows it is no drag, a tap on the
+    // page reads the total once, half a second later; a drag reads nothing.
+    void eachTapReadsTheTotalOnce() {
+        QFETCH(QString, gesture);
+        QFETCH(int, readings);
+        CommodityBuyViewController* screen = open();
+        QVERIFY(screen);
+        QWidget* page = shownPage(screen);
+        QVERIFY(page);
+        QTRY_COMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1); // on loading
+        MouseCounter onPage(page);
+        const QPoint at(60, 40);
+        if (gesture == QLatin1String("quick") || gesture == QLatin1String("twice")) {
+            for (int click = 0; click < readings; ++click) {
+                QTest::mousePress(page, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(page, Qt::LeftButton, {}, at);
+            }
+        } else if (gesture == QLatin1String("held")) {
+            QTest::mousePress(page, Qt::LeftButton, {}, at);
+            QTRY_COMPARE(onPage.presses, 1);
+            QTest::mouseRelease(page, Qt::LeftButton, {}, at);
+        } else {
+            Finger finger(page, [] { return 0; });
+            finger.press(at);
+            finger.moveTo(at + QPoint(0, 80));
+            finger.release();
+        }
+        pass(CommodityBuyViewController::kTotalDelayMs - 1);
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1);
+        pass(1);
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1 + readings);
+        pass(10 * CommodityBuyViewController::kTotalDelayMs);
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1 + readings);
+    }
+
+    void leavingAPageFieldIsTheKeyboardGoingDown_data() {
+        QTest::addColumn<QString>("takenBy");
+        QTest::newRow("another element of the page") << "page";
+        QTest::newRow("another window") << "window";
+    }
+
+    // A text field of the page that loses the focus takes the keyboard down: the total is read once, half a second
+    // later, wherever the focus went (the buy button takes none: see buyingFromAFieldEndsTheEditingFirst).
+    void leavingAPageFieldIsTheKeyboardGoingDown() {
+        QFETCH(QString, takenBy);
+        CommodityBuyViewController* screen = open();
+        QVERIFY(screen);
+        QWidget* page = shownPage(screen);
+        QVERIFY(page);
+        QTRY_COMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1); // on loading
+        Keyboard* keyboard = Keyboard::instance();
+        page->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), page);
+        m_engine->focusField(true);
+        QVERIFY(keyboard->isVisible());
+        QSignalSpy hidden(keyboard, &Keyboard::keyboardWillHide);
+        m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("194.00"));
+        QWidget other;
+        if (takenBy == QLatin1String("page")) {
+            m_engine->focusField(false);
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QCOMPARE(hidden.count(), 1);
+        // The page says so too when Qt's focus went elsewhere: the keyboard is down already.
+        if (m_engine->fieldFocused())
+            m_engine->focusField(false);
+        QCOMPARE(hidden.count(), 1);
+        pass(CommodityBuyViewController::kTotalDelayMs - 1);
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1);
+        pass(1);
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 2);
+        QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
+    }
+
+    // The buy button tapped while a page field has the focus: the field gives it up before the page is asked for the
+    // order, as the phone's keyboard is closed before the button can be reached, and that reads the total before the
+    // trade-password sheet opens.
+    void buyingFromAFieldEndsTheEditingFirst() {
+        answerTradePassword(1);
+        CommodityBuyViewController* screen = open();
+        QVERIFY(screen);
+        QWidget* page = shownPage(screen);
+        QVERIFY(page);
+        QTRY_COMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1); // on loading
+        page->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), page);
+        m_engine->focusField(true);
+        m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("194.00"));
+        QSignalSpy hidden(Keyboard::instance(), &Keyboard::keyboardWillHide);
+        m_engine->calls.clear();
+        tap(screen->BuyBtn);
+        QTRY_VERIFY(shownPayLoading());
+        QCOMPARE(m_engine->calls, (QStringList{"endEditing", "Confirmbuy"}));
+        QTRY_VERIFY(!m_engine->fieldFocused());
+        QCOMPARE(hidden.count(), 1);
+        pass(CommodityBuyViewController::kTotalDelayMs);
+        QCOMPARE(m_engine->calls, (QStringList{"endEditing", "Confirmbuy", "totalPrice"}));
+        QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
+        QVERIFY(requestsOf(QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")).isEmpty());
+        pass(CommodityBuyViewController::kPayLoadingMs - CommodityBuyViewController::kTotalDelayMs);
+        QTRY_VERIFY(shownSheet());
     }
 
     void aPageThatNeverLoadsIsStopped() {

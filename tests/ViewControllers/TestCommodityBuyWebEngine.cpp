@@ -1,7 +1,10 @@
 #include "ViewControllers/CommodityBuyViewController.h"
 
 #include "Tools/CustomLoading.h"
+#include "Tools/TransactionPwdAlv.h"
+#include "Ui/Keyboard.h"
 #include "Ui/WebView.h"
+#include "Ui/Window.h"
 #include "ViewControllers/RechargeResultsViewController.h"
 #include "support/Finger.h"
 #include "support/ScreenDriver.h"
@@ -11,17 +14,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
 // The purchase screen with the real web engine, against a template page the station serves on loopback: the page's
 // total and order data reach the screen, a link to another host is refused, and only the template page itself may
 // hand over an order; the page's drop-down lists open under their fields, and a page taller than its area is dragged
-// as a list is.
+// as a list is; every tap reads the total, and leaving a field is the keyboard going down.
 class TestCommodityBuyWebEngine : public QObject {
     Q_OBJECT
 
@@ -130,10 +135,100 @@ private:
         auto* screen = new CommodityBuyViewController;
         screen->ProductID = QStringLiteral("20002");
         m_f->navigation()->pushViewController(screen, true);
+        // The push made the view and asked the station for the page; nothing of that is answered before the loop turns.
         QSignalSpy loaded(screen->webView, &WebView::loadFinished);
         if (!loaded.wait(kLoadMs) || !loaded.at(0).at(0).toBool())
             return nullptr;
         return screen;
+    }
+
+    // A page whose order takes the quantity in when its field changes (as many stations' pages do: the figure typed
+    // counts once the field is left), and a caption that is no label of a field.
+    static QByteArray orderPage() {
+        return QByteArrayLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:8px;font:14px "
+            "sans-serif\">\n"
+            "<div id=\"caption\" style=\"height:24px\">购买数量</div>\n"
+            "<input id=\"BuyNum\" value=\"1\" style=\"width:150px;height:28px\" "
+            "onchange=\"quantity = Number(this.value)\">\n"
+            "<script>\n"
+            "var quantity = 1;\n"
+            "function totalPrice() { return (12.5 * quantity).toFixed(2); }\n"
+            "function Confirmbuy() { return JSON.stringify({Status: {Code: 'success', Msg: ''},\n"
+            "                                               Data: {BuyNum: String(quantity)}}); }\n"
+            "function setQuantity() { document.getElementById('BuyNum').value = '4'; quantity = 4; return 'ok'; }\n"
+            "function rectOf(id) { const r = document.getElementById(id).getBoundingClientRect();\n"
+            "  return JSON.stringify([r.left, r.top, r.width, r.height]); }\n"
+            "function captionRect() { return rectOf('caption'); }\n"
+            "function fieldRect() { return rectOf('BuyNum'); }\n"
+            "function fieldValue() { return document.getElementById('BuyNum').value; }\n"
+            "function focusedId() { return document.activeElement ? document.activeElement.id : ''; }\n"
+            "</script></body></html>\n");
+    }
+
+    // The station of the order page: buy information at once, the trade password on, every order taken.
+    void serveOrderPage() {
+        m_f->station().setPage("/openapi/GameBuy/GameTemplate.aspx", orderPage());
+        m_f->station().setResponder([](const FakeStation::Received& request) {
+            if (request.methodName == QLatin1String("apiMobile.Customer.IsTradePasswordInfo"))
+                return FakeStation::Reply::envelope(
+                    QStringLiteral("success"), QString(),
+                    {{QStringLiteral("Data"), QJsonArray{QJsonObject{{QStringLiteral("IsTradePassword"), "1"}}}}});
+            if (request.methodName.startsWith(QLatin1String("apiMobile.Product.Submit")))
+                return FakeStation::Reply::envelope(
+                    QStringLiteral("success"), QString(),
+                    {{QStringLiteral("Data"),
+                      QJsonArray{QJsonObject{{QStringLiteral("OrderStatus"), QStringLiteral("1")},
+                                             {QStringLiteral("PID"), QStringLiteral("9001")},
+                                             {QStringLiteral("StatusMessage"), QStringLiteral("充值成功")}}}}});
+            return FakeStation::Reply::envelope(
+                QStringLiteral("success"), QString(),
+                {{QStringLiteral("Product"),
+                  QJsonArray{QJsonObject{{QStringLiteral("ProductName"), QStringLiteral("魔兽世界 30天")},
+                                         {QStringLiteral("ProductType"), QStringLiteral("游戏直充")},
+                                         {QStringLiteral("Parvalue"), QStringLiteral("12.5")},
+                                         {QStringLiteral("GameUrl"), QStringLiteral("GameBuy/GameTemplate.aspx")}}}}});
+        });
+    }
+
+    // A click through the window, as a mouse makes it: press and release at once, a few milliseconds apart.
+    void quickClick(QWidget* widget, QPoint at) {
+        QWindow* window = m_f->window()->windowHandle();
+        const QPoint inWindow = window->mapFromGlobal(widget->mapToGlobal(at));
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow);
+    }
+
+    // Clicks the page's field until the page has it focused (a click that comes before the engine's renderer takes
+    // input is dropped).
+    bool focusField(WebView* view, const QRect& field) {
+        for (int click = 0; click < kLoadMs / kClickWaitMs; ++click) {
+            quickClick(view, field.center());
+            if (QTest::qWaitFor([&] { return evaluate(view, QStringLiteral("focusedId")) == QLatin1String("BuyNum"); },
+                                kClickWaitMs))
+                return true;
+        }
+        return false;
+    }
+
+    // The test function (and data row) now running, as a child process is told to run it.
+    static QString currentTest() {
+        QString name = QString::fromLatin1(QTest::currentTestFunction());
+        if (QTest::currentDataTag())
+            name += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
+        return name;
+    }
+    // True in the child process that runs the current test. The tests that need the engine fresh (its first page of
+    // a process, or nothing another test left in it) run there, and the parent only checks that the child passed.
+    static bool isChild() { return qEnvironmentVariable("TESTBUY_CHILD") == currentTest(); }
+    static bool passesInChild() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TESTBUY_CHILD"), currentTest());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {currentTest()});
+        return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     }
 
     // Why the real engine cannot start in this process, or an empty text.
@@ -174,18 +269,8 @@ private Q_SLOTS:
         QFETCH(QSize, screenSize);
         if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
             QSKIP(qPrintable(obstacle));
-        const QString sizeText = QStringLiteral("%1x%2").arg(screenSize.width()).arg(screenSize.height());
-        if (qEnvironmentVariable("TESTBUY_FIRST_PAGE_CHILD") != sizeText) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("TESTBUY_FIRST_PAGE_CHILD"), sizeText);
-            QProcess child;
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("aDropDownOpensUnderItsField:") +
-                                                                  QString::fromLatin1(QTest::currentDataTag())});
-            QVERIFY(child.waitForFinished(120000));
-            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(child.exitCode(), 0);
+        if (!isChild()) {
+            QVERIFY(passesInChild());
             return;
         }
         serveGameTemplate();
@@ -275,7 +360,6 @@ private Q_SLOTS:
                         "'success'}, Data: {Evil: '1'}}); }</script></body></html>");
         station.setResponder([](const FakeStation::Received& request) {
             if (request.methodName == QLatin1String("apiMobile.Product.GetProductBuyInfo")) {
-                // Late enough for the test to listen to the page's loading before it starts.
                 FakeStation::Reply buyInfo = FakeStation::Reply::envelope(
                     QStringLiteral("success"), QString(),
                     {{QStringLiteral("Product"),
@@ -284,7 +368,6 @@ private Q_SLOTS:
                                       {QStringLiteral("ProductType"), QStringLiteral("游戏直充")},
                                       {QStringLiteral("Parvalue"), QStringLiteral("75")},
                                       {QStringLiteral("GameUrl"), QStringLiteral("GameBuy/GameTemplate.aspx")}}}}});
-                buyInfo.delayMs = 300;
                 return buyInfo;
             }
             if (request.methodName == QLatin1String("apiMobile.Customer.IsTradePasswordInfo"))
@@ -302,7 +385,8 @@ private Q_SLOTS:
         QVERIFY(m_f->openWindow());
         auto* screen = new CommodityBuyViewController;
         screen->ProductID = QStringLiteral("20002");
-        m_f->push(screen);
+        m_f->navigation()->pushViewController(screen, false);
+        // Listening before the loop turns: the station is asked for the page by the push and answers later.
         QSignalSpy finished(screen->webView, &WebView::loadFinished);
         QVERIFY(finished.wait(kLoadMs));
         QCOMPARE(finished.at(0).at(0).toBool(), true);
@@ -311,9 +395,10 @@ private Q_SLOTS:
         QCOMPARE(screen->webView->url().query(),
                  QStringLiteral("CustomerID=%1&ProductID=20002").arg(ScreenFixture::kCustomerID));
         QTRY_VERIFY(!CustomLoading::Loading());
+        // The busy overlay has faded: a tap reaches the page.
+        QVERIFY(ScreenDriver::waitForTransitions());
 
-        // A tap on the page reads its total half a second later.
-        // The page's total shows once it has loaded.
+        // The page's total shows once it has loaded; a tap on the page reads it again half a second later.
         QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("25.00"), kLoadMs);
         QCOMPARE(evaluate(screen->webView, QStringLiteral("setNumber")), QStringLiteral("ok"));
         QWidget* page = screen->webView->childAt(QPoint(5, 5));
@@ -375,6 +460,92 @@ private Q_SLOTS:
         QVERIFY(ScreenFixture::waitForRequests());
         QCOMPARE(submissions(station), 1);
         QCOMPARE(station.requests().last().methodName, QStringLiteral("apiMobile.Product.SubmitTemplateInfo"));
+    }
+
+    // A quick click on a caption of the page (the scroller holds the press back and hands press and release on
+    // together at the release) reads the page's new total half a second later.
+    void aQuickClickOnACaptionReadsTheNewTotal() {
+        if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
+            QSKIP(qPrintable(obstacle));
+        if (!isChild()) {
+            QVERIFY(passesInChild());
+            return;
+        }
+        serveOrderPage();
+        QVERIFY(m_f->openWindow(QSize(320, 480)));
+        CommodityBuyViewController* screen = openThroughThePush();
+        QVERIFY(screen);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        WebView* view = screen->webView;
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("12.50"), kLoadMs);
+        QCOMPARE(evaluate(view, QStringLiteral("setQuantity")), QStringLiteral("ok"));
+        const QRect caption = fieldRect(view, QStringLiteral("captionRect"));
+        QVERIFY(caption.isValid());
+        QSignalSpy tapped(view, &WebView::tapped);
+        quickClick(view, caption.center());
+        QCOMPARE(tapped.count(), 1);
+        pass(CommodityBuyViewController::kTotalDelayMs - 1);
+        QCOMPARE(screen->TotalLab->text(), QStringLiteral("12.50"));
+        pass(1);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("50.00"), kLoadMs);
+    }
+
+    // A quantity typed, and the buy button tapped at once: the field gives up the focus first, so the page's own
+    // change handler has taken the figure in when the order is asked for, and the keyboard going down has read the
+    // matching total before the trade-password sheet opens.
+    void aQuantityTypedThenBuyAtOnce() {
+        if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
+            QSKIP(qPrintable(obstacle));
+        if (!isChild()) {
+            QVERIFY(passesInChild());
+            return;
+        }
+        serveOrderPage();
+        QVERIFY(m_f->openWindow(QSize(320, 480)));
+        CommodityBuyViewController* screen = openThroughThePush();
+        QVERIFY(screen);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        WebView* view = screen->webView;
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("12.50"), kLoadMs);
+        const QRect field = fieldRect(view, QStringLiteral("fieldRect"));
+        QVERIFY(field.isValid());
+        QVERIFY(focusField(view, field));
+        Keyboard* keyboard = Keyboard::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(keyboard->isVisible(), kLoadMs);
+        // The taps' readings are done with: what follows reads only through the keyboard.
+        pass(CommodityBuyViewController::kTotalDelayMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("12.50"), kLoadMs);
+
+        QWidget* typing = QApplication::focusWidget();
+        QVERIFY(typing && view->isAncestorOf(typing));
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, QStringLiteral("3"));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("fieldValue")), QStringLiteral("3"), kLoadMs);
+        QSignalSpy hidden(keyboard, &Keyboard::keyboardWillHide);
+        QTest::mouseClick(screen->BuyBtn, Qt::LeftButton);
+        // The page's answer came: the payment overlay is up and the button waits.
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->BuyBtn->isEnabled(), kLoadMs);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("focusedId")), QString(), kLoadMs);
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, kLoadMs);
+        QCOMPARE(screen->TotalLab->text(), QStringLiteral("12.50"));
+        pass(CommodityBuyViewController::kTotalDelayMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("37.50"), kLoadMs);
+        QVERIFY(!Window::keyWindow()->findChild<TransactionPwdAlv*>());
+        QCOMPARE(hidden.count(), 1);
+
+        pass(CommodityBuyViewController::kPayLoadingMs - CommodityBuyViewController::kTotalDelayMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Window::keyWindow()->findChild<TransactionPwdAlv*>(), kLoadMs);
+        TransactionPwdAlv* sheet = Window::keyWindow()->findChild<TransactionPwdAlv*>();
+        QTest::keyClicks(sheet->TextF_1, QStringLiteral("666666"));
+        QVERIFY(ScreenDriver::tapButton(QStringLiteral("PayBtn"), sheet));
+        pass(CommodityBuyViewController::kPayLoadingMs);
+        QTRY_COMPARE_WITH_TIMEOUT(submissions(m_f->station()), 1, kLoadMs);
+        QVERIFY(ScreenFixture::waitForRequests());
+        for (const FakeStation::Received& request : m_f->station().requests()) {
+            if (request.methodName.startsWith(QLatin1String("apiMobile.Product.Submit")))
+                QCOMPARE(request.value(QStringLiteral("BuyNum")), Arg(QStringLiteral("3")));
+        }
+        QCOMPARE(screen->TotalLab->text(), QStringLiteral("37.50"));
     }
 };
 

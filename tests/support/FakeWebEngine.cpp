@@ -33,6 +33,16 @@ public:
     QPointF scrollPosition() const override { return {}; }
     QSizeF contentsSize() const override { return m_widget ? QSizeF(m_widget->size()) : QSizeF(); }
     void scrollTo(const QPointF&) override {}
+    void endEditing() override {
+        m_engine->calls.append(QStringLiteral("endEditing"));
+        if (!m_engine->m_fieldFocused)
+            return;
+        QTimer::singleShot(0, m_widget, [engine = m_engine] { engine->focusField(false); });
+    }
+    void fieldFocused(bool focused) {
+        if (m_events.textFieldFocused)
+            m_events.textFieldFocused(focused);
+    }
 
     // Loading takes a turn of the event loop, as a real page's does.
     void start(const QUrl& url) {
@@ -90,6 +100,12 @@ void FakeWebEngine::finishLoads(bool ok) {
 void FakeWebEngine::navigate(const QUrl& url) {
     if (!m_pages.isEmpty())
         m_pages.last()->start(url);
+}
+
+void FakeWebEngine::focusField(bool focused) {
+    m_fieldFocused = focused;
+    if (!m_pages.isEmpty())
+        m_pages.last()->fieldFocused(focused);
 }
 
 void FakeWebEngine::run(FakeWebPage* page, const QString& script, std::function<void(const QVariant&)> callback) {

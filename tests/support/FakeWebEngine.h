@@ -47,6 +47,11 @@ public:
     // The page moves to another address of its own accord (a link, a script): it starts and finishes loading there.
     void navigate(const QUrl& url);
 
+    // A text field of the last page takes (true) or loses (false) the focus, and the page says so. endEditing() on a
+    // page whose field has the focus makes it lose it, a turn later; each call is in calls as "endEditing".
+    void focusField(bool focused);
+    bool fieldFocused() const { return m_fieldFocused; }
+
 private:
     friend class FakeWebPage;
     void run(FakeWebPage* page, const QString& script, std::function<void(const QVariant&)> callback);
@@ -55,6 +60,7 @@ private:
     QHash<QString, QVariant> m_functions;
     bool m_holdScripts = false;
     bool m_holdLoads = false;
+    bool m_fieldFocused = false;
     struct HeldScript {
         QPointer<QObject> guard;
         QVariant value;
