@@ -34,6 +34,17 @@ QScrollerProperties phoneScrolling(KineticScroll::Bounce bounce) {
     // A flick flies at most about two seconds.
     properties.setScrollMetric(QScrollerProperties::MaximumVelocity, 1.0);
     properties.setScrollMetric(QScrollerProperties::DecelerationFactor, 0.5);
+    if (bounce == KineticScroll::Bounce::Never) {
+        // The scroller refuses a drag towards a side it cannot scroll to unless it may overshoot there: it may, on
+        // both axes, by nothing.
+        properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.0);
+        properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.0);
+        properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+        properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+        return properties;
+    }
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                                QVariant::fromValue(bounce == KineticScroll::Bounce::Always
                                                        ? QScrollerProperties::OvershootAlwaysOn

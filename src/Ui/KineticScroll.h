@@ -23,8 +23,10 @@ class KineticScroll : public QObject {
     Q_OBJECT
 public:
     // Whether the content bounces at its ends only when there is something to scroll, or always (a table: that is
-    // also how a pull-to-refresh starts).
-    enum class Bounce { WhenScrollable, Always };
+    // also how a pull-to-refresh starts), or never: then the content stays within its ends and every drag past the
+    // start distance is the scroller's, in any direction and whether or not there is anything to scroll that way (a
+    // web page, which cannot be pulled past its edges and must not take a drag as a selection).
+    enum class Bounce { WhenScrollable, Always, Never };
 
     // Takes over the drags of the viewport, its parent, and puts the indicator in it.
     KineticScroll(QWidget* viewport, Bounce bounce);

@@ -318,7 +318,8 @@ bool WebView::ensurePage() {
     QWidget* shown = m_page->widget();
     shown->setGeometry(rect());
     shown->show();
-    m_scroll = new KineticScroll(this, KineticScroll::Bounce::WhenScrollable);
+    // The page cannot be pulled past its edges, and a drag sideways must not reach it as a selection either.
+    m_scroll = new KineticScroll(this, KineticScroll::Bounce::Never);
     connect(m_scroll->scroller(), &QScroller::stateChanged, this, [this](QScroller::State state) {
         if (state == QScroller::Dragging)
             m_tapPending = false;
@@ -467,15 +468,15 @@ void WebView::showProblem(const QString& text) {
 bool WebView::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::ScrollPrepare: {
-        // A drag starts: the page moves under it when it has more than fits.
+        // A drag starts: the page moves under it when it has more than fits, and stays when it has not; the drag is
+        // the view's all the same.
         auto* prepare = static_cast<QScrollPrepareEvent*>(event);
-        const QSizeF range = scrollRange();
-        if (!m_page || (range.width() <= 0 && range.height() <= 0)) {
+        if (!m_page) {
             event->ignore();
             return true;
         }
         prepare->setViewportSize(QSizeF(size()));
-        prepare->setContentPosRange(QRectF(QPointF(0, 0), range));
+        prepare->setContentPosRange(QRectF(QPointF(0, 0), scrollRange()));
         prepare->setContentPos(m_page->scrollPosition());
         prepare->accept();
         return true;
@@ -497,6 +498,7 @@ bool WebView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         if (m_page && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
@@ -511,7 +513,6 @@ bool WebView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool WebView::pageMouseEvent(QWidget* target, QMouseEvent* event) {
-    Q_UNUSED(target)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -521,6 +522,10 @@ bool WebView::pageMouseEvent(QWidget* target, QMouseEvent* event) {
             m_tapFrom = event->globalPosition();
         }
         return false;
+    case QEvent::MouseMove:
+        // The scroller has had the move already (and takes it over past the start distance); the page would make a
+        // selection of it.
+        return m_tapPending && (event->buttons() & Qt::LeftButton) && target != this;
     case QEvent::MouseButtonRelease:
         // A release the scroller makes up far away, as it takes over a press the page already has, is no tap.
         if (event->button() == Qt::LeftButton && std::exchange(m_tapPending, false) &&

@@ -18,8 +18,9 @@ class WebViewEnginePage;
 // The view stays on the host (and port) of the page it was asked to load, opens no windows, reads no local files (only
 // http and https pages load), keeps nothing on disk, and exposes nothing of ours to the page. The page's alert()
 // shows as an alert of our own. Without the engine plugin the view stays empty and every load fails. A page taller
-// (or wider) than the view is dragged as every list is, with the same thin indicator and no desktop scroll bar. A text
-// field of the page holds the keyboard (see Keyboard) while it has the focus.
+// (or wider) than the view is dragged as every list is, with the same thin indicator and no desktop scroll bar; a drag
+// in any direction is the view's and never reaches the page as one (it selects nothing), while a tap reaches the page
+// as a click. A text field of the page holds the keyboard (see Keyboard) while it has the focus.
 class WebView : public QWidget {
     Q_OBJECT
 public:

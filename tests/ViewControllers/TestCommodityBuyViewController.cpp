@@ -371,10 +371,11 @@ private Q_SLOTS:
         QTest::newRow("press held until the page has it") << "held" << 1;
         QTest::newRow("two quick clicks") << "twice" << 2;
         QTest::newRow("drag that scrolls") << "drag" << 0;
+        QTest::newRow("sideways drag") << "sideways" << 0;
     }
 
     // However short the press, and whether the page has it at once or once the view knows it is no drag, a tap on the
-    // page reads the total once, half a second later; a drag reads nothing.
+    // page reads the total once, half a second later; a drag reads nothing, and the page sees nothing of it moving.
     void eachTapReadsTheTotalOnce() {
         QFETCH(QString, gesture);
         QFETCH(int, readings);
@@ -397,8 +398,9 @@ private Q_SLOTS:
         } else {
             Finger finger(page, [] { return 0; });
             finger.press(at);
-            finger.moveTo(at + QPoint(0, 80));
+            finger.moveTo(at + (gesture == QLatin1String("drag") ? QPoint(0, 80) : QPoint(120, 0)));
             finger.release();
+            QCOMPARE(onPage.dragMoves, 0);
         }
         pass(CommodityBuyViewController::kTotalDelayMs - 1);
         QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1);

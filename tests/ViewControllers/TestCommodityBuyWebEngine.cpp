@@ -3,6 +3,7 @@
 #include "Tools/CustomLoading.h"
 #include "Tools/TransactionPwdAlv.h"
 #include "Ui/Keyboard.h"
+#include "Ui/KineticScroll.h"
 #include "Ui/WebView.h"
 #include "Ui/Window.h"
 #include "ViewControllers/RechargeResultsViewController.h"
@@ -26,7 +27,7 @@
 // The purchase screen with the real web engine, against a template page the station serves on loopback: the page's
 // total and order data reach the screen, a link to another host is refused, and only the template page itself may
 // hand over an order; the page's drop-down lists open under their fields, and a page taller than its area is dragged
-// as a list is; every tap reads the total, and leaving a field is the keyboard going down.
+// as a list is; every tap reads the total, leaving a field is the keyboard going down, and no drag selects text.
 class TestCommodityBuyWebEngine : public QObject {
     Q_OBJECT
 
@@ -143,7 +144,8 @@ private:
     }
 
     // A page whose order takes the quantity in when its field changes (as many stations' pages do: the figure typed
-    // counts once the field is left), and a caption that is no label of a field.
+    // counts once the field is left), a caption that is no label of a field, and a note in small print. Nothing on
+    // it is wider or taller than the view.
     static QByteArray orderPage() {
         return QByteArrayLiteral(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:8px;font:14px "
@@ -151,6 +153,7 @@ private:
             "<div id=\"caption\" style=\"height:24px\">购买数量</div>\n"
             "<input id=\"BuyNum\" value=\"1\" style=\"width:150px;height:28px\" "
             "onchange=\"quantity = Number(this.value)\">\n"
+            "<p id=\"note\" style=\"font-size:10px\">示例站点:选择订单的结果,以便查看每种结果页面。</p>\n"
             "<script>\n"
             "var quantity = 1;\n"
             "function totalPrice() { return (12.5 * quantity).toFixed(2); }\n"
@@ -161,8 +164,10 @@ private:
             "  return JSON.stringify([r.left, r.top, r.width, r.height]); }\n"
             "function captionRect() { return rectOf('caption'); }\n"
             "function fieldRect() { return rectOf('BuyNum'); }\n"
+            "function noteRect() { return rectOf('note'); }\n"
             "function fieldValue() { return document.getElementById('BuyNum').value; }\n"
             "function focusedId() { return document.activeElement ? document.activeElement.id : ''; }\n"
+            "function selectedText() { return String(window.getSelection()); }\n"
             "</script></body></html>\n");
     }
 
@@ -241,6 +246,20 @@ private:
             return QStringLiteral("the web engine plugin is not built beside this program");
         return {};
     }
+
+    // Counts the events of one type that reach a widget.
+    struct EventCounter : QObject {
+        EventCounter(QWidget* widget, QEvent::Type type, int* count) : m_type(type), m_count(count) {
+            widget->installEventFilter(this);
+        }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == m_type)
+                ++*m_count;
+            return false;
+        }
+        QEvent::Type m_type;
+        int* m_count;
+    };
 
     static int submissions(const FakeStation& station) {
         int count = 0;
@@ -546,6 +565,70 @@ private Q_SLOTS:
                 QCOMPARE(request.value(QStringLiteral("BuyNum")), Arg(QStringLiteral("3")));
         }
         QCOMPARE(screen->TotalLab->text(), QStringLiteral("37.50"));
+    }
+
+    void aDragSelectsNothing_data() {
+        QTest::addColumn<bool>("pressReachedThePage");
+        QTest::newRow("drag at once") << false;
+        QTest::newRow("drag after the press reached the page") << true;
+    }
+
+    // A drag sideways across the note, on a page with nothing to scroll that way, is the scroller's: it selects
+    // nothing and is no tap, whether it starts at once or after the page has had the press; a tap still focuses a
+    // field.
+    void aDragSelectsNothing() {
+        QFETCH(bool, pressReachedThePage);
+        if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
+            QSKIP(qPrintable(obstacle));
+        if (!isChild()) {
+            QVERIFY(passesInChild());
+            return;
+        }
+        serveOrderPage();
+        QVERIFY(m_f->openWindow(QSize(320, 480)));
+        CommodityBuyViewController* screen = openThroughThePush();
+        QVERIFY(screen);
+        QVERIFY(ScreenDriver::waitForTransitions());
+        WebView* view = screen->webView;
+        const QRect note = fieldRect(view, QStringLiteral("noteRect"));
+        QVERIFY(note.isValid());
+        const QPoint from(note.left() + 1, note.center().y());
+        QWidget* page = pageWidgetAt(view, from);
+        QSignalSpy tapped(view, &WebView::tapped);
+        int pressesOnPage = 0;
+        EventCounter counter(page, QEvent::MouseButtonPress, &pressesOnPage);
+        // Through the window, as a mouse drags.
+        QWindow* window = m_f->window()->windowHandle();
+        const auto inWindow = [&](QPoint at) { return window->mapFromGlobal(view->mapToGlobal(at)); };
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
+        QPoint at = from;
+        if (pressReachedThePage) {
+            QTRY_COMPARE(pressesOnPage, 1);
+            // A move as far as a drag does not start yet: past the middle of the note's first glyph, which would select
+            // it on the page.
+            const KineticScroll* scroll = view->findChild<KineticScroll*>();
+            QVERIFY(scroll);
+            int within = 1;
+            while (!scroll->isPastDragStart(QPointF(within + 1, 0)))
+                ++within;
+            QVERIFY2(within >= 6, qPrintable(QString::number(within)));
+            at += QPoint(within, 0);
+            QTest::mouseMove(window, inWindow(at));
+        }
+        for (int step = 0; step < 10; ++step) {
+            at += QPoint(20, 0);
+            QTest::mouseMove(window, inWindow(at));
+            // The page takes each move in before the next, as it would from a hand.
+            evaluate(view, QStringLiteral("selectedText"));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(at));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(evaluate(view, QStringLiteral("selectedText")), QString());
+        QCOMPARE(tapped.count(), 0);
+
+        const QRect field = fieldRect(view, QStringLiteral("fieldRect"));
+        QVERIFY(focusField(view, field));
+        QVERIFY(tapped.count() >= 1);
     }
 };
 
