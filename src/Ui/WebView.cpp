@@ -502,7 +502,7 @@ bool WebView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (m_page && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget == this || isAncestorOf(widget))
+            if (widget == this || isAncestorOf(widget) || isPagePopup(widget))
                 return pageMouseEvent(widget, static_cast<QMouseEvent*>(event));
         }
         break;
@@ -510,6 +510,13 @@ bool WebView::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool WebView::isPagePopup(const QWidget* widget) const {
+    // A drop-down's list opens in a window of its own, which belongs to the engine's widget inside this view.
+    const QWidget* popup = widget->window();
+    return popup != window() && popup->windowType() == Qt::Popup && popup->parentWidget() &&
+           isAncestorOf(popup->parentWidget());
 }
 
 bool WebView::pageMouseEvent(QWidget* target, QMouseEvent* event) {
@@ -524,8 +531,8 @@ bool WebView::pageMouseEvent(QWidget* target, QMouseEvent* event) {
         return false;
     case QEvent::MouseMove:
         // The scroller has had the move already (and takes it over past the start distance); the page would make a
-        // selection of it.
-        return m_tapPending && (event->buttons() & Qt::LeftButton) && target != this;
+        // selection of it. A drop-down's list, which no scroller drags, keeps its moves.
+        return m_tapPending && (event->buttons() & Qt::LeftButton) && target != this && isAncestorOf(target);
     case QEvent::MouseButtonRelease:
         // A release the scroller makes up far away, as it takes over a press the page already has, is no tap.
         if (event->button() == Qt::LeftButton && std::exchange(m_tapPending, false) &&

@@ -60,7 +60,8 @@ Q_SIGNALS:
     void loadFinished(bool ok);
     void navigationBlocked(const QUrl& url);
     // A tap on the page: pressed and released without moving as far as a drag starts, however short, wherever on the
-    // page, and whether the press reached the page at once or only once the view knew it was no drag. Once per tap.
+    // page or its drop-down lists, and whether the press reached the page at once or only once the view knew it was
+    // no drag. Once per tap.
     void tapped();
 
 protected:
@@ -79,6 +80,8 @@ private:
     void pageScrolled();
     // A reason, shown in place of the page, why no page can be shown.
     void showProblem(const QString& text);
+    // True for a widget of a window the page opened (a drop-down's list).
+    bool isPagePopup(const QWidget* widget) const;
     // A press or release of the page's widgets, on its way to them; true when the page must not have it.
     bool pageMouseEvent(QWidget* target, QMouseEvent* event);
 

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -90,6 +91,8 @@ private:
                    "function rectOf(id) { const r = document.getElementById(id).getBoundingClientRect();\n"
                    "  return JSON.stringify([r.left, r.top, r.width, r.height]); }\n"
                    "function outcomeRect() { return rectOf('outcome'); }\n"
+                   "function outcomeText() { const e = document.getElementById('outcome');\n"
+                   "  return e.options[e.selectedIndex].text; }\n"
                    "function lastRect() { return rectOf('last'); }\n"
                    "function scrolledBy() { return String(Math.round(window.scrollY)); }\n"
                    "function scrollEnd() { return String(document.documentElement.scrollHeight - window.innerHeight); "
@@ -283,7 +286,8 @@ private Q_SLOTS:
 
     // A page opens while its screen slides in, and the engine takes the view's place on the screen as it shows: a
     // drop-down opened at once must open under its field all the same, on the first open of a process (the engine
-    // starts with it) as on the next, wherever the window stands. Each size runs in a child process of its own.
+    // starts with it) as on the next, wherever the window stands, and a tap on its list chooses an entry and reads
+    // the total as any tap on the page does. Each size runs in a child process of its own.
     void aDropDownOpensUnderItsField() {
         QFETCH(QSize, screenSize);
         if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
@@ -326,8 +330,19 @@ private Q_SLOTS:
                                     .arg(onScreen.right())
                                     .arg(onScreen.bottom())));
             QVERIFY2(m_f->window()->geometry().contains(shown), open);
-            popup->close();
+            // A tap on the list's middle entry chooses it, and is a tap on the page too. The list's renderer may take
+            // input only a moment after it shows, as the page's does: it is tapped again until it closes.
+            QSignalSpy tapped(view, &WebView::tapped);
+            int taps = 0;
+            const QPointer<QWidget> list = popup;
+            for (; taps < kLoadMs / kClickWaitMs && list && list->isVisible(); ++taps) {
+                QTest::mouseClick(list, Qt::LeftButton, {}, list->rect().center());
+                static_cast<void>(QTest::qWaitFor([&] { return !list || !list->isVisible(); }, kClickWaitMs));
+            }
+            QVERIFY2(!list || !list->isVisible(), open);
+            QCOMPARE(tapped.count(), taps);
             QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, QStringLiteral("outcomeText")), QStringLiteral("处理中"), kLoadMs);
             m_f->navigation()->popViewController(false);
             QVERIFY(ScreenDriver::waitForTransitions());
         }
