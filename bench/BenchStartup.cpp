@@ -412,16 +412,14 @@ int run(int argc, char* argv[]) {
         return 1;
     }
 
-    // The same private directories for every process, floors included: configuration (the client's settings),
-    // cache and runtime (the client's sockets and single-instance lock). A desktop session's runtime directory is a
-    // tmpfs, where the lock file's sync to disk costs nothing; on a disk it costs a disk write on the way to the
-    // first screen, which no user pays.
+    // The same private directories for every process, floors included: configuration (the client's settings and,
+    // beside them, its single-instance lock), cache and runtime (the client's sockets). The runtime directory lies
+    // on a tmpfs where there is one, as a desktop session's does.
     QTemporaryDir memoryScratch(QStringLiteral("/dev/shm/benchstartup-XXXXXX"));
     const bool runtimeInMemory =
         memoryScratch.isValid() && QStorageInfo(memoryScratch.path()).fileSystemType() == QByteArray("tmpfs");
     std::printf("runtime directory: %s\n",
-                runtimeInMemory ? "on a tmpfs (/dev/shm), as a desktop session's"
-                                : "on disk (no tmpfs at /dev/shm): the lock file's disk sync is in every figure");
+                runtimeInMemory ? "on a tmpfs (/dev/shm), as a desktop session's" : "on disk (no tmpfs at /dev/shm)");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), keyring.address());
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
