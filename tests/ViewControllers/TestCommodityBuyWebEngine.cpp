@@ -199,6 +199,17 @@ private:
         });
     }
 
+    // The order page on the short screen, opened through the push, its slide ended; null on failure.
+    CommodityBuyViewController* openOrderPage() {
+        serveOrderPage();
+        if (!m_f->openWindow(QSize(320, 480)))
+            return nullptr;
+        CommodityBuyViewController* screen = openThroughThePush();
+        if (!screen || !ScreenDriver::waitForTransitions())
+            return nullptr;
+        return screen;
+    }
+
     // A click through the window, as a mouse makes it: press and release at once, a few milliseconds apart.
     void quickClick(QWidget* widget, QPoint at) {
         QWindow* window = m_f->window()->windowHandle();
@@ -505,11 +516,8 @@ private Q_SLOTS:
             QVERIFY(passesInChild());
             return;
         }
-        serveOrderPage();
-        QVERIFY(m_f->openWindow(QSize(320, 480)));
-        CommodityBuyViewController* screen = openThroughThePush();
+        CommodityBuyViewController* screen = openOrderPage();
         QVERIFY(screen);
-        QVERIFY(ScreenDriver::waitForTransitions());
         WebView* view = screen->webView;
         QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("12.50"), kLoadMs);
         QCOMPARE(evaluate(view, QStringLiteral("setQuantity")), QStringLiteral("ok"));
@@ -534,11 +542,8 @@ private Q_SLOTS:
             QVERIFY(passesInChild());
             return;
         }
-        serveOrderPage();
-        QVERIFY(m_f->openWindow(QSize(320, 480)));
-        CommodityBuyViewController* screen = openThroughThePush();
+        CommodityBuyViewController* screen = openOrderPage();
         QVERIFY(screen);
-        QVERIFY(ScreenDriver::waitForTransitions());
         WebView* view = screen->webView;
         QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("12.50"), kLoadMs);
         const QRect field = fieldRect(view, QStringLiteral("fieldRect"));
@@ -599,11 +604,8 @@ private Q_SLOTS:
             QVERIFY(passesInChild());
             return;
         }
-        serveOrderPage();
-        QVERIFY(m_f->openWindow(QSize(320, 480)));
-        CommodityBuyViewController* screen = openThroughThePush();
+        CommodityBuyViewController* screen = openOrderPage();
         QVERIFY(screen);
-        QVERIFY(ScreenDriver::waitForTransitions());
         WebView* view = screen->webView;
         const QRect note = fieldRect(view, QStringLiteral("noteRect"));
         QVERIFY(note.isValid());
