@@ -269,7 +269,9 @@ private Q_SLOTS:
 
     void tapsSelectDragsDoNot() {
         Rows rows;
-        rows.sections = {numbered(50)};
+        // Far more rows than either flight below can cross: a flick that reached the end would still be bouncing
+        // back when the tap comes, and a tap on a bounce drags it on instead of stopping it.
+        rows.sections = {numbered(1000)};
         TableView table;
         table.resize(320, 440);
         table.setDataSource(&rows);
@@ -316,7 +318,7 @@ private Q_SLOTS:
         table.tapRowAtIndexPath(IndexPath{0, 40});
         QCOMPARE(rows.selected.last(), (IndexPath{0, 40}));
         QVERIFY(table.cellForRowAtIndexPath(IndexPath{0, 40}));
-        table.tapRowAtIndexPath(IndexPath{0, 50});
+        table.tapRowAtIndexPath(IndexPath{0, 1000});
         QCOMPARE(selected.count(), 2);
 
         table.setAllowsSelection(false);
