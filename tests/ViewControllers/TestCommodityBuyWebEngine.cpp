@@ -120,18 +120,21 @@ private:
         return widget ? widget : view;
     }
 
+    // The buy information of the game template's product, at the given face value.
+    static FakeStation::Reply buyInfo(const QString& parvalue) {
+        return FakeStation::Reply::envelope(
+            QStringLiteral("success"), QString(),
+            {{QStringLiteral("Product"),
+              QJsonArray{QJsonObject{{QStringLiteral("ProductName"), QStringLiteral("魔兽世界 30天")},
+                                     {QStringLiteral("ProductType"), QStringLiteral("游戏直充")},
+                                     {QStringLiteral("Parvalue"), parvalue},
+                                     {QStringLiteral("GameUrl"), QStringLiteral("GameBuy/GameTemplate.aspx")}}}}});
+    }
+
     // The buy information of the game template page, answered at once.
     void serveGameTemplate() {
         m_f->station().setPage("/openapi/GameBuy/GameTemplate.aspx", formPage());
-        m_f->station().setResponder([](const FakeStation::Received&) {
-            return FakeStation::Reply::envelope(
-                QStringLiteral("success"), QString(),
-                {{QStringLiteral("Product"),
-                  QJsonArray{QJsonObject{{QStringLiteral("ProductName"), QStringLiteral("魔兽世界 30天")},
-                                         {QStringLiteral("ProductType"), QStringLiteral("游戏直充")},
-                                         {QStringLiteral("Parvalue"), QStringLiteral("75")},
-                                         {QStringLiteral("GameUrl"), QStringLiteral("GameBuy/GameTemplate.aspx")}}}}});
-        });
+        m_f->station().setResponder([](const FakeStation::Received&) { return buyInfo(QStringLiteral("75")); });
     }
 
     // Opens the purchase screen as a tap does, with the push's slide, and waits for its page; null on failure.
@@ -189,13 +192,7 @@ private:
                       QJsonArray{QJsonObject{{QStringLiteral("OrderStatus"), QStringLiteral("1")},
                                              {QStringLiteral("PID"), QStringLiteral("9001")},
                                              {QStringLiteral("StatusMessage"), QStringLiteral("充值成功")}}}}});
-            return FakeStation::Reply::envelope(
-                QStringLiteral("success"), QString(),
-                {{QStringLiteral("Product"),
-                  QJsonArray{QJsonObject{{QStringLiteral("ProductName"), QStringLiteral("魔兽世界 30天")},
-                                         {QStringLiteral("ProductType"), QStringLiteral("游戏直充")},
-                                         {QStringLiteral("Parvalue"), QStringLiteral("12.5")},
-                                         {QStringLiteral("GameUrl"), QStringLiteral("GameBuy/GameTemplate.aspx")}}}}});
+            return buyInfo(QStringLiteral("12.5"));
         });
     }
 
