@@ -4,9 +4,13 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
 
 SettingsStore::SettingsStore(const QString& filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
@@ -24,15 +28,16 @@ QString SettingsStore::defaultFilePath() {
 }
 
 QString SettingsStore::resolvedPath(const QString& filePath) {
-    QString existing = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
-    QString rest;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // ".." is left to the resolution: after a link it leads to the parent of the link's target.
+    const fs::path absolute = fs::absolute(fs::path(QFile::encodeName(filePath).toStdString()), error);
     // A link that points nowhere counts as missing: its own name is kept, as for a file not made yet.
-    while (!QFileInfo::exists(existing) && existing != QDir::rootPath()) {
-        const int slash = existing.lastIndexOf(QLatin1Char('/'));
-        rest.prepend(existing.mid(slash));
-        existing = slash > 0 ? existing.left(slash) : QDir::rootPath();
-    }
-    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+    const fs::path resolved = error ? fs::path() : fs::weakly_canonical(absolute, error);
+    // A folder on the way that cannot be looked into: the path as it is spelled is all there is to know.
+    if (error || resolved.empty())
+        return QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    return QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(resolved.native())));
 }
 
 bool SettingsStore::contains(const QString& key) const {

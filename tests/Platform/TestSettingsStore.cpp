@@ -1,6 +1,8 @@
 #include "Platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +104,50 @@ private Q_SLOTS:
         SettingsStore store(path);
         store.setValue(QStringLiteral("isfirstenter"), true);
         QVERIFY(QFile::exists(path));
+    }
+
+    // Every name of one file resolves to the same path, made or not; a name that leads nowhere real keeps its own.
+    void resolvedPath_data() {
+        QTest::addColumn<QString>("path");     // under the temporary folder
+        QTest::addColumn<QString>("resolved"); // under the temporary folder's real path
+        QTest::newRow("the file") << "real/cardclient.ini"
+                                  << "real/cardclient.ini";
+        QTest::newRow("through a link to its folder") << "link/cardclient.ini"
+                                                      << "real/cardclient.ini";
+        QTest::newRow("a link to the file") << "real/alias.ini"
+                                            << "real/cardclient.ini";
+        QTest::newRow("not made yet, under a link") << "link/new/cardclient.ini"
+                                                    << "real/new/cardclient.ini";
+        QTest::newRow("dots on the way") << "link/../link/./cardclient.ini"
+                                         << "real/cardclient.ini";
+        // As the system opens it: the parent of the folder the link leads to.
+        QTest::newRow("up from a link") << "inner/../cardclient.ini"
+                                        << "real/cardclient.ini";
+        QTest::newRow("a link that leads nowhere") << "real/dangling/cardclient.ini"
+                                                   << "real/dangling/cardclient.ini";
+        QTest::newRow("through a file") << "link/cardclient.ini/sub/x.ini"
+                                        << "real/cardclient.ini/sub/x.ini";
+    }
+    void resolvedPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, resolved);
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("real/inner"))));
+        QFile file(m_dir->filePath(QStringLiteral("real/cardclient.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("real")), m_dir->filePath(QStringLiteral("link"))));
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("real/inner")), m_dir->filePath(QStringLiteral("inner"))));
+        QVERIFY(QFile::link(QStringLiteral("cardclient.ini"), m_dir->filePath(QStringLiteral("real/alias.ini"))));
+        QVERIFY(
+            QFile::link(m_dir->filePath(QStringLiteral("missing")), m_dir->filePath(QStringLiteral("real/dangling"))));
+        const QString realDir = QFileInfo(m_dir->path()).canonicalFilePath();
+
+        QCOMPARE(SettingsStore::resolvedPath(m_dir->filePath(path)), realDir + QLatin1Char('/') + resolved);
+        // Relative to the working folder, as a path given by hand may be.
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        const QString relative = SettingsStore::resolvedPath(path);
+        QVERIFY(QDir::setCurrent(saved));
+        QCOMPARE(relative, realDir + QLatin1Char('/') + resolved);
     }
 };
 
