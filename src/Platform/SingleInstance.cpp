@@ -3,7 +3,6 @@
 #include "Platform/Logging.h"
 #include "Platform/SettingsStore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +10,6 @@
 #include <QLocalSocket>
 #include <QTimer>
 
-#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -144,7 +142,7 @@ void SingleInstance::accept() {
 
 void SingleInstance::activateRunning(std::function<void(bool)> done, int timeoutMs) {
     m_done = std::move(done);
-    m_deadline = QDateTime::currentMSecsSinceEpoch() + timeoutMs;
+    m_deadline = QDeadlineTimer(timeoutMs);
     QTimer::singleShot(0, this, &SingleInstance::tryToReach);
 }
 
@@ -168,7 +166,7 @@ void SingleInstance::tryToReach() {
             return;
         }
         // The running client may be starting and not listen yet: keep trying until the time is up.
-        if (QDateTime::currentMSecsSinceEpoch() + kRetryMs >= m_deadline) {
+        if (m_deadline.remainingTime() <= kRetryMs) {
             finishActivation(false);
             return;
         }
@@ -176,8 +174,7 @@ void SingleInstance::tryToReach() {
     });
     socket->connectToServer(m_serverPath);
     // A client that accepts but never answers.
-    const int left = int(std::max<qint64>(0, m_deadline - QDateTime::currentMSecsSinceEpoch()));
-    QTimer::singleShot(left, socket, [this, socket] {
+    QTimer::singleShot(int(m_deadline.remainingTime()), socket, [this, socket] {
         if (socket == m_socket)
             finishActivation(false);
     });

@@ -2,6 +2,7 @@
 
 #include "Platform/RuntimePath.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -64,5 +65,5 @@ private:
     // The later start's side.
     QLocalSocket* m_socket = nullptr;
     std::function<void(bool)> m_done;
-    qint64 m_deadline = 0;
+    QDeadlineTimer m_deadline;
 };
