@@ -155,7 +155,8 @@ public:
     // of the client of the settings file at settingsPath.
     static int storePasswordHere(const QString& settingsPath) {
         KeychainSecureStore keychain;
-        ProfileSecureStore store(keychain, settingsPath);
+        // Named after the file's real path, as the client names it.
+        ProfileSecureStore store(keychain, SettingsStore::resolvedPath(settingsPath), settingsPath);
         std::optional<bool> stored;
         QEventLoop loop;
         store.write(StoreKeys::kPassword, kPassword, &loop, [&](bool ok) {

@@ -53,7 +53,10 @@ int main(int argc, char* argv[]) {
     // A phone runs one instance of an app: a second start brings the running client forward and leaves, before it
     // could take anything the running one owns (the push socket, the settings file).
     const QString settingsPath = SettingsStore::defaultFilePath();
-    SingleInstance instance(settingsPath);
+    // The settings file's one identity, whichever name of it this start was given: the lock, the sockets and the
+    // secrets of its client are named after it, so a start through a link is the same client as one through the file.
+    const QString realSettingsPath = SettingsStore::resolvedPath(settingsPath);
+    SingleInstance instance(realSettingsPath);
     switch (instance.claim()) {
     case SingleInstance::Claim::Claimed:
         break;
@@ -80,15 +83,16 @@ int main(int argc, char* argv[]) {
 
     SettingsStore settings(settingsPath);
     KeychainSecureStore keychain;
-    // The secrets of this settings file alone, as its sockets are.
-    ProfileSecureStore secureStore(keychain, settingsPath);
+    // The secrets of this settings file alone, as its sockets are; those kept under this start's spelling of the path
+    // by earlier versions are taken over.
+    ProfileSecureStore secureStore(keychain, realSettingsPath, settingsPath);
     SystemClock clock;
     SystemDeviceId deviceId(settings);
     DesktopUrlOpener urlOpener;
     NetworkImageLoader imageLoader;
     DesktopIconBadge iconBadge;
     LocalAnalytics analytics;
-    LocalPushClient pushClient(deviceId, LocalPushClient::serverPathFor(settingsPath));
+    LocalPushClient pushClient(deviceId, LocalPushClient::serverPathFor(realSettingsPath));
     Services::Set services;
     services.settings = &settings;
     services.secureStore = &secureStore;

@@ -32,6 +32,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 const QString kNetworkAlert = QStringLiteral("当前网络环境不稳定，请稍后再试!");
@@ -119,6 +121,12 @@ private:
         if (qobject_cast<RootViewController*>(root))
             return QStringLiteral("Main");
         return qobject_cast<WelcomeViewController*>(root) ? QStringLiteral("Splash") : QStringLiteral("?");
+    }
+
+    // The secure store as the client makes it at start, over keyring, for the settings file XDG_CONFIG_HOME names.
+    static std::unique_ptr<ProfileSecureStore> profileStore(SecureStore& keyring) {
+        const QString settingsPath = SettingsStore::defaultFilePath();
+        return std::make_unique<ProfileSecureStore>(keyring, SettingsStore::resolvedPath(settingsPath), settingsPath);
     }
 
     int loginRequests() const {
@@ -289,7 +297,7 @@ private Q_SLOTS:
                                                                                    : FakeStation::Reply();
         });
         // The store as the client makes it at start, over the keyring.
-        auto profile = std::make_unique<ProfileSecureStore>(keyring, SettingsStore::defaultFilePath());
+        auto profile = profileStore(keyring);
         const auto useProfile = [&] {
             Services::Set set = Services::current();
             set.secureStore = profile.get();
@@ -315,7 +323,7 @@ private Q_SLOTS:
         // The next start, from the moved entries alone.
         m_window.reset();
         DataModel::shareDataSource()->reset();
-        profile = std::make_unique<ProfileSecureStore>(keyring, SettingsStore::defaultFilePath());
+        profile = profileStore(keyring);
         useProfile();
         keyring.operations.clear();
         showSplash();
@@ -324,6 +332,63 @@ private Q_SLOTS:
         QVERIFY2(!keyring.operations.contains(QStringLiteral("read:password")) &&
                      !keyring.operations.contains(QStringLiteral("read:GesturePwd")),
                  qPrintable(keyring.operations.join(QLatin1Char(' '))));
+    }
+
+    // One settings file reached through a link and through its real path is one profile: the password and pattern
+    // saved by a start through one name open the unlock screen of a start through the other, from one entry each.
+    void oneSettingsFileUnderTwoNamesIsOneProfile_data() {
+        QTest::addColumn<QString>("savedThrough");
+        QTest::addColumn<QString>("startedThrough");
+        QTest::newRow("saved through a link, started through the folder") << "link"
+                                                                          << "config";
+        QTest::newRow("saved through the folder, started through a link") << "config"
+                                                                          << "link";
+    }
+    void oneSettingsFileUnderTwoNamesIsOneProfile() {
+        QFETCH(QString, savedThrough);
+        QFETCH(QString, startedThrough);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("config")), dir.filePath(QStringLiteral("link"))));
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        const auto restoreConfigHome = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", savedConfigHome); });
+
+        MemorySecureStore& keyring = m_services->secureStore();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(savedThrough)));
+        {
+            const auto saving = profileStore(keyring);
+            for (const auto& [key, value] : {std::pair(QStringLiteral("password"), QStringLiteral("s3cret pass")),
+                                             std::pair(QStringLiteral("GesturePwd"), QStringLiteral("1478"))}) {
+                std::optional<bool> stored;
+                saving->write(key, value, nullptr, [&stored](bool ok) { stored = ok; });
+                QTRY_COMPARE(stored, std::optional<bool>(true));
+            }
+        }
+        save(Saved::NoPassword);
+        m_station->setResponder([](const FakeStation::Received& request) {
+            return request.methodName == QLatin1String("apiMobile.Customer.Login") ? loginReply(Answered::Success)
+                                                                                   : FakeStation::Reply();
+        });
+
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(startedThrough)));
+        const auto profile = profileStore(keyring);
+        Services::Set set = Services::current();
+        set.secureStore = profile.get();
+        const Services::Set previous = Services::install(set);
+        const auto restoreServices = qScopeGuard([&] {
+            m_window.reset();
+            Services::install(previous);
+        });
+        showSplash();
+        QTRY_COMPARE(routedTo(), QStringLiteral("Unlock"));
+        QCOMPARE(loginPasswords(), QStringList{QStringLiteral("s3cret pass")});
+        auto* unlock = qobject_cast<UnlockViewController*>(m_window->rootViewController());
+        QTRY_VERIFY(unlock->lockView->isUserInteractionEnabled());
+        LockViewDriver::drawPattern(unlock->lockView, QStringLiteral("1478"));
+        QTRY_COMPARE(routedTo(), QStringLiteral("Main"));
+        QVERIFY(ScreenDriver::waitForTransitions());
+        QCOMPARE(keyring.values().size(), 2);
     }
 
     void splashImage_data() {

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// The first 16 hex digits of the SHA-1 of key (UTF-8). With the settings file's path as key it names what belongs to
-// the client of that settings file: its sockets, its lock file, its secrets.
+// The first 16 hex digits of the SHA-1 of key (UTF-8). With the settings file's real path as key it names what belongs
+// to the client of that settings file: its sockets, its secrets.
 QString keyHash(const QString& key);

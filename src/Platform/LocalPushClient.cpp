@@ -20,8 +20,8 @@ QString decimalId(const QByteArray& digest, int offset) {
 }
 } // namespace
 
-QString LocalPushClient::serverPathFor(const QString& settingsPath) {
-    return RuntimePath::forKey(QStringLiteral("cardclient-push"), settingsPath);
+QString LocalPushClient::serverPathFor(const QString& realSettingsPath) {
+    return RuntimePath::forKey(QStringLiteral("cardclient-push"), realSettingsPath);
 }
 
 LocalPushClient::LocalPushClient(const DeviceId& deviceId, QString serverPath, QObject* parent)

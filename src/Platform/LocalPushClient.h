@@ -15,10 +15,10 @@ class QLocalSocket;
 // - the push-service half binds a channel at once (the delegate hears "bind" on a later loop turn) with a user id
 //   and a channel id derived from the registered token;
 // - notifications arrive on a local socket, one JSON object per line, or one per connection; anything else is
-//   ignored. The client's socket is "cardclient-push-<hash of the settings file's path>" in the user's private
-//   runtime directory (RuntimePath), beside the single-instance socket: only this user can reach it, and a client of
-//   another settings file listens on a socket of its own instead of taking this one over. The path is logged at
-//   start (cardclient.push, info).
+//   ignored. The client's socket is "cardclient-push-<hash of the settings file's real path>" in the user's private
+//   runtime directory (RuntimePath), beside the single-instance socket: only this user can reach it, a client of
+//   another settings file listens on a socket of its own instead of taking this one over, and a start through a link
+//   to the settings file is the same client. The path is logged at start (cardclient.push, info).
 // To send the running client a notification, pipe it, e.g. echo '{"aps":{"alert":"您有一条新消息"},"MessageID":"1"}',
 // into either of (with the logged path as PATH):
 //   socat - UNIX-CONNECT:PATH
@@ -29,8 +29,9 @@ public:
     // A connection that sends more than this without a complete notification is cut off.
     static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
 
-    // The socket of the client that keeps its settings in the file at settingsPath.
-    static QString serverPathFor(const QString& settingsPath);
+    // The socket of the client that keeps its settings in the file whose real path (SettingsStore::resolvedPath) is
+    // realSettingsPath.
+    static QString serverPathFor(const QString& realSettingsPath);
 
     // The device identifier must outlive the client. serverPath: where to listen (serverPathFor).
     LocalPushClient(const DeviceId& deviceId, QString serverPath, QObject* parent = nullptr);

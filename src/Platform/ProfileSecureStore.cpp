@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 // The caller's callback, dropped when its context has gone.
 template <typename Callback> Callback guarded(QObject* context, Callback callback) {
@@ -18,35 +20,60 @@ template <typename Callback> Callback guarded(QObject* context, Callback callbac
 }
 } // namespace
 
-ProfileSecureStore::ProfileSecureStore(SecureStore& store, const QString& settingsPath)
-    : m_store(store), m_suffix(storedKey(QString(), settingsPath)),
-      m_takesOver(SettingsStore::resolvedPath(settingsPath) ==
-                  SettingsStore::resolvedPath(SettingsStore::defaultFilePath())) {}
+ProfileSecureStore::ProfileSecureStore(SecureStore& store, const QString& realPath, const QString& spelledPath)
+    : m_store(store), m_suffix(storedKey(QString(), realPath)),
+      m_takesOverBare(realPath == SettingsStore::resolvedPath(SettingsStore::defaultFilePath())) {
+    if (!spelledPath.isEmpty() && spelledPath != realPath)
+        m_spelledSuffix = storedKey(QString(), spelledPath);
+}
 
 QString ProfileSecureStore::storedKey(const QString& key) const {
     return key + m_suffix;
 }
 
-QString ProfileSecureStore::storedKey(const QString& key, const QString& settingsPath) {
-    return key + QLatin1Char('-') + keyHash(settingsPath);
+QString ProfileSecureStore::storedKey(const QString& key, const QString& realPath) {
+    return key + QLatin1Char('-') + keyHash(realPath);
+}
+
+QStringList ProfileSecureStore::earlierEntries(const QString& key) const {
+    QStringList names;
+    if (!m_spelledSuffix.isEmpty())
+        names.append(key + m_spelledSuffix);
+    if (m_takesOverBare)
+        names.append(key);
+    names.removeIf([this](const QString& name) { return m_gone.contains(name); });
+    return names;
 }
 
 void ProfileSecureStore::read(const QString& key, QObject* context, ReadCallback callback) {
     const ReadCallback reply = guarded(context, std::move(callback));
     const quint64 changes = m_changes.value(key);
     m_store.read(storedKey(key), &m_context, [this, key, reply, changes](const ReadResult& own) {
-        if (own.status != Status::NotFound || !mayHoldBareEntry(key)) {
+        const QStringList earlier = earlierEntries(key);
+        if (own.status != Status::NotFound || earlier.isEmpty()) {
             reply(own);
             return;
         }
-        m_store.read(key, &m_context, [this, key, reply, changes](const ReadResult& bare) {
-            if (bare.status == Status::NotFound)
-                m_bareGone.insert(key);
-            // A write or removal since this read began has the last word: the old entry is not moved over it.
-            else if (bare.status == Status::Ok && m_changes.value(key) == changes)
-                move(key, bare.value);
-            reply(bare);
-        });
+        readEarlier(key, earlier, changes, reply);
+    });
+}
+
+void ProfileSecureStore::readEarlier(const QString& key, QStringList names, quint64 changes,
+                                     const ReadCallback& reply) {
+    const QString name = names.takeFirst();
+    m_store.read(name, &m_context, [this, key, names, changes, reply, name](const ReadResult& earlier) {
+        if (earlier.status == Status::NotFound) {
+            m_gone.insert(name);
+            if (names.isEmpty())
+                reply(earlier);
+            else
+                readEarlier(key, names, changes, reply);
+            return;
+        }
+        // A write or removal since this read began has the last word: the old entry is not moved over it.
+        if (earlier.status == Status::Ok && m_changes.value(key) == changes)
+            move(key, earlier.value);
+        reply(earlier);
     });
 }
 
@@ -54,8 +81,8 @@ void ProfileSecureStore::write(const QString& key, const QString& value, QObject
     ++m_changes[key];
     const WriteCallback reply = guarded(context, std::move(callback));
     m_store.write(storedKey(key), value, &m_context, [this, key, reply](bool ok) {
-        if (ok && mayHoldBareEntry(key))
-            removeBare(key, {});
+        if (ok)
+            removeEarlier(key, {});
         reply(ok);
     });
 }
@@ -64,12 +91,8 @@ void ProfileSecureStore::remove(const QString& key, QObject* context, WriteCallb
     ++m_changes[key];
     const WriteCallback reply = guarded(context, std::move(callback));
     m_store.remove(storedKey(key), &m_context, [this, key, reply](bool ok) {
-        if (!mayHoldBareEntry(key)) {
-            reply(ok);
-            return;
-        }
-        // Else the old entry would be read again in its place.
-        removeBare(key, [ok, reply](bool bareRemoved) { reply(ok && bareRemoved); });
+        // Else an earlier entry would be read again in its place.
+        removeEarlier(key, [ok, reply](bool earlierRemoved) { reply(ok && earlierRemoved); });
     });
 }
 
@@ -78,17 +101,33 @@ void ProfileSecureStore::move(const QString& key, const QString& value) {
         // Not stored under the new name: the old entry stays, to be read and moved another time.
         if (!ok)
             return;
-        removeBare(key, {});
+        removeEarlier(key, {});
     });
 }
 
-void ProfileSecureStore::removeBare(const QString& key, WriteCallback done) {
-    m_store.remove(key, &m_context, [this, key, done = std::move(done)](bool ok) {
-        if (ok)
-            m_bareGone.insert(key);
-        else
-            qCWarning(lcPlatform, "Secure store: an entry of an earlier version could not be removed");
+void ProfileSecureStore::removeEarlier(const QString& key, WriteCallback done) {
+    const QStringList names = earlierEntries(key);
+    if (names.isEmpty()) {
         if (done)
-            done(ok);
-    });
+            done(true);
+        return;
+    }
+    // done hears once every name has answered, and whether all of them are gone.
+    struct Pending {
+        qsizetype left;
+        bool ok = true;
+        WriteCallback done;
+    };
+    const auto pending = std::make_shared<Pending>(Pending{names.size(), true, std::move(done)});
+    for (const QString& name : names) {
+        m_store.remove(name, &m_context, [this, name, pending](bool ok) {
+            if (ok)
+                m_gone.insert(name);
+            else
+                qCWarning(lcPlatform, "Secure store: an entry of an earlier version could not be removed");
+            pending->ok = pending->ok && ok;
+            if (--pending->left == 0 && pending->done)
+                pending->done(pending->ok);
+        });
+    }
 }

@@ -16,8 +16,9 @@ struct Directory {
 Directory directory();
 
 // "<runtime directory>/<name>-<keyHash(key)>" (Platform/KeyHash): a place of the user's private runtime directory that
-// belongs to what key names (the client of one settings file), so neither another user nor a client of another settings
-// file can take it. Short, for the length limit of a socket's path. Empty when there is no private runtime directory.
+// belongs to what key names (the client of one settings file, by its real path), so neither another user nor a client
+// of another settings file can take it. Short, for the length limit of a socket's path. Empty when there is no private
+// runtime directory.
 QString forKey(const QString& name, const QString& key);
 // The same in a directory already looked up.
 QString forKey(const Directory& directory, const QString& name, const QString& key);

@@ -22,8 +22,9 @@ public:
 
     // The standard location under XDG_CONFIG_HOME.
     static QString defaultFilePath();
-    // filePath, absolute, with every symbolic link on its way resolved, so that two names of one file compare equal.
-    // Folders and a file not made yet keep their names under the deepest folder that exists.
+    // The real path of filePath: absolute, with every symbolic link on its way resolved, so that two names of one file
+    // compare equal. Folders and a file not made yet keep their names under the deepest folder that exists. It is
+    // the settings file's one identity: its client's lock, sockets and secrets are named after it.
     static QString resolvedPath(const QString& filePath);
 
     bool contains(const QString& key) const;

@@ -1,7 +1,6 @@
 #include "Platform/SingleInstance.h"
 
 #include "Platform/Logging.h"
-#include "Platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +41,10 @@ QString whyNotOpened(const QString& path, int error) {
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString& settingsPath, QObject* parent) : QObject(parent) {
-    m_lockPath = SettingsStore::resolvedPath(settingsPath) + QStringLiteral(".instance.lock");
+SingleInstance::SingleInstance(const QString& realSettingsPath, QObject* parent) : QObject(parent) {
+    m_lockPath = realSettingsPath + QStringLiteral(".instance.lock");
     m_runtime = RuntimePath::directory();
-    const QString base = RuntimePath::forKey(m_runtime, QStringLiteral("cardclient"), settingsPath);
+    const QString base = RuntimePath::forKey(m_runtime, QStringLiteral("cardclient"), realSettingsPath);
     if (!base.isEmpty())
         m_serverPath = base + QStringLiteral(".socket");
 }

@@ -12,22 +12,24 @@ class QLocalServer;
 class QLocalSocket;
 
 // One running client per settings file, as a phone runs one instance of an app, whatever the environment of each
-// start. The first start holds a lock on a file beside the settings file (links resolved), so every start on that file
-// meets it, and listens on a local socket of its own in the user's private runtime directory (RuntimePath); a later
-// start finds the lock held, asks the running client through the socket to come forward and leaves, so it never
-// touches what the running client owns (the push socket, the settings). A later start whose runtime directory differs
-// (another XDG_RUNTIME_DIR) cannot reach the socket, and leaves all the same. The lock is the system's advisory lock
-// on an open file: it ends with the process, so a client that crashed leaves nothing in the way. A lock that cannot
-// be taken for another reason (no private runtime directory, something else at the lock's path, no permission) is a
-// failure of its own, told as what it is.
+// start and whichever name of the file it uses: the file is known by its real path (SettingsStore::resolvedPath).
+// The first start holds a lock on a file beside the settings file, so every start on that file meets it, and listens on
+// a local socket of its own in the user's private runtime directory (RuntimePath); a later start finds the lock held,
+// asks the running client through the socket to come forward and leaves, so it never touches what the running client
+// owns (the push socket, the settings). A later start whose runtime directory differs (another XDG_RUNTIME_DIR) cannot
+// reach the socket, and leaves all the same. The lock is the system's advisory lock on an open file: it ends with the
+// process, so a client that crashed leaves nothing in the way. A lock that cannot be taken for another reason (no
+// private runtime directory, something else at the lock's path, no permission) is a failure of its own, told as what it
+// is.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
     // How long a later start tries to reach the running client.
     static constexpr int kReachMs = 3000;
 
-    // settingsPath: the settings file of the client; two starts on one file are the same client.
-    explicit SingleInstance(const QString& settingsPath, QObject* parent = nullptr);
+    // realSettingsPath: the real path of the client's settings file (SettingsStore::resolvedPath); two starts on one
+    // file are the same client.
+    explicit SingleInstance(const QString& realSettingsPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     enum class Claim {

@@ -1,6 +1,7 @@
 #include "Platform/SingleInstance.h"
 
 #include "Platform/LocalPushClient.h"
+#include "Platform/SettingsStore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -86,8 +87,10 @@ private:
     // A temporary directory of each test's own, where the client's own runtime directory goes.
     std::unique_ptr<QTemporaryDir> m_temp;
 
-    // The settings file of the clients of a test.
-    QString key() const { return m_temp->filePath(QStringLiteral("config/cardclient/cardclient.ini")); }
+    // The settings file of the clients of a test, by its real path.
+    QString key() const {
+        return SettingsStore::resolvedPath(m_temp->filePath(QStringLiteral("config/cardclient/cardclient.ini")));
+    }
 
     QString ownRuntimeDir() const {
         return m_temp->filePath(QStringLiteral("cardclient-runtime-") + QString::number(::geteuid()));
@@ -117,11 +120,17 @@ private:
         return home.filePath(QStringLiteral("XDG_CONFIG_HOME/cardclient/cardclient.ini"));
     }
 
-    // What names the sockets of the client whose settings are in home.
-    static QString hashOfSettings(const QTemporaryDir& home) {
-        const QByteArray settingsPath = settingsIn(home).toUtf8();
-        return QString::fromLatin1(QCryptographicHash::hash(settingsPath, QCryptographicHash::Sha1).toHex().left(16));
+    // The settings file of the client started in environment.
+    static QString settingsIn(const QProcessEnvironment& environment) {
+        return environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/cardclient/cardclient.ini");
     }
+
+    // What names the sockets of the client of the settings file at settingsPath: the hash of its real path.
+    static QString hashOf(const QString& settingsPath) {
+        const QByteArray realPath = SettingsStore::resolvedPath(settingsPath).toUtf8();
+        return QString::fromLatin1(QCryptographicHash::hash(realPath, QCryptographicHash::Sha1).toHex().left(16));
+    }
+    static QString hashOfSettings(const QTemporaryDir& home) { return hashOf(settingsIn(home)); }
 
     // A start of the client in the given environment, its output merged.
     static void startClient(QProcess& client, const QProcessEnvironment& environment) {
@@ -179,7 +188,7 @@ private Q_SLOTS:
     void leftoversOfACrashAreTakenOver() {
         QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
         QVERIFY(home.isValid());
-        const QString settings = settingsIn(home);
+        const QString settings = SettingsStore::resolvedPath(settingsIn(home));
         QProcess crashed;
         startClient(crashed, clientEnvironment(home, m_runtime.path()));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(LocalPushClient::serverPathFor(settings)), kClientStartMs);
@@ -319,21 +328,30 @@ private Q_SLOTS:
 
     void aLaterStartOfTheClientLeavesTheFirstRunning_data() {
         QTest::addColumn<bool>("runtimeSet");
-        QTest::newRow("in XDG_RUNTIME_DIR") << true;
-        QTest::newRow("XDG_RUNTIME_DIR unset") << false;
+        QTest::addColumn<bool>("laterThroughLink"); // the later start's XDG_CONFIG_HOME a link to the first's
+        QTest::newRow("in XDG_RUNTIME_DIR") << true << false;
+        QTest::newRow("XDG_RUNTIME_DIR unset") << false << false;
+        QTest::newRow("the later start through a link") << true << true;
     }
 
     void aLaterStartOfTheClientLeavesTheFirstRunning() {
         QFETCH(bool, runtimeSet);
+        QFETCH(bool, laterThroughLink);
         QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
         QVERIFY(home.isValid());
-        QProcessEnvironment environment = clientEnvironment(home, runtimeSet ? m_runtime.path() : QString());
+        const QProcessEnvironment environment = clientEnvironment(home, runtimeSet ? m_runtime.path() : QString());
+        QProcessEnvironment laterEnvironment = environment;
+        if (laterThroughLink) {
+            QVERIFY(QFile::link(environment.value(QStringLiteral("XDG_CONFIG_HOME")),
+                                home.filePath(QStringLiteral("config-link"))));
+            laterEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config-link")));
+        }
         // The push socket of this settings file, in the private runtime directory.
         const QString runtime =
             runtimeSet
                 ? m_runtime.path()
                 : home.filePath(QStringLiteral("TMPDIR/cardclient-runtime-%1").arg(QString::number(::geteuid())));
-        const QString pushSocket = runtime + QStringLiteral("/cardclient-push-") + hashOfSettings(home);
+        const QString pushSocket = runtime + QStringLiteral("/cardclient-push-") + hashOf(settingsIn(environment));
 
         QProcess first;
         startClient(first, environment);
@@ -341,7 +359,7 @@ private Q_SLOTS:
 
         QProcess second;
         QSignalSpy secondEnded(&second, &QProcess::finished);
-        startClient(second, environment);
+        startClient(second, laterEnvironment);
         QVERIFY(secondEnded.wait(kClientStartMs));
         const QByteArray secondOutput = second.readAll();
         QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, secondOutput.constData());
@@ -362,8 +380,8 @@ private Q_SLOTS:
     }
 
     // The lock is the settings file's, whatever runtime directory a start has and whichever name of the settings'
-    // folder it uses: a start that cannot reach the running client (its socket is in another runtime directory) still
-    // finds the lock held.
+    // folder it uses: a start through a link has the same lock and socket, and a start that cannot reach the running
+    // client (its socket is in another runtime directory) still finds the lock held.
     void theLockBelongsToTheSettingsFileAlone() {
         const QString folder = QFileInfo(key()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
@@ -372,9 +390,18 @@ private Q_SLOTS:
         auto first = std::make_unique<SingleInstance>(key());
         QCOMPARE(first->claim(), Claim::Claimed);
         QCOMPARE(QFileInfo(first->lockFilePath()).canonicalPath(), QFileInfo(folder).canonicalFilePath());
+        QSignalSpy forward(first.get(), &SingleInstance::activationRequested);
 
-        SingleInstance throughLink(link + QStringLiteral("/cardclient.ini"));
+        SingleInstance throughLink(SettingsStore::resolvedPath(link + QStringLiteral("/cardclient.ini")));
+        QCOMPARE(throughLink.lockFilePath(), first->lockFilePath());
+        QCOMPARE(throughLink.serverPath(), first->serverPath());
+        QCOMPARE(LocalPushClient::serverPathFor(SettingsStore::resolvedPath(link + QStringLiteral("/cardclient.ini"))),
+                 LocalPushClient::serverPathFor(key()));
         QCOMPARE(throughLink.claim(), Claim::HeldByAnother);
+        Outcome forwarded;
+        throughLink.activateRunning(forwarded.recorder());
+        QTRY_COMPARE(forwarded.delivered, std::optional<bool>(true));
+        QCOMPARE(forward.count(), 1);
         qunsetenv("XDG_RUNTIME_DIR");
         SingleInstance elsewhere(key());
         QCOMPARE(QFileInfo(elsewhere.serverPath()).absolutePath(), ownRuntimeDir());
