@@ -2,7 +2,6 @@
 
 #include "Platform/Logging.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -10,6 +9,8 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,9 +24,10 @@ const QByteArray kDone = QByteArrayLiteral("ok\n");
 constexpr int kRetryMs = 100;
 // A connection that sends more than this without asking is cut off.
 constexpr qint64 kMaxRequestBytes = 64;
+// A link is refused rather than followed: the lock is the file at this place, not whatever a link there points to.
+constexpr int kOpenFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
-// Why the lock file at path cannot be opened, for the user. A link is refused rather than followed: the lock is the
-// file at this place, not whatever a link there points to.
+// Why the lock file at path cannot be opened, for the user.
 QString whyNotOpened(const QString& path, int error) {
     switch (error) {
     case ELOOP:
@@ -39,28 +41,48 @@ QString whyNotOpened(const QString& path, int error) {
         return QStringLiteral("cannot open the lock file %1: %2").arg(path, qt_error_string(error));
     }
 }
+
+// Something other than a lock file is where the lock file goes.
+bool inTheWay(int error) {
+    return error == ELOOP || error == EISDIR;
+}
+
+bool isRegularFile(int fd) {
+    struct stat status = {};
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
 } // namespace
 
-SingleInstance::SingleInstance(const QString& realSettingsPath, QObject* parent) : QObject(parent) {
+SingleInstance::FileCalls SingleInstance::systemCalls() {
+    return {[](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+            [](int fd, int operation) { return ::flock(fd, operation); }};
+}
+
+SingleInstance::SingleInstance(const QString& realSettingsPath, QObject* parent)
+    : QObject(parent), m_calls(systemCalls()) {
     m_lockPath = realSettingsPath + QStringLiteral(".instance.lock");
     m_runtime = RuntimePath::directory();
     const QString base = RuntimePath::forKey(m_runtime, QStringLiteral("cardclient"), realSettingsPath);
-    if (!base.isEmpty())
+    if (!base.isEmpty()) {
         m_serverPath = base + QStringLiteral(".socket");
+        m_runtimeLockPath = base + QStringLiteral(".lock");
+    }
 }
 
 SingleInstance::~SingleInstance() {
     if (m_socket)
         m_socket->disconnect(this);
-    // The server goes before the lock: a start that then finds the lock free finds no stale socket either.
+    // The server goes before the locks: a start that then finds them free finds no stale socket either.
     delete m_server;
     m_server = nullptr;
+    if (m_runtimeLockFd >= 0)
+        ::close(m_runtimeLockFd);
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }
 
 SingleInstance::Claim SingleInstance::claim() {
-    if (m_lockFd >= 0)
+    if (m_claimed)
         return Claim::Claimed;
     m_error.clear();
     if (m_serverPath.isEmpty()) {
@@ -75,39 +97,118 @@ SingleInstance::Claim SingleInstance::claim() {
     else if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qCInfo(lcPlatform, "XDG_RUNTIME_DIR is not set: using %s", qUtf8Printable(m_runtime.path));
 
+    // Nothing is written to either file: taking the locks costs no write to the disk on the way to the first screen.
+    int fileFd = -1;
+    QString whyNoFile;
+    switch (openLockFile(&fileFd, &whyNoFile)) {
+    case Opened::InTheWay:
+        m_error = whyNoFile;
+        return Claim::Failed;
+    case Opened::CannotMake:
+        break;
+    case Opened::Open:
+        if (const int error = lockExclusively(fileFd); error != 0) {
+            ::close(fileFd);
+            fileFd = -1;
+            if (error == EWOULDBLOCK)
+                return Claim::HeldByAnother;
+            whyNoFile = QStringLiteral("cannot lock %1: %2").arg(m_lockPath, qt_error_string(error));
+        }
+        break;
+    }
+
+    int runtimeFd = -1;
+    QString whyNoRuntime;
+    if (openRuntimeLock(&runtimeFd, &whyNoRuntime)) {
+        if (const int error = lockExclusively(runtimeFd); error != 0) {
+            ::close(runtimeFd);
+            runtimeFd = -1;
+            if (error == EWOULDBLOCK) {
+                if (fileFd >= 0)
+                    ::close(fileFd);
+                return Claim::HeldByAnother;
+            }
+            whyNoRuntime = QStringLiteral("cannot lock %1: %2").arg(m_runtimeLockPath, qt_error_string(error));
+        }
+    }
+    if (fileFd < 0 && runtimeFd < 0) {
+        m_error = QStringLiteral("%1, and %2").arg(whyNoFile, whyNoRuntime);
+        return Claim::Failed;
+    }
+    if (fileFd < 0)
+        qCWarning(lcPlatform, "Single instance: %s; locking %s instead", qUtf8Printable(whyNoFile),
+                  qUtf8Printable(m_runtimeLockPath));
+    else if (runtimeFd < 0)
+        // No start can hold it then: the lock beside the settings file decides alone.
+        qCWarning(lcPlatform, "Single instance: %s", qUtf8Printable(whyNoRuntime));
+    m_lockFd = fileFd;
+    m_runtimeLockFd = runtimeFd;
+    m_claimed = true;
+    listen();
+    return Claim::Claimed;
+}
+
+SingleInstance::Opened SingleInstance::openLockFile(int* fd, QString* why) {
     // The settings' folder, made now if this is the first start; QSettings would make it at the first write.
     const QString folder = QFileInfo(m_lockPath).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot make the folder %1 for the lock file").arg(folder);
-        return Claim::Failed;
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
+    if (made) {
+        *why = QStringLiteral("cannot make the folder %1 for the lock file: %2")
+                   .arg(folder, QString::fromStdString(made.message()));
+        return Opened::CannotMake;
     }
     const QByteArray native = QFile::encodeName(m_lockPath);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) {
-        m_error = whyNotOpened(m_lockPath, errno);
-        return Claim::Failed;
+    *fd = m_calls.open(native.constData(), O_RDWR | O_CREAT | kOpenFlags, 0600);
+    if (*fd < 0) {
+        int error = errno;
+        if (inTheWay(error)) {
+            *why = whyNotOpened(m_lockPath, error);
+            return Opened::InTheWay;
+        }
+        // A lock needs no write access: a lock file this user may only read is locked as it is.
+        *fd = m_calls.open(native.constData(), O_RDONLY | kOpenFlags, 0);
+        // Missing, it is why it could not be made that tells.
+        if (*fd < 0 && errno != ENOENT)
+            error = errno;
+        if (*fd < 0) {
+            *why = whyNotOpened(m_lockPath, error);
+            return inTheWay(error) ? Opened::InTheWay : Opened::CannotMake;
+        }
     }
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        m_error = QStringLiteral("%1 is not a lock file").arg(m_lockPath);
-        return Claim::Failed;
+    if (!isRegularFile(*fd)) {
+        ::close(*fd);
+        *fd = -1;
+        *why = QStringLiteral("%1 is not a lock file").arg(m_lockPath);
+        return Opened::InTheWay;
     }
-    // Nothing is written to the file: taking the lock costs no write to the disk on the way to the first screen.
+    return Opened::Open;
+}
+
+bool SingleInstance::openRuntimeLock(int* fd, QString* why) {
+    *fd = m_calls.open(QFile::encodeName(m_runtimeLockPath).constData(), O_RDWR | O_CREAT | kOpenFlags, 0600);
+    if (*fd < 0) {
+        *why = whyNotOpened(m_runtimeLockPath, errno);
+        return false;
+    }
+    if (!isRegularFile(*fd)) {
+        ::close(*fd);
+        *fd = -1;
+        *why = QStringLiteral("%1 is not a lock file").arg(m_runtimeLockPath);
+        return false;
+    }
+    return true;
+}
+
+int SingleInstance::lockExclusively(int fd) {
     int locked = -1;
     do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        locked = m_calls.lock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
-            return Claim::HeldByAnother;
-        m_error = QStringLiteral("cannot lock %1: %2").arg(m_lockPath, qt_error_string(error));
-        return Claim::Failed;
-    }
-    m_lockFd = fd;
+    return locked == 0 ? 0 : errno;
+}
 
+void SingleInstance::listen() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
@@ -116,7 +217,6 @@ SingleInstance::Claim SingleInstance::claim() {
     if (!m_server->listen(m_serverPath))
         qCWarning(lcPlatform, "Single instance: cannot listen for later starts: %s",
                   qUtf8Printable(m_server->errorString()));
-    return Claim::Claimed;
 }
 
 void SingleInstance::accept() {

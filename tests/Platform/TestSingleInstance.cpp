@@ -8,13 +8,17 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +71,39 @@ uint modeOf(const QString& path) {
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode & 0777;
+}
+
+// Stand-ins for a place where the lock file beside the settings file, at lockPath, cannot be had: opening it for
+// writing (or making it) fails with writeError, opening it for reading with readError, locking it with lockError; 0
+// leaves the call to the system. Everything else goes to the system.
+SingleInstance::FileCalls standIns(const QString& lockPath, int writeError, int readError, int lockError) {
+    const QByteArray path = QFile::encodeName(lockPath);
+    const SingleInstance::FileCalls system = SingleInstance::systemCalls();
+    // The descriptors now open on the lock file.
+    const auto lockFds = std::make_shared<QSet<int>>();
+    return {[=](const char* name, int flags, mode_t mode) {
+                if (path != name) {
+                    const int fd = system.open(name, flags, mode);
+                    lockFds->remove(fd);
+                    return fd;
+                }
+                const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0;
+                if (const int error = writing ? writeError : readError) {
+                    errno = error;
+                    return -1;
+                }
+                const int fd = system.open(name, flags, mode);
+                if (fd >= 0)
+                    lockFds->insert(fd);
+                return fd;
+            },
+            [=](int fd, int operation) {
+                if (lockError != 0 && lockFds->contains(fd)) {
+                    errno = lockError;
+                    return -1;
+                }
+                return system.lock(fd, operation);
+            }};
 }
 
 // The answer a later start gets, once it has one.
@@ -223,14 +260,13 @@ private Q_SLOTS:
         QTRY_COMPARE(outcome.delivered, std::optional<bool>(false));
     }
 
-    // Anything at the lock's path but a lock file this user can read is no client running: the claim fails and says
-    // what is there, and where.
+    // Anything at the lock's path but a lock file is no client running: the claim fails and says what is there, and
+    // where.
     void somethingElseAtTheLockPathIsToldAsSuch_data() {
         QTest::addColumn<int>("place");
         QTest::addColumn<QString>("told");
         QTest::newRow("a directory") << int(Place::PrivateDir) << QStringLiteral("is a directory");
         QTest::newRow("a symbolic link") << int(Place::LinkToPrivateDir) << QStringLiteral("is a symbolic link");
-        QTest::newRow("an unreadable file") << int(Place::UnreadableFile) << QStringLiteral("no permission");
     }
 
     void somethingElseAtTheLockPathIsToldAsSuch() {
@@ -244,6 +280,136 @@ private Q_SLOTS:
         QVERIFY2(instance.errorString().contains(told) && instance.errorString().contains(instance.lockFilePath()),
                  qPrintable(instance.errorString()));
         // Nothing of the way a later start reaches a running client.
+        QVERIFY(!QFile::exists(instance.serverPath()));
+    }
+
+    // A lock needs no write access: an existing lock file this user may only read is locked as it is, and a later
+    // start finds it held, whether or not it could write the file.
+    void aReadOnlyLockFileIsLockedAsItIs_data() {
+        QTest::addColumn<bool>("standIn");
+        QTest::newRow("on a read-only file system (stand-in)") << true;
+        QTest::newRow("in a folder this user may not write") << false;
+    }
+
+    void aReadOnlyLockFileIsLockedAsItIs() {
+        QFETCH(bool, standIn);
+        const QString folder = QFileInfo(key()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        auto first = std::make_unique<SingleInstance>(key());
+        QFile made(first->lockFilePath());
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, kOwnerOnly); });
+        if (!standIn) {
+            if (::geteuid() == 0)
+                QSKIP("root may write any file");
+            QVERIFY(QFile::setPermissions(first->lockFilePath(), QFileDevice::ReadOwner));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const SingleInstance::FileCalls calls =
+            standIn ? standIns(first->lockFilePath(), EROFS, 0, 0) : SingleInstance::systemCalls();
+        first->setFileCalls(calls);
+        QCOMPARE(first->claim(), Claim::Claimed);
+        QVERIFY(first->holdsLockFile());
+        QFile probe(first->lockFilePath());
+        QVERIFY(probe.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(probe.handle(), LOCK_EX | LOCK_NB), -1);
+
+        SingleInstance second(key());
+        second.setFileCalls(calls);
+        QCOMPARE(second.claim(), Claim::HeldByAnother);
+        first.reset();
+        QCOMPARE(second.claim(), Claim::Claimed);
+        QVERIFY(second.holdsLockFile());
+    }
+
+    // Where the lock file beside the settings file cannot be made or locked at all, the profile opens all the same:
+    // the lock is the one in the runtime directory, with a warning. Starts find each other whichever of them could
+    // have had the lock file.
+    void aLockFileThatCannotBeHadGivesWayToTheRuntimeLock_data() {
+        QTest::addColumn<int>("writeError"); // of the stand-ins; all 0: no stand-ins
+        QTest::addColumn<int>("readError");
+        QTest::addColumn<int>("lockError");
+        QTest::addColumn<int>("place"); // what is at the lock's path beforehand
+        QTest::addColumn<bool>("folderThroughFile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("read-only file system, no lock file (stand-in)")
+            << EROFS << 0 << 0 << int(Place::Missing) << false << QStringLiteral("Read-only file system");
+        QTest::newRow("no permission (stand-in)")
+            << EACCES << EACCES << 0 << int(Place::File) << false << QStringLiteral("no permission");
+        QTest::newRow("no locks on the file system (stand-in)")
+            << 0 << 0 << ENOLCK << int(Place::Missing) << false << QStringLiteral("cannot lock");
+        QTest::newRow("an unreadable lock file")
+            << 0 << 0 << 0 << int(Place::UnreadableFile) << false << QStringLiteral("no permission");
+        QTest::newRow("the folder runs through a file")
+            << 0 << 0 << 0 << int(Place::Missing) << true << QStringLiteral("cannot make the folder");
+    }
+
+    void aLockFileThatCannotBeHadGivesWayToTheRuntimeLock() {
+        QFETCH(int, writeError);
+        QFETCH(int, readError);
+        QFETCH(int, lockError);
+        QFETCH(int, place);
+        QFETCH(bool, folderThroughFile);
+        QFETCH(QString, told);
+        QString settings = key();
+        if (folderThroughFile) {
+            QVERIFY(make(Place::File, m_temp->filePath(QStringLiteral("file"))));
+            settings = SettingsStore::resolvedPath(m_temp->filePath(QStringLiteral("file/cardclient/cardclient.ini")));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(settings).absolutePath()));
+        }
+        auto first = std::make_unique<SingleInstance>(settings);
+        if (!make(Place(place), first->lockFilePath()))
+            QSKIP("this user cannot set the case up");
+        const bool standIn = writeError != 0 || readError != 0 || lockError != 0;
+        const SingleInstance::FileCalls calls =
+            standIn ? standIns(first->lockFilePath(), writeError, readError, lockError) : SingleInstance::systemCalls();
+        first->setFileCalls(calls);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape(told) + QStringLiteral(".*; locking ") +
+                                                QRegularExpression::escape(first->runtimeLockPath()) +
+                                                QStringLiteral(" instead")));
+        QCOMPARE(first->claim(), Claim::Claimed);
+        QVERIFY(!first->holdsLockFile());
+        QCOMPARE(QFileInfo(first->runtimeLockPath()).absolutePath(), m_runtime.path());
+        QSignalSpy forward(first.get(), &SingleInstance::activationRequested);
+
+        // A later start in the same place finds it and brings it forward.
+        SingleInstance second(settings);
+        second.setFileCalls(calls);
+        QCOMPARE(second.claim(), Claim::HeldByAnother);
+        Outcome outcome;
+        second.activateRunning(outcome.recorder());
+        QTRY_COMPARE(outcome.delivered, std::optional<bool>(true));
+        QCOMPARE(forward.count(), 1);
+        // So does one that could have the lock file.
+        SingleInstance writer(settings);
+        QCOMPARE(writer.claim(), Claim::HeldByAnother);
+
+        // And the other way round: a start that cannot have the lock file finds one that has it.
+        first.reset();
+        if (place == int(Place::UnreadableFile))
+            QVERIFY(QFile::remove(writer.lockFilePath()));
+        if (folderThroughFile)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("; locking .* instead")));
+        QCOMPARE(writer.claim(), Claim::Claimed);
+        QCOMPARE(writer.holdsLockFile(), !folderThroughFile);
+        QCOMPARE(second.claim(), Claim::HeldByAnother);
+    }
+
+    // Only when neither lock can be had does a start fail, and it says why for both.
+    void withNeitherLockTheStartSaysWhy() {
+        QVERIFY(QDir().mkpath(QFileInfo(key()).absolutePath()));
+        SingleInstance instance(key());
+        instance.setFileCalls(standIns(instance.lockFilePath(), EROFS, 0, 0));
+        QVERIFY(QDir().mkpath(instance.runtimeLockPath()));
+        const auto cleanUp = qScopeGuard([&] { QDir(instance.runtimeLockPath()).removeRecursively(); });
+        QCOMPARE(instance.claim(), Claim::Failed);
+        const QString error = instance.errorString();
+        QVERIFY2(error.contains(instance.lockFilePath() + QStringLiteral(": Read-only file system")) &&
+                     error.contains(instance.runtimeLockPath() + QStringLiteral(" is a directory")),
+                 qPrintable(error));
         QVERIFY(!QFile::exists(instance.serverPath()));
     }
 
@@ -329,17 +495,25 @@ private Q_SLOTS:
     void aLaterStartOfTheClientLeavesTheFirstRunning_data() {
         QTest::addColumn<bool>("runtimeSet");
         QTest::addColumn<bool>("laterThroughLink"); // the later start's XDG_CONFIG_HOME a link to the first's
-        QTest::newRow("in XDG_RUNTIME_DIR") << true << false;
-        QTest::newRow("XDG_RUNTIME_DIR unset") << false << false;
-        QTest::newRow("the later start through a link") << true << true;
+        QTest::addColumn<bool>("noLockFile");       // the settings' folder runs through a file: no lock file there
+        QTest::newRow("in XDG_RUNTIME_DIR") << true << false << false;
+        QTest::newRow("XDG_RUNTIME_DIR unset") << false << false << false;
+        QTest::newRow("the later start through a link") << true << true << false;
+        QTest::newRow("no lock file can be made") << true << false << true;
+        QTest::newRow("no lock file, XDG_RUNTIME_DIR unset") << false << false << true;
     }
 
     void aLaterStartOfTheClientLeavesTheFirstRunning() {
         QFETCH(bool, runtimeSet);
         QFETCH(bool, laterThroughLink);
+        QFETCH(bool, noLockFile);
         QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
         QVERIFY(home.isValid());
-        const QProcessEnvironment environment = clientEnvironment(home, runtimeSet ? m_runtime.path() : QString());
+        QProcessEnvironment environment = clientEnvironment(home, runtimeSet ? m_runtime.path() : QString());
+        if (noLockFile) {
+            QVERIFY(make(Place::File, home.filePath(QStringLiteral("file"))));
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("file/config")));
+        }
         QProcessEnvironment laterEnvironment = environment;
         if (laterThroughLink) {
             QVERIFY(QFile::link(environment.value(QStringLiteral("XDG_CONFIG_HOME")),
@@ -373,10 +547,35 @@ private Q_SLOTS:
         push.connectToServer(pushSocket);
         QTRY_COMPARE(push.state(), QLocalSocket::ConnectedState);
         push.abort();
+        // It told which lock it holds in place of the lock file.
+        const QByteArray runtimeLock =
+            QFile::encodeName(runtime + QStringLiteral("/cardclient-") + hashOf(settingsIn(environment))) + ".lock";
+        QVERIFY2(firstOutput.contains(QByteArray("locking " + runtimeLock + " instead")) == noLockFile,
+                 firstOutput.constData());
 
         QSignalSpy firstEnded(&first, &QProcess::finished);
         first.terminate();
         QVERIFY(firstEnded.wait(kClientStartMs));
+    }
+
+    // A profile whose settings cannot be written, and where not even root can make a lock file beside them (their
+    // folder runs through a file), opens and shows its first screen.
+    void aProfileWithoutALockFileShowsItsFirstScreen() {
+        QTemporaryDir home(m_systemTemp + QStringLiteral("/TestSingleInstance-XXXXXX"));
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment = clientEnvironment(home, m_runtime.path());
+        QVERIFY(make(Place::File, home.filePath(QStringLiteral("file"))));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("file/config")));
+        environment.insert(QStringLiteral("CARDCLIENT_STARTUP_PROBE"), QStringLiteral("first"));
+
+        QProcess client;
+        QSignalSpy ended(&client, &QProcess::finished);
+        startClient(client, environment);
+        QVERIFY(ended.wait(kClientStartMs));
+        const QByteArray output = client.readAll();
+        QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("screen=WelcomePageViewController "), output.constData());
+        QVERIFY2(output.contains("; locking "), output.constData());
     }
 
     // The lock is the settings file's, whatever runtime directory a start has and whichever name of the settings'
@@ -394,6 +593,7 @@ private Q_SLOTS:
 
         SingleInstance throughLink(SettingsStore::resolvedPath(link + QStringLiteral("/cardclient.ini")));
         QCOMPARE(throughLink.lockFilePath(), first->lockFilePath());
+        QCOMPARE(throughLink.runtimeLockPath(), first->runtimeLockPath());
         QCOMPARE(throughLink.serverPath(), first->serverPath());
         QCOMPARE(LocalPushClient::serverPathFor(SettingsStore::resolvedPath(link + QStringLiteral("/cardclient.ini"))),
                  LocalPushClient::serverPathFor(key()));
