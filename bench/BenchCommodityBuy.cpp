@@ -22,6 +22,7 @@
 #include "Request/LoginAnswer.h"
 #include "Request/Request.h"
 #include "Ui/NavigationController.h"
+#include "Ui/WebEngineLoader.h"
 #include "Ui/WebView.h"
 #include "Ui/Window.h"
 #include "ViewControllers/CommodityBuyViewController.h"
@@ -165,7 +166,7 @@ using Figures = std::map<std::string, Series>;
 
 // Why the web engine cannot start here, or an empty text.
 QString engineObstacle() {
-    if (WebView::sandboxRefusesRoot())
+    if (WebEngineLoader::sandboxRefusesRoot())
         return QStringLiteral("running as root, the web engine does not start with its sandbox: run with "
                               "QTWEBENGINE_DISABLE_SANDBOX=1");
     return {};

@@ -1,232 +1,23 @@
 #include "Ui/WebView.h"
 
-#include "Platform/Logging.h"
 #include "Ui/AlertView.h"
-#include "Ui/Animator.h"
 #include "Ui/Keyboard.h"
 #include "Ui/KineticScroll.h"
+#include "Ui/WebEngineLoader.h"
 #include "Ui/WebViewEngine.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QPluginLoader>
-#include <QPointer>
 #include <QScrollEvent>
 #include <QRegularExpression>
 #include <QScrollPrepareEvent>
 #include <QScroller>
-#include <QThread>
-
-#include <unistd.h>
 
 #include <utility>
 
-QT_BEGIN_NAMESPACE
-// Exported by Qt GUI (and declared this way by Qt WebEngine itself): the context every GL context of the program
-// shares with.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
-QT_END_NAMESPACE
-
 namespace {
-// Where the engine plugin is installed: in the plugins folder beside the executable, or one level up (the build
-// tree keeps the client, the tests and the benchmarks in sibling folders of plugins/).
-const char* const kPluginName = "cardclient-webengine";
-
-// Loaded once per process and never unloaded (Chromium's threads outlive any page); a failure is not retried.
-QPluginLoader* g_engineLoader = nullptr;
-
-QStringList pluginPaths() {
-    const QString base = QCoreApplication::applicationDirPath();
-    return {base + QStringLiteral("/plugins/") + QLatin1String(kPluginName),
-            base + QStringLiteral("/../plugins/") + QLatin1String(kPluginName)};
-}
-
-// Qt WebEngine looks for Qt's global share context when its library loads, and warns when there is none (a program
-// that links the engine gets one made before anything else, Qt::AA_ShareOpenGLContexts). Our pages are drawn by Qt
-// Quick's software renderer and Chromium composites on the CPU (its GL stays disabled), so nothing draws through the
-// context: it is made, before the engine's library loads, but never created, which under X would set up a context of
-// the GL driver inside the first page's load for nothing. (On an offscreen platform creating it always failed.)
-void makeGlobalShareContext() {
-    if (!QOpenGLContext::globalShareContext())
-        qt_gl_set_global_share_context(new QOpenGLContext);
-}
-
-// Mapping and relocating the engine's libraries (Qt WebEngine and Chromium) is a large part of showing the first
-// page. The first view starts it on a worker thread as soon as it is made, so that it runs while its screen is laid
-// out and drawn and asks the station which page to show. Only the libraries load there: the plugin's instance and the
-// engine are made on this thread, when a page first loads, once the worker has said it is done.
-bool g_librariesLoaded = false;
-// Kept for the life of the process, as the engine's own loader is: the libraries stay loaded.
-QPluginLoader* g_librariesLoader = nullptr;
-
-void stepEngineStart();
-
-// The worker, owned by the application. A mapping cannot be stopped halfway, and the engine's initialisers run on
-// the worker while it maps: the application waits for it as it quits (and at the latest as it goes), so that the
-// program never ends around them.
-class LibraryMapping final : public QObject {
-public:
-    explicit LibraryMapping(QPluginLoader* loader) : QObject(QCoreApplication::instance()) {
-        m_worker = QThread::create([loader] { loader->load(); });
-        m_worker->setObjectName(QStringLiteral("web engine libraries"));
-        m_worker->setParent(this);
-        // Queued: the worker says it is done on this thread.
-        connect(m_worker, &QThread::finished, this, [] {
-            g_librariesLoaded = true;
-            stepEngineStart();
-        });
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LibraryMapping::wait);
-        m_worker->start();
-    }
-    ~LibraryMapping() override { wait(); }
-
-    void wait() {
-        if (m_worker->isRunning())
-            qCInfo(lcToolkit) << "waiting for the web engine's libraries to finish loading";
-        m_worker->wait();
-    }
-
-private:
-    QThread* m_worker = nullptr;
-};
-QPointer<LibraryMapping> g_librariesMapping;
-
-void preloadEngineLibraries() {
-    static bool started = false;
-    if (std::exchange(started, true))
-        return;
-    for (const QString& path : pluginPaths()) {
-        auto loader = std::make_unique<QPluginLoader>(path);
-        if (loader->fileName().isEmpty())
-            continue;
-        makeGlobalShareContext();
-        g_librariesLoader = loader.release();
-        g_librariesMapping = new LibraryMapping(g_librariesLoader);
-        return;
-    }
-}
-
-WebViewEngine* loadEngine() {
-    // A loader of the same file shares the library's state with the worker's: not touched before the worker is done.
-    if (g_librariesMapping)
-        g_librariesMapping->wait();
-    QStringList errors;
-    for (const QString& path : pluginPaths()) {
-        auto loader = std::make_unique<QPluginLoader>(path);
-        if (loader->fileName().isEmpty()) {
-            errors.append(loader->errorString());
-            continue;
-        }
-        makeGlobalShareContext();
-        if (auto* found = qobject_cast<WebViewEngine*>(loader->instance())) {
-            g_engineLoader = loader.release();
-            return found;
-        }
-        errors.append(loader->errorString());
-    }
-    qCWarning(lcToolkit) << "Web pages cannot be shown: the web engine plugin did not load:" << errors;
-    return nullptr;
-}
-
-// The plugin's engine starts in pieces, one per turn of the event loop (see WebViewEngine::startStep), so that the
-// window goes on drawing (a screen sliding in, the busy overlay turning) while it starts. Views that want a page
-// meanwhile wait for it.
-enum class EngineStart { NotStarted, Starting, Ready, Failed };
-EngineStart g_engineStart = EngineStart::NotStarted;
-WebViewEngine* g_pluginEngine = nullptr;
-bool g_stepQueued = false;
-bool g_waitingToSettle = false;
-struct Waiter {
-    QPointer<QObject> context;
-    std::function<void()> started;
-};
-QList<Waiter> g_waiters;
-
-void queueEngineStep() {
-    if (!std::exchange(g_stepQueued, true))
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &stepEngineStart, Qt::QueuedConnection);
-}
-
-void finishEngineStart(EngineStart outcome) {
-    g_engineStart = outcome;
-    // Each view makes its page in a turn of its own.
-    const QList<Waiter> waiters = std::exchange(g_waiters, {});
-    for (const Waiter& waiter : waiters) {
-        if (waiter.context)
-            QMetaObject::invokeMethod(waiter.context, waiter.started, Qt::QueuedConnection);
-    }
-}
-
-void stepEngineStart() {
-    g_stepQueued = false;
-    if (g_engineStart != EngineStart::Starting)
-        return;
-    // The worker says when it is done, and steps on from there.
-    if (g_librariesMapping && !g_librariesLoaded)
-        return;
-    // A step may still be long (Chromium starts its helper processes and waits for them): not while a screen slides
-    // in or the busy overlay fades in, which would stop halfway.
-    if (Animator::runningCount() > 0) {
-        if (!std::exchange(g_waitingToSettle, true)) {
-            Animator::whenSettled(QCoreApplication::instance(), [] {
-                g_waitingToSettle = false;
-                queueEngineStep();
-            });
-        }
-        return;
-    }
-    if (!g_pluginEngine) {
-        g_pluginEngine = loadEngine();
-        if (!g_pluginEngine) {
-            finishEngineStart(EngineStart::Failed);
-            return;
-        }
-        queueEngineStep();
-        return;
-    }
-    if (!g_pluginEngine->startStep()) {
-        queueEngineStep();
-        return;
-    }
-    finishEngineStart(EngineStart::Ready);
-}
-
-// An engine installed in place of the plugin's (tests), or null.
-WebViewEngine* g_installedEngine = nullptr;
-
-// The engine that can make a page now, or null: none installed, and the plugin's not started (yet, or at all).
-WebViewEngine* readyEngine() {
-    if (g_installedEngine)
-        return g_installedEngine;
-    return g_engineStart == EngineStart::Ready ? g_pluginEngine : nullptr;
-}
-
-// Starts the plugin's engine unless it runs or is starting; started runs once it can make pages, or cannot ever.
-// False, and nothing runs, when it cannot start.
-bool startEngine(QObject* context, std::function<void()> started) {
-    if (g_engineStart == EngineStart::Failed)
-        return false;
-    // Asked before the engine starts, not after: Chromium ends the whole process where it refuses to run.
-    if (g_engineStart == EngineStart::NotStarted && WebView::sandboxRefusesRoot()) {
-        static bool logged = false;
-        if (!std::exchange(logged, true))
-            qCWarning(lcToolkit) << "Web pages cannot be shown: running as root, the web engine starts only with "
-                                    "QTWEBENGINE_DISABLE_SANDBOX=1";
-        return false;
-    }
-    if (g_engineStart == EngineStart::NotStarted) {
-        g_engineStart = EngineStart::Starting;
-        preloadEngineLibraries();
-        queueEngineStep();
-    }
-    g_waiters.append({context, std::move(started)});
-    return true;
-}
-
 QString resultText(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
@@ -243,25 +34,10 @@ QString resultText(const QVariant& value) {
 }
 } // namespace
 
-WebViewEngine* WebView::useEngine(WebViewEngine* engine) {
-    return std::exchange(g_installedEngine, engine);
-}
-
-bool WebView::sandboxRefusesRoot() {
-    if (::getuid() != 0 && ::geteuid() != 0)
-        return false;
-    const bool noSandbox =
-        qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
-        qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")) ||
-        (QCoreApplication::instance() && QCoreApplication::arguments().contains(QLatin1String("--no-sandbox")));
-    return !noSandbox;
-}
-
 WebView::WebView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("webView"));
-    // A view is made to show a page: the engine's libraries start loading now (see preloadEngineLibraries).
-    if (!g_installedEngine && g_engineStart == EngineStart::NotStarted && !sandboxRefusesRoot())
-        preloadEngineLibraries();
+    // A view is made to show a page: the engine's libraries start loading now.
+    WebEngineLoader::instance()->prepare();
 }
 
 WebView::~WebView() {
@@ -277,7 +53,7 @@ WebView::~WebView() {
 bool WebView::ensurePage() {
     if (m_page)
         return true;
-    WebViewEngine* webEngine = readyEngine();
+    WebViewEngine* webEngine = WebEngineLoader::instance()->engine();
     if (!webEngine)
         return false;
     // The view may be on its way out when the engine reports: what comes after that is dropped.
@@ -334,7 +110,7 @@ bool WebView::ensurePage() {
 }
 
 void WebView::failLoad() {
-    if (sandboxRefusesRoot())
+    if (WebEngineLoader::instance()->problem() == WebEngineLoader::Problem::SandboxRefusesRoot)
         showProblem(QStringLiteral("网页无法显示:以 root 身份运行时,网页引擎须在设置 "
                                    "QTWEBENGINE_DISABLE_SANDBOX=1 后启动。"));
     // Reported as a page that failed to load, and asynchronously, as a real failure would be.
@@ -361,10 +137,15 @@ bool WebView::loadRequest(const QUrl& url) {
     // The engine is starting (or about to): the page loads once it runs.
     const bool waiting = m_waitingUrl.isValid();
     m_waitingUrl = url;
-    if (!waiting && !startEngine(this, [this] { engineStarted(); })) {
-        m_waitingUrl.clear();
-        failLoad();
-        return true;
+    if (!waiting) {
+        WebEngineLoader* loader = WebEngineLoader::instance();
+        if (!loader->start()) {
+            m_waitingUrl.clear();
+            failLoad();
+            return true;
+        }
+        connect(loader, &WebEngineLoader::startEnded, this, &WebView::engineStarted,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     // Reported as a page's start is, a turn later: the screen shows that something is coming while the engine starts.
     if (!m_loading) {

@@ -13,8 +13,9 @@ class QMouseEvent;
 class WebViewEngine;
 class WebViewEnginePage;
 
-// A web page inside a screen. The web engine is a plugin loaded on the first load, not before (see WebViewEngine);
-// while it starts, the load is reported as started and waits for it.
+// A web page inside a screen. The web engine is a plugin started on the first load, not before (see WebEngineLoader);
+// while it starts, the load is reported as started and waits for it. As root with the engine's sandbox on, the view
+// loads nothing and says why inside itself.
 // The view stays on the host (and port) of the page it was asked to load, opens no windows, reads no local files (only
 // http and https pages load), keeps nothing on disk, and exposes nothing of ours to the page. The page's alert()
 // shows as an alert of our own. Without the engine plugin the view stays empty and every load fails. A page taller
@@ -26,15 +27,6 @@ class WebView : public QWidget {
 public:
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
-
-    // True when this process runs as root and the web engine's sandbox is not switched off
-    // (QTWEBENGINE_DISABLE_SANDBOX, or --no-sandbox in QTWEBENGINE_CHROMIUM_FLAGS or on the command line): the engine
-    // would refuse to start and end the whole process. The view then loads nothing and says why inside itself.
-    static bool sandboxRefusesRoot();
-
-    // Pages made from now on come from this engine instead of the plugin (a test's fake engine); null goes back to
-    // the plugin. Returns the engine installed before. Not owned.
-    static WebViewEngine* useEngine(WebViewEngine* engine);
 
     // Loads an http or https page and allows navigation on its host only; false (and nothing loads) otherwise.
     // When the engine cannot be loaded, true and loadFinished(false) follows.

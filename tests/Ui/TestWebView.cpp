@@ -1,6 +1,7 @@
 #include "Ui/WebView.h"
 
 #include "Ui/AlertView.h"
+#include "Ui/WebEngineLoader.h"
 #include "support/AlertDriver.h"
 
 #include <QDir>
@@ -262,7 +263,7 @@ private Q_SLOTS:
             if (!QFile::exists(base + QStringLiteral("/plugins")) &&
                 !QFile::exists(base + QStringLiteral("/../plugins")))
                 QSKIP("the engine plugin is not built beside this program");
-            if (WebView::sandboxRefusesRoot())
+            if (WebEngineLoader::sandboxRefusesRoot())
                 QSKIP("as root the engine starts only with its sandbox switched off");
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("TESTWEBVIEW_QUIT_CHILD"), QStringLiteral("1"));
@@ -302,7 +303,7 @@ private Q_SLOTS:
                                   QStringLiteral("asRootWithTheSandboxOnAPageSaysWhy"), environment));
             return;
         }
-        QVERIFY(WebView::sandboxRefusesRoot());
+        QVERIFY(WebEngineLoader::sandboxRefusesRoot());
         WebView view;
         loadFailsWithoutTheEngine(view);
         if (QTest::currentTestFailed())
@@ -314,10 +315,10 @@ private Q_SLOTS:
         QVERIFY(reason->text().contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")));
         // Either switch lets the engine start.
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-        QVERIFY(!WebView::sandboxRefusesRoot());
+        QVERIFY(!WebEngineLoader::sandboxRefusesRoot());
         qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QVERIFY(!WebView::sandboxRefusesRoot());
+        QVERIFY(!WebEngineLoader::sandboxRefusesRoot());
     }
 
     // Without the engine plugin beside it, a view stays empty and reports its loads as failed. The plugin is found

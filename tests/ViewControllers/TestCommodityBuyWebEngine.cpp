@@ -4,6 +4,7 @@
 #include "Tools/TransactionPwdAlv.h"
 #include "Ui/Keyboard.h"
 #include "Ui/KineticScroll.h"
+#include "Ui/WebEngineLoader.h"
 #include "Ui/WebView.h"
 #include "Ui/Window.h"
 #include "ViewControllers/RechargeResultsViewController.h"
@@ -249,7 +250,7 @@ private:
 
     // Why the real engine cannot start in this process, or an empty text.
     static QString engineObstacle() {
-        if (WebView::sandboxRefusesRoot())
+        if (WebEngineLoader::sandboxRefusesRoot())
             return QStringLiteral("running as root, the web engine starts only with QTWEBENGINE_DISABLE_SANDBOX=1");
         const QString base = QCoreApplication::applicationDirPath();
         if (!QFile::exists(base + QStringLiteral("/../plugins/libcardclient-webengine.so")) &&

@@ -1,6 +1,6 @@
 #include "support/FakeWebEngine.h"
 
-#include "Ui/WebView.h"
+#include "Ui/WebEngineLoader.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -76,11 +76,11 @@ private:
 };
 
 FakeWebEngine::FakeWebEngine() {
-    m_previous = WebView::useEngine(this);
+    m_previous = WebEngineLoader::useEngine(this);
 }
 
 FakeWebEngine::~FakeWebEngine() {
-    WebView::useEngine(m_previous);
+    WebEngineLoader::useEngine(m_previous);
 }
 
 std::unique_ptr<WebViewEnginePage> FakeWebEngine::createPage(QWidget* parent, WebViewEnginePage::Events events) {
