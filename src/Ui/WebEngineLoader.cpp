@@ -84,11 +84,14 @@ void WebEngineLoader::mapLibraries() {
     if (std::exchange(m_mappingStarted, true))
         return;
     for (const QString& path : pluginPaths()) {
-        m_librariesLoader.setFileName(path);
-        if (m_librariesLoader.fileName().isEmpty())
+        m_plugin.setFileName(path);
+        if (m_plugin.fileName().isEmpty())
             continue;
         makeGlobalShareContext();
-        m_worker = QThread::create([this] { m_librariesLoader.load(); });
+        // One loader for both halves: load() on the worker, and instance() on this thread, where the plugin's root
+        // object must live, once the worker has ended. Never both at once: QPluginLoader is reentrant, not
+        // thread-safe.
+        m_worker = QThread::create([this] { m_plugin.load(); });
         m_worker->setObjectName(QStringLiteral("web engine libraries"));
         m_worker->setParent(this);
         // Queued: the worker says it is done on this thread.
@@ -185,19 +188,21 @@ void WebEngineLoader::step() {
 }
 
 WebViewEngine* WebEngineLoader::loadPluginEngine() {
-    // A loader of the same file shares the library's state with the worker's: not touched before the worker is done.
+    // The worker's loader: not touched here before the worker has ended.
     waitForWorker();
+    // Looked for again, in the same order: the first file found is the one the worker has loaded, and its instance
+    // comes from that load; a file that does not load gives way to the next.
     QStringList errors;
     for (const QString& path : pluginPaths()) {
-        m_engineLoader.setFileName(path);
-        if (m_engineLoader.fileName().isEmpty()) {
-            errors.append(m_engineLoader.errorString());
+        m_plugin.setFileName(path);
+        if (m_plugin.fileName().isEmpty()) {
+            errors.append(m_plugin.errorString());
             continue;
         }
         makeGlobalShareContext();
-        if (auto* found = qobject_cast<WebViewEngine*>(m_engineLoader.instance()))
+        if (auto* found = qobject_cast<WebViewEngine*>(m_plugin.instance()))
             return found;
-        errors.append(m_engineLoader.errorString());
+        errors.append(m_plugin.errorString());
     }
     qCWarning(lcToolkit) << "Web pages cannot be shown: the web engine plugin did not load:" << errors;
     return nullptr;

@@ -68,11 +68,10 @@ private:
     WebViewEngine* loadPluginEngine();
     void finishStart(State outcome);
 
-    // The worker's loader, which maps the plugin's libraries, and the one that makes its instance.
-    QPluginLoader m_librariesLoader;
-    QPluginLoader m_engineLoader;
+    // Maps the plugin's libraries on the worker, then makes its instance on the GUI thread.
+    QPluginLoader m_plugin;
     bool m_mappingStarted = false;
-    // Maps the plugin's libraries; null when no plugin file was found.
+    // Runs m_plugin.load(); null when no plugin file was found.
     QThread* m_worker = nullptr;
     bool m_librariesMapped = false;
     State m_state = State::NotStarted;
