@@ -1100,7 +1100,7 @@ QStringList checkAndCloseAlerts() {
     QStringList problems;
     for (int guard = 0; guard < 20 && !AlertView::visibleAlerts().isEmpty(); ++guard) {
         AlertView* alert = AlertView::visibleAlerts().constLast();
-        const QWidget* area = Window::keyWindow() ? Window::keyWindow()->contentArea() : alert->parentWidget();
+        const QWidget* area = Window::keyWindow() ? Window::keyWindow()->alertLayer() : alert->parentWidget();
         const QList<QPushButton*> buttons = alert->findChildren<QPushButton*>();
         QPushButton* first = nullptr;
         for (QPushButton* button : buttons) {

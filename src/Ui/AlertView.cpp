@@ -222,7 +222,6 @@ void AlertView::present() {
     build();
     if (Window* window = Window::keyWindow()) {
         window->addAlert(this);
-        setGeometry(window->contentArea()->rect());
     } else {
         // No window to live in: stand alone, phone-sized.
         resize(320, 548);

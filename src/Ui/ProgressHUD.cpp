@@ -3,7 +3,6 @@
 #include "Ui/ActivityIndicatorView.h"
 #include "Ui/Animator.h"
 #include "Ui/ToolkitClock.h"
-#include "Ui/Window.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -132,12 +131,8 @@ void ProgressHUD::show(bool animated) {
     if (d->host)
         setGeometry(d->host->rect());
     layoutPanel();
-    // Over what its host shows; over a window's screens, under the alerts, which wait for a tap it must not take.
-    auto* window = qobject_cast<Window*>(this->window());
-    if (window && parentWidget() == window->contentArea())
-        window->addOverlay(this);
-    else
-        raise();
+    // Over what its host shows. On a window's content area that leaves it under the alerts, which lie above it.
+    raise();
     QWidget::show();
     if (d->mode == Mode::Indeterminate)
         d->spinTimer->start();

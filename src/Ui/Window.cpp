@@ -11,6 +11,8 @@
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace {
 QList<Window*> g_windows;
 
@@ -37,16 +39,71 @@ protected:
 private:
     qreal m_opacity = 1;
 };
+
+// The window's alerts, each as large as the layer, the newest on top. The layer shows while one of them does and
+// hides with the last: no alert shown, no tap stops here.
+class AlertLayer : public QWidget {
+public:
+    explicit AlertLayer(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("alertLayer"));
+        hide();
+    }
+
+    void add(QWidget* alert) {
+        if (alert->parentWidget() != this)
+            alert->setParent(this);
+        alert->setGeometry(rect());
+        alert->raise();
+        alert->show();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+            break;
+        case QEvent::ChildRemoved:
+            showWhileAnAlertShows();
+            break;
+        case QEvent::Resize:
+            for (QObject* child : children()) {
+                if (child->isWidgetType())
+                    static_cast<QWidget*>(child)->setGeometry(rect());
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // These come whether or not the layer shows, so the first alert shown brings the layer up.
+        if (watched->parent() == this &&
+            (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            showWhileAnAlertShows();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void showWhileAnAlertShows() {
+        const QObjectList alerts = children();
+        setVisible(std::any_of(alerts.cbegin(), alerts.cend(), [](const QObject* alert) {
+            return alert->isWidgetType() && !static_cast<const QWidget*>(alert)->isHidden();
+        }));
+    }
+};
 } // namespace
 
 struct Window::Private {
     QSize screenSize;
     QWidget* statusBar = nullptr;
     QWidget* content = nullptr;
+    // Made after the content area, and so stacked above it.
+    AlertLayer* alerts = nullptr;
     QPointer<ViewController> root;
     QPointer<QAbstractAnimation> transition;
-    // What came through addAlert.
-    QList<QPointer<QWidget>> alerts;
 };
 
 Window::Window(const QSize& screenSize, QWidget* parent) : QWidget(parent), d(new Private) {
@@ -64,6 +121,7 @@ Window::Window(const QSize& screenSize, QWidget* parent) : QWidget(parent), d(ne
     d->content = new QWidget(this);
     d->content->setObjectName(QStringLiteral("contentArea"));
     d->content->installEventFilter(this);
+    d->alerts = new AlertLayer(this);
     resizeEvent(nullptr);
     g_windows.append(this);
 }
@@ -96,6 +154,10 @@ QWidget* Window::contentArea() const {
     return d->content;
 }
 
+QWidget* Window::alertLayer() const {
+    return d->alerts;
+}
+
 QSize Window::screenSize() const {
     return d->screenSize;
 }
@@ -124,39 +186,20 @@ qreal Window::transitionProgress() const {
 void Window::addOverlay(QWidget* overlay) {
     if (!overlay)
         return;
-    d->alerts.removeAll(overlay);
     if (overlay->parentWidget() != d->content)
         overlay->setParent(d->content);
     overlay->raise();
-    if (QWidget* alert = lowestAlert(overlay))
-        overlay->stackUnder(alert);
     overlay->show();
 }
 
 void Window::addAlert(QWidget* alert) {
-    if (!alert)
-        return;
-    d->alerts.removeAll(nullptr);
-    if (!d->alerts.contains(alert))
-        d->alerts.append(alert);
-    if (alert->parentWidget() != d->content)
-        alert->setParent(d->content);
-    alert->raise();
-    alert->show();
-}
-
-QWidget* Window::lowestAlert(const QWidget* widget) const {
-    // The content area's children run from the bottom of the stack to its top.
-    for (QObject* child : d->content->children()) {
-        if (child != widget && d->alerts.contains(child))
-            return static_cast<QWidget*>(child);
-    }
-    return nullptr;
+    if (alert)
+        d->alerts->add(alert);
 }
 
 void Window::raiseScreen(QWidget* screen) {
-    // Above every other screen, below whatever lies over the screens (alerts, HUDs, toasts, pickers), whether it
-    // came through addOverlay or was simply made a child of the content area.
+    // Above every other screen, below whatever lies over the screens (HUDs, toasts, pickers), whether it came
+    // through addOverlay or was simply made a child of the content area.
     const QObjectList children = d->content->children();
     qsizetype topScreen = -1;
     for (qsizetype i = 0; i < children.size(); ++i) {
@@ -312,6 +355,7 @@ void Window::resizeEvent(QResizeEvent* event) {
         QWidget::resizeEvent(event);
     d->statusBar->setGeometry(0, 0, width(), kStatusBarHeight);
     d->content->setGeometry(0, kStatusBarHeight, width(), height() - kStatusBarHeight);
+    d->alerts->setGeometry(d->content->geometry());
 }
 
 void Window::showEvent(QShowEvent* event) {
@@ -324,14 +368,6 @@ void Window::showEvent(QShowEvent* event) {
 }
 
 bool Window::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == d->content && event->type() == QEvent::ChildAdded) {
-        // A widget made straight on the content area starts at the top of the stack; it too goes under the alerts.
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType() && !d->alerts.contains(child)) {
-            if (QWidget* alert = lowestAlert(nullptr))
-                static_cast<QWidget*>(child)->stackUnder(alert);
-        }
-    }
     if (watched == d->content && event->type() == QEvent::Resize) {
         // The root and the presented screens fill the content area.
         for (ViewController* vc = d->root; vc; vc = vc->presentedViewController())

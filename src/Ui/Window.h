@@ -10,7 +10,8 @@
 class ViewController;
 
 // The one top-level window: a 20-px status strip and the root screen below it. Overlays (HUDs, toasts, pickers)
-// are children of the window stacked above the root, and the alerts above them all.
+// are children of the content area stacked above the screens; the alerts lie in a layer of their own above the whole
+// content area, so that nothing put there, however late, covers them.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -41,11 +42,14 @@ public:
 
     // The area below the status strip, where the root and overlays live.
     QWidget* contentArea() const;
-    // Puts an overlay (a HUD, a toast, a picker) on top of everything in the content area but the alerts, or raises
-    // it there again. An alert waits for a tap: nothing that comes after it may cover it, least of all a busy
-    // overlay that takes every tap until its call ends.
+    // Where the alerts live: over the content area, as large, and hidden while it shows no alert, so that it takes a
+    // tap only through an alert.
+    QWidget* alertLayer() const;
+    // Puts an overlay (a HUD, a toast, a picker) on top of everything in the content area, or raises it there again.
+    // It still lies under the alerts, which wait for a tap: nothing may cover them, least of all a busy overlay that
+    // takes every tap until its call ends.
     void addOverlay(QWidget* overlay);
-    // Puts an alert on top of everything in the content area, the alerts already up included.
+    // Puts an alert over the whole content area, above the alerts already up.
     void addAlert(QWidget* alert);
     // Raises a screen (a presented one) in the content area while keeping the overlays above it.
     void raiseScreen(QWidget* screen);
@@ -76,8 +80,6 @@ protected:
 
 private:
     QPixmap screensPicture(ViewController* root) const;
-    // The lowest alert in the content area other than widget, or null.
-    QWidget* lowestAlert(const QWidget* widget) const;
 
     struct Private;
     Private* d;

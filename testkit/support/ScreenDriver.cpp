@@ -7,7 +7,8 @@
 #include <QTest>
 
 namespace {
-// The places to search, topmost first: children of the content area in reverse stacking order, then the window.
+// The places to search, topmost first: the alerts, then the children of the content area, each in reverse stacking
+// order, then the window.
 QList<QWidget*> searchRoots(QWidget* root) {
     if (root)
         return {root};
@@ -15,10 +16,12 @@ QList<QWidget*> searchRoots(QWidget* root) {
     Window* window = Window::keyWindow();
     if (!window)
         return roots;
-    const QObjectList children = window->contentArea()->children();
-    for (qsizetype i = children.size() - 1; i >= 0; --i) {
-        if (auto* widget = qobject_cast<QWidget*>(children.at(i)); widget && widget->isVisible())
-            roots.append(widget);
+    for (const QWidget* layer : {window->alertLayer(), window->contentArea()}) {
+        const QObjectList children = layer->children();
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            if (auto* widget = qobject_cast<QWidget*>(children.at(i)); widget && widget->isVisible())
+                roots.append(widget);
+        }
     }
     roots.append(window);
     return roots;

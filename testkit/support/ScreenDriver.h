@@ -10,7 +10,7 @@ class QWidget;
 class ScreenDriver {
 public:
     // The shown, enabled button whose object name or text is nameOrText, searched from the top of the key window
-    // (overlays and presented screens first) or under root when given; null when there is none.
+    // (alerts, overlays and presented screens first) or under root when given; null when there is none.
     static QAbstractButton* findButton(const QString& nameOrText, QWidget* root = nullptr);
     // Taps that button; false when there is none.
     static bool tapButton(const QString& nameOrText, QWidget* root = nullptr);

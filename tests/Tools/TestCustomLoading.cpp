@@ -98,8 +98,9 @@ private Q_SLOTS:
         CustomLoading::StarLoadingHUD();
         QTRY_VERIFY(CustomLoading::HUD());
         ProgressHUD* hud = CustomLoading::HUD();
-        QWidget* area = m_window->contentArea();
-        QVERIFY(area->children().indexOf(hud) < area->children().indexOf(alert));
+        // What a tap beside the alerts' panels reaches, where the overlay covers the screen too.
+        const QPoint beside = m_window->contentArea()->mapTo(m_window.get(), QPoint(5, 5));
+        QCOMPARE(m_window->childAt(beside), alert);
 
         CustomLoading::StopLoadingHUD();
         auto* later = new AlertView(QString(), QStringLiteral("余额不足"), nullptr, QStringLiteral("确定"));
@@ -108,7 +109,7 @@ private Q_SLOTS:
         nextTurn();
         QCOMPARE(huds(), QList<ProgressHUD*>{hud});
         QVERIFY(hud->isShowing());
-        QVERIFY(area->children().indexOf(hud) < area->children().indexOf(alert));
+        QCOMPARE(m_window->childAt(beside), later);
 
         // Each "确定" takes its tap as the window delivers it, while the overlay stays up.
         for (AlertView* shown : {later, alert}) {

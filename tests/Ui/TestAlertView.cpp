@@ -158,7 +158,7 @@ private Q_SLOTS:
         auto* alert = new AlertView(title, message, nullptr, QStringLiteral("确定"), others);
         alert->show();
         QCOMPARE(alert->message(), message);
-        const QWidget* area = m_window->contentArea();
+        const QWidget* area = m_window->alertLayer();
         const QList<QPushButton*> buttons = alert->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), others.size() + 1);
         for (QPushButton* button : buttons) {

@@ -35,14 +35,18 @@ public:
     QPixmap transitionPicture() override { return picture; }
 };
 
+// The widget, filled with one colour.
+template <typename T> T* painted(T* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    return widget;
+}
+
 // A screen of one colour.
 ViewController* paintedScreen(const QColor& colour) {
-    auto* screen = new ViewController;
-    screen->setAutoFillBackground(true);
-    QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, colour);
-    screen->setPalette(palette);
-    return screen;
+    return painted(new ViewController, colour);
 }
 
 // How a screen comes to load relative to its first resize.
@@ -404,6 +408,9 @@ private Q_SLOTS:
         const auto below = [area](const QWidget* lower, const QWidget* upper) {
             return area->children().indexOf(lower) < area->children().indexOf(upper);
         };
+        // Where taps land: a corner that each widget put under the alert covers, and the middle of the content area.
+        const QPoint corner = area->mapTo(&window, QPoint(5, 5));
+        const QPoint middle = area->geometry().center();
         auto* alert = new QWidget;
         window.addAlert(alert);
         alert->setGeometry(area->rect());
@@ -417,20 +424,27 @@ private Q_SLOTS:
         auto* modal = new ViewController;
         root->presentViewController(modal, false);
         for (const QWidget* widget : {overlay, direct, static_cast<QWidget*>(hud), static_cast<QWidget*>(modal)})
-            QVERIFY2(below(widget, alert), widget->metaObject()->className());
+            QVERIFY2(widget->geometry().contains(area->mapFrom(&window, corner)), widget->metaObject()->className());
+        QCOMPARE(window.childAt(corner), alert);
         QVERIFY(below(direct, hud));
         // Shown again (brought back while fading), the HUD rises over the overlays but not over the alert.
         window.addOverlay(new QWidget);
         hud->show(true);
-        QVERIFY(below(hud, alert));
-        QCOMPARE(area->children().indexOf(hud), area->children().indexOf(alert) - 1);
-        QCOMPARE(area->childAt(area->rect().center()), alert);
+        QCOMPARE(area->children().last(), hud);
+        QCOMPARE(window.childAt(middle), alert);
 
         auto* later = new QWidget;
         window.addAlert(later);
         later->setGeometry(area->rect());
-        QVERIFY(below(alert, later));
-        QCOMPARE(area->childAt(area->rect().center()), later);
+        QCOMPARE(window.childAt(middle), later);
+
+        // A hidden alert takes no tap, nor does the place of the alerts once none is shown.
+        later->hide();
+        QCOMPARE(window.childAt(middle), alert);
+        alert->hide();
+        QCOMPARE(window.childAt(middle), hud);
+        alert->show();
+        QCOMPARE(window.childAt(middle), alert);
 
         // Once the alerts are gone, an overlay goes on top again.
         delete later;
@@ -438,6 +452,54 @@ private Q_SLOTS:
         auto* last = new QWidget;
         window.addOverlay(last);
         QCOMPARE(area->children().last(), last);
+        last->setGeometry(area->rect());
+        QCOMPARE(window.childAt(middle), last);
+    }
+
+    // An alert covers the content area, below the status strip, on the tall phone and the short one.
+    void alertsCoverTheContentArea_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("320x568") << QSize(320, 568);
+        QTest::newRow("320x480") << QSize(320, 480);
+    }
+
+    void alertsCoverTheContentArea() {
+        QFETCH(QSize, size);
+        Window window(size);
+        window.setRootViewController(new ViewController);
+        window.show();
+        auto* alert = new QWidget;
+        window.addAlert(alert);
+        const QRect area(0, Window::kStatusBarHeight, size.width(), size.height() - Window::kStatusBarHeight);
+        QCOMPARE(QRect(alert->mapTo(&window, QPoint(0, 0)), alert->size()), area);
+        QCOMPARE(window.childAt(area.center()), alert);
+        QCOMPARE(window.childAt(QPoint(size.width() / 2, Window::kStatusBarHeight / 2)),
+                 window.findChild<QWidget*>(QStringLiteral("statusBar")));
+    }
+
+    // An alert up during a root switch stays above it: the picture of the old root that fades out holds no alert,
+    // and the alert shows over it throughout.
+    void alertsStayOverARootSwitch() {
+        Window window;
+        window.setRootViewController(paintedScreen(Qt::red));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* alert = painted(new QWidget, Qt::green);
+        window.addAlert(alert);
+        const QPoint middle = window.contentArea()->geometry().center();
+        QCOMPARE(window.grab().toImage().pixelColor(middle), QColor(Qt::green));
+        Window::Transition fade;
+        fade.type = Window::Transition::Type::Fade;
+        fade.durationMs = 20000;
+        window.setRootViewController(paintedScreen(Qt::blue), fade);
+        auto* snapshot = window.contentArea()->findChild<QLabel*>(QStringLiteral("transitionSnapshot"));
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->pixmap().toImage().pixelColor(window.contentArea()->rect().center()), QColor(Qt::red));
+        QCOMPARE(window.grab().toImage().pixelColor(middle), QColor(Qt::green));
+        QVERIFY(ScreenDriver::settle());
+        QCOMPARE(window.grab().toImage().pixelColor(middle), QColor(Qt::green));
+        delete alert;
+        QCOMPARE(window.grab().toImage().pixelColor(middle), QColor(Qt::blue));
     }
 };
 
