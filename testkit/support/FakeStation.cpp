@@ -68,15 +68,14 @@ FakeStation::Reply FakeStation::Reply::raw(const QByteArray& body, const QByteAr
     return reply;
 }
 
-FakeStation::Reply FakeStation::Reply::dropped(int delayMs) {
+FakeStation::Reply FakeStation::Reply::dropped() {
     Reply reply;
     reply.drop = true;
-    reply.delayMs = delayMs;
     return reply;
 }
 
-FakeStation::Reply FakeStation::Reply::resetConnection(int delayMs) {
-    Reply reply = dropped(delayMs);
+FakeStation::Reply FakeStation::Reply::resetConnection() {
+    Reply reply = dropped();
     reply.reset = true;
     return reply;
 }
@@ -281,11 +280,6 @@ bool FakeStation::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     QPointer<QTcpSocket> guard(socket);
     if (reply.hold)
         m_held.append({guard, reply, received.methodName});
-    else if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, socket, [this, guard, reply] {
-            if (guard)
-                respond(guard, reply);
-        });
     else if (reply.drop)
         // Not from within the server's own read handler.
         QTimer::singleShot(0, socket, [this, guard, reply] {

@@ -39,13 +39,13 @@ public:
         QByteArray contentType = QByteArrayLiteral("text/html; charset=utf-8"); // empty: no Content-Type header
         QByteArray body = QByteArrayLiteral(R"({"Status":{"Code":"success","Msg":""}})");
         QList<QPair<QByteArray, QByteArray>> headers; // further response headers
-        int delayMs = 0;
+
         bool drop = false;              // close the connection without answering
         bool reset = false;             // with drop: end it with a reset (RST) rather than in order (FIN)
         bool omitContentLength = false; // the body ends when the connection closes
         int cutAfterBytes = -1;         // >= 0: only that much of the body is sent before the connection closes,
                                         // though Content-Length announces the whole
-        bool hold = false;              // kept at the station until the test releases it (delayMs then ignored)
+        bool hold = false;              // kept at the station until the test releases it
         QString tag;                    // a name to release a held reply by, besides its operation
 
         // This reply, held until released by its operation or by tag.
@@ -56,8 +56,8 @@ public:
                               const QJsonObject& payload = {});
         static Reply raw(const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8",
                          int status = 200);
-        static Reply dropped(int delayMs = 0);
-        static Reply resetConnection(int delayMs = 0);
+        static Reply dropped();
+        static Reply resetConnection();
         // The answer's first half, then the connection closes.
         static Reply cutShort(const Reply& whole);
         // The whole answer failing to arrive after the request has come, in one of these ways: "time-out" (held and

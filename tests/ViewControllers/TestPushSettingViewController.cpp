@@ -317,8 +317,8 @@ private Q_SLOTS:
     void networkAlertTakesItsTapWhileAskingAgain() {
         open();
         m_setReply = FakeStation::Reply::failing(QStringLiteral("time-out"));
-        // Held past the end of the test: asking again ends only when the test lets it time out.
-        m_stateReply.delayMs = 10 * 60 * 1000;
+        // Held and never released: asking again ends only when the test lets it time out.
+        m_stateReply = m_stateReply.held();
         m_f->timeOutsOnTheClock();
         tapSwitch();
         QTRY_VERIFY(!m_f->station().requests().isEmpty());
