@@ -396,7 +396,7 @@ private Q_SLOTS:
             QTRY_COMPARE(onPage.presses, 1);
             QTest::mouseRelease(page, Qt::LeftButton, {}, at);
         } else {
-            Finger finger(page, [] { return 0; });
+            Finger finger(page);
             finger.press(at);
             finger.moveTo(at + (gesture == QLatin1String("drag") ? QPoint(0, 80) : QPoint(120, 0)));
             finger.release();

@@ -375,7 +375,7 @@ private Q_SLOTS:
         const QPoint from(160, view->height() - 20);
         const QPoint to(160, 20);
         for (int drag = 0; drag < 8 && evaluate(view, QStringLiteral("scrolledBy")).toInt() < end; ++drag) {
-            Finger finger(pageWidgetAt(view, from), [] { return 0; });
+            Finger finger(pageWidgetAt(view, from));
             finger.press(from);
             finger.moveTo(to);
             if (drag == 0)

@@ -30,7 +30,7 @@ QWidget* scrolledBy(QWidget* surface) {
 }
 } // namespace
 
-Finger::Finger(QWidget* surface, const std::function<int()>&) : m_surface(surface) {}
+Finger::Finger(QWidget* surface) : m_surface(surface) {}
 
 void Finger::press(QPoint at) {
     m_at = at;

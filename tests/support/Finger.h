@@ -3,8 +3,6 @@
 #include <QPoint>
 #include <QPointer>
 
-#include <functional>
-
 class QScroller;
 class QWidget;
 
@@ -21,9 +19,8 @@ class QWidget;
 // no mouse events, it presses and taps nothing under it.
 class Finger {
 public:
-    // surface: what the finger touches (a viewport, or a widget inside the view that scrolls). The content's position
-    // is no longer needed: the finger waits for the scroller itself.
-    explicit Finger(QWidget* surface, const std::function<int()>& = {});
+    // surface: what the finger touches (a viewport, or a widget inside the view that scrolls).
+    explicit Finger(QWidget* surface);
 
     void setPace(int msPerStep) { m_msPerStep = msPerStep; }
 
