@@ -92,7 +92,8 @@ public:
     // Calls posted whose callback has not yet run.
     static int callsInFlight();
     // True while the reader thread has work: answers to parse, parsed answers waiting for their callbacks, or what
-    // callbacks left of their answers still to free.
+    // callbacks left of their answers still to free. The client itself never asks: it is for those that wait until
+    // the reader is done, the memory walk (BenchScreenWalk) before it reads the heap and the reader's own tests.
     static bool readerBusy();
 
 private:
