@@ -303,7 +303,7 @@ int runBenchmark(int argc, char* argv[]) {
     std::printf("The first open's first frame is the slide's, on the client (the time from the tap on \"购买\"); on "
                 "the floors it is the first paint after the view is made.\n");
     std::printf("Goal: no stand-still of the first open over 100 ms on a quiet machine (%s here: %s).\n",
-                screen["stall"].max() <= 100 ? "met" : "NOT met", screen["stall"].text().c_str());
+                goalVerdict(screen["stall"].max() <= 100, !isSmokeRun(argc, argv)), screen["stall"].text().c_str());
     return 0;
 }
 } // namespace

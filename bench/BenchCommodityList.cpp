@@ -387,6 +387,6 @@ int main(int argc, char* argv[]) {
     std::printf("cells made by the list: %d\n", table->cellWidgetCount());
     std::printf("Goals: per-page time and memory flat (late pages about as dear as early ones); a scroll step at most "
                 "1.2 times the floor's at 20 and 1,000 rows: worst median ratio %.2f, %s.\n",
-                worst, worst <= 1.2 ? "met" : "NOT met");
+                worst, goalVerdict(worst <= 1.2, !isSmokeRun(argc, argv)));
     return 0;
 }

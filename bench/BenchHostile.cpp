@@ -765,7 +765,7 @@ int runAll(int rounds, bool judged) {
             std::printf("%-32s %6.0f ms [%4.0f-%5.0f]    %5.0f ms [%3.0f-%4.0f]   %6.1f ms %5.2fx %5lld MB%s\n",
                         qPrintable(name), figures.longest.median(), figures.longest.min(), figures.longest.max(), work,
                         figures.cpu.min(), figures.cpu.max(), floor, floor > 0 ? work / floor : 0.0,
-                        qlonglong(figures.peakKiB / 1024), over ? "  OVER THE BOUND" : "");
+                        qlonglong(figures.peakKiB / 1024), over && judged ? "  OVER THE BOUND" : "");
             missed = missed || over;
             std::fflush(stdout);
         };
@@ -792,10 +792,7 @@ int runAll(int rounds, bool judged) {
         station.waitForFinished(5000);
     }
     std::printf("\nBounds: %lld ms of GUI-thread work for any answer under the cap, %lld MB resident: %s\n",
-                qlonglong(kGuiBoundMs), qlonglong(kResidentBoundKiB / 1024),
-                !missed  ? "met"
-                : judged ? "NOT MET"
-                         : "not met (not judged in a smoke run)");
+                qlonglong(kGuiBoundMs), qlonglong(kResidentBoundKiB / 1024), goalVerdict(!missed, judged));
     return failed || (missed && judged) ? 1 : 0;
 }
 } // namespace

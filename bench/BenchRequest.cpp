@@ -222,7 +222,7 @@ int benchmark(int argc, char* argv[]) {
     std::printf("  client: %s\n", clientRate.text(0).c_str());
     std::printf("  Qt:     %s (bare QNetworkAccessManager)\n", bareRate.text(0).c_str());
     std::printf("  ratio:  %s of Qt's rate (goal: at least 0.95, %s)\n", ratio.text(3).c_str(),
-                ratio.median() >= 0.95 ? "met" : "NOT met");
+                goalVerdict(ratio.median() >= 0.95, !isSmokeRun(argc, argv)));
     std::printf("resident memory, KiB: after the warm-up");
     for (int i = 0; i < resident.size(); ++i)
         std::printf("%s%lld", i == 0 ? " " : " -> ", resident.at(i));

@@ -426,9 +426,7 @@ int runAll(int argc, char* argv[]) {
                 "the walks after the first); over those walks: heap %s MiB, resident %s MiB; goal: no steady growth, "
                 "at most %.0f KiB a walk: %s\n",
                 runs, heapSlope.text(2).c_str(), heap.text(2).c_str(), resident.text(2).c_str(), kGoalKiBPerWalk,
-                smoke ? "not judged in a smoke run"
-                : met ? "met"
-                      : "MISSED");
+                goalVerdict(met, !smoke));
     return met || smoke ? 0 : 1;
 }
 

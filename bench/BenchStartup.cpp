@@ -356,10 +356,7 @@ bool benchmarkPlatform(const QString& platform, int runs, bool judged, const QPr
         const Series s = ratios.value(&goal);
         std::printf("  %-46s %s", goal.what, s.text(2).c_str());
         if (goal.bound > 0)
-            std::printf("  goal <= %.1f: %s", goal.bound,
-                        !judged                    ? "not judged in a smoke run"
-                        : s.median() <= goal.bound ? "met"
-                                                   : "MISSED");
+            std::printf("  goal <= %.1f: %s", goal.bound, goalVerdict(s.median() <= goal.bound, judged));
         std::printf("\n");
     }
     Series textOverBare;

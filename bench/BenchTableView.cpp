@@ -260,7 +260,7 @@ int main(int argc, char* argv[]) {
     for (const Mode mode : {Mode::Repaint, Mode::EventLoop}) {
         const int m = int(mode);
         std::printf("%-10s: worst median ratio %.2f (goal <= 1.00: %s); table step at 10,000 rows / at 100: %.2f\n",
-                    name(mode), ratioWorst[m], ratioWorst[m] <= 1.0 ? "met" : "NOT met",
+                    name(mode), ratioWorst[m], goalVerdict(ratioWorst[m] <= 1.0, !isSmokeRun(argc, argv)),
                     tableAt10000[m] / tableAt100[m]);
     }
     return 0;

@@ -51,6 +51,13 @@ inline bool isSmokeRun(int argc, char* argv[]) {
     return false;
 }
 
+// What a goal line says of its goal: met or not in a full run; in a smoke run, "not judged" whatever the figures.
+inline const char* goalVerdict(bool met, bool judged) {
+    if (!judged)
+        return "not judged";
+    return met ? "met" : "NOT met";
+}
+
 // The number of runs a benchmark makes: --runs N on its command line, never fewer than `least` (the median of fewer
 // says little on a shared machine, seven unless a benchmark says otherwise); one in a smoke run.
 inline int runsFromArguments(int argc, char* argv[], int fallback = 9, int least = 7) {
