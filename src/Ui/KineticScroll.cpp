@@ -24,7 +24,7 @@ constexpr int kIndicatorFadeMs = 300;
 QScrollerProperties phoneScrolling(KineticScroll::Bounce bounce) {
     QScrollerProperties properties;
     properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.15);
-    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.002);
+    properties.setScrollMetric(QScrollerProperties::DragStartDistance, KineticScroll::kDragStartDistance);
     // The scroller feeds its overshoot back into each step, so a factor f moves the content f / (1 - f) as far
     // as the finger: a third gives half.
     properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 1.0 / 3.0);

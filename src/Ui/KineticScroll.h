@@ -28,6 +28,10 @@ public:
     // web page, which cannot be pulled past its edges and must not take a drag as a selection).
     enum class Bounce { WhenScrollable, Always, Never };
 
+    // How far (in metres on the screen, across and down added up) a press moves before it is a drag: the scroller's
+    // rule, and every tap's (see TapRecognizer).
+    static constexpr double kDragStartDistance = 0.002;
+
     // Takes over the drags of the viewport, its parent, and puts the indicator in it.
     KineticScroll(QWidget* viewport, Bounce bounce);
     ~KineticScroll() override;
