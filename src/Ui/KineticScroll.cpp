@@ -172,14 +172,6 @@ bool KineticScroll::isScrolling() const {
     return m_scroller && (m_scroller->state() == QScroller::Dragging || m_scroller->state() == QScroller::Scrolling);
 }
 
-bool KineticScroll::isPastDragStart(const QPointF& moved) const {
-    if (!m_scroller)
-        return false;
-    const QPointF perMeter = m_scroller->pixelPerMeter();
-    const qreal meters = qAbs(moved.x() / perMeter.x()) + qAbs(moved.y() / perMeter.y());
-    return meters > m_scroller->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
-}
-
 void KineticScroll::stateChanged(int state) {
     const bool moving = state == QScroller::Scrolling;
     if (moving == m_motionCounted)

@@ -4,7 +4,6 @@
 #include <QPointer>
 
 class QAbstractScrollArea;
-class QPointF;
 class QScroller;
 class QVariantAnimation;
 class QWidget;
@@ -49,8 +48,6 @@ public:
     QWidget* indicator() const;
     // True while the content moves under a drag or a flick.
     bool isScrolling() const;
-    // True when a press that moved this far (in pixels) has become a drag, as the scroller measures it.
-    bool isPastDragStart(const QPointF& moved) const;
 
     // Where the view is: offset runs from minOffset to maxOffset, and past them while the content is pulled beyond
     // an end. A shown indicator moves there.

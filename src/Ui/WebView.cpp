@@ -3,17 +3,16 @@
 #include "Ui/AlertView.h"
 #include "Ui/Keyboard.h"
 #include "Ui/KineticScroll.h"
+#include "Ui/TapRecognizer.h"
 #include "Ui/WebEngineLoader.h"
 #include "Ui/WebViewEngine.h"
 
 #include <QJsonDocument>
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollEvent>
 #include <QRegularExpression>
 #include <QScrollPrepareEvent>
-#include <QScroller>
 
 #include <utility>
 
@@ -43,7 +42,6 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
 WebView::~WebView() {
     *m_alive = false;
     if (m_page) {
-        qApp->removeEventFilter(this);
         if (Keyboard* keyboard = Keyboard::instance())
             keyboard->forgetContent(this);
     }
@@ -96,13 +94,9 @@ bool WebView::ensurePage() {
     shown->show();
     // The page cannot be pulled past its edges, and a drag sideways must not reach it as a selection either.
     m_scroll = new KineticScroll(this, KineticScroll::Bounce::Never);
-    connect(m_scroll->scroller(), &QScroller::stateChanged, this, [this](QScroller::State state) {
-        if (state == QScroller::Dragging)
-            m_tapPending = false;
-    });
-    // The page's widgets take their presses from the scroller, which holds a press back until it knows whether a drag
-    // follows and then hands it on (or not): taps are seen on their way to those widgets, whatever came before.
-    qApp->installEventFilter(this);
+    m_taps = new TapRecognizer(this);
+    connect(m_taps, &TapRecognizer::tapped, this, &WebView::tapped);
+    holdMovesOf(shown);
     // From now on the page says when its fields hold the keyboard.
     if (Keyboard* keyboard = Keyboard::instance())
         keyboard->setContentFieldFocused(this, false);
@@ -277,51 +271,29 @@ bool WebView::event(QEvent* event) {
 
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        if (m_page && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget == this || isAncestorOf(widget) || isPagePopup(widget))
-                return pageMouseEvent(widget, static_cast<QMouseEvent*>(event));
-        }
+    case QEvent::ChildAdded:
+        if (auto* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            holdMovesOf(static_cast<QWidget*>(child));
         break;
+    case QEvent::MouseMove: {
+        // The scroller has had the move already, and alone says when the press is a drag (it takes the moves over
+        // from there); the page would make a selection of it. A drop-down's list, a window of its own that no scroller
+        // drags, keeps its moves.
+        const auto* widget = static_cast<QWidget*>(watched);
+        return (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) && isAncestorOf(widget) &&
+               m_taps->isPressed();
+    }
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool WebView::isPagePopup(const QWidget* widget) const {
-    // A drop-down's list opens in a window of its own, which belongs to the engine's widget inside this view.
-    const QWidget* popup = widget->window();
-    return popup != window() && popup->windowType() == Qt::Popup && popup->parentWidget() &&
-           isAncestorOf(popup->parentWidget());
-}
-
-bool WebView::pageMouseEvent(QWidget* target, QMouseEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // A widget's parents see the same press again when it leaves it to them: it starts the same tap.
-        if (event->button() == Qt::LeftButton) {
-            m_tapPending = true;
-            m_tapFrom = event->globalPosition();
-        }
-        return false;
-    case QEvent::MouseMove:
-        // The scroller has had the move already (and takes it over past the start distance); the page would make a
-        // selection of it. A drop-down's list, which no scroller drags, keeps its moves.
-        return m_tapPending && (event->buttons() & Qt::LeftButton) && target != this && isAncestorOf(target);
-    case QEvent::MouseButtonRelease:
-        // A release the scroller makes up far away, as it takes over a press the page already has, is no tap.
-        if (event->button() == Qt::LeftButton && std::exchange(m_tapPending, false) &&
-            !m_scroll->isPastDragStart(event->globalPosition() - m_tapFrom))
-            Q_EMIT tapped();
-        return false;
-    default:
-        return false;
+void WebView::holdMovesOf(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QObject* child : widget->children()) {
+        if (child->isWidgetType())
+            holdMovesOf(static_cast<QWidget*>(child));
     }
 }
 

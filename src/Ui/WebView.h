@@ -9,7 +9,7 @@
 
 class KineticScroll;
 class QLabel;
-class QMouseEvent;
+class TapRecognizer;
 class WebViewEngine;
 class WebViewEnginePage;
 
@@ -72,10 +72,8 @@ private:
     void pageScrolled();
     // A reason, shown in place of the page, why no page can be shown.
     void showProblem(const QString& text);
-    // True for a widget of a window the page opened (a drop-down's list).
-    bool isPagePopup(const QWidget* widget) const;
-    // A press or release of the page's widgets, on its way to them; true when the page must not have it.
-    bool pageMouseEvent(QWidget* target, QMouseEvent* event);
+    // The page's widgets, and those added to them later, see no move of a press that may still be a tap.
+    void holdMovesOf(QWidget* widget);
 
     std::unique_ptr<WebViewEnginePage> m_page;
     bool m_loading = false;
@@ -86,9 +84,7 @@ private:
     KineticScroll* m_scroll = nullptr;
     QPointF m_shownScrollPosition;
     QLabel* m_problem = nullptr;
-    // A press on the page that may still become a tap, and where it came down (global).
-    bool m_tapPending = false;
-    QPointF m_tapFrom;
+    TapRecognizer* m_taps = nullptr;
     // Cleared first thing on destruction: script results and page events still on their way are then dropped.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

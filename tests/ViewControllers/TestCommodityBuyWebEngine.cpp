@@ -3,7 +3,7 @@
 #include "Tools/CustomLoading.h"
 #include "Tools/TransactionPwdAlv.h"
 #include "Ui/Keyboard.h"
-#include "Ui/KineticScroll.h"
+#include "Ui/TapRecognizer.h"
 #include "Ui/WebEngineLoader.h"
 #include "Ui/WebView.h"
 #include "Ui/Window.h"
@@ -621,10 +621,8 @@ private Q_SLOTS:
             QTRY_COMPARE(pressesOnPage, 1);
             // A move as far as a drag does not start yet: past the middle of the note's first glyph, which would select
             // it on the page.
-            const KineticScroll* scroll = view->findChild<KineticScroll*>();
-            QVERIFY(scroll);
             int within = 1;
-            while (!scroll->isPastDragStart(QPointF(within + 1, 0)))
+            while (!TapRecognizer::isPastDragStart(view, QPointF(within + 1, 0)))
                 ++within;
             QVERIFY2(within >= 6, qPrintable(QString::number(within)));
             at += QPoint(within, 0);
