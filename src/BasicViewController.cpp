@@ -11,11 +11,11 @@
 #include "Tools/tooles.h"
 #include "Ui/NavigationController.h"
 #include "Ui/TableView.h"
+#include "Ui/TapRecognizer.h"
 #include "Ui/Window.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QRegion>
 
 #include <algorithm>
@@ -26,61 +26,11 @@ constexpr int kBackTag = 999;
 constexpr int kNoDataHeight = 120;
 // The empty-result view sits this far above the middle of the screen.
 constexpr int kNoDataRaise = 40;
-// A press that moves further than this before release is a drag, not a tap.
-constexpr int kTapSlop = 10;
 } // namespace
-
-// A tap anywhere in a screen puts the keyboard away, so presses and releases are watched application-wide. One
-// filter serves every loaded screen and hands each press or release to the innermost loaded screen holding its
-// widget: the screens themselves see no event of anything else, and the application pays for one filter however
-// many screens are alive. It lives while any screen is loaded.
-class BasicViewController::TapWatcher : public QObject {
-public:
-    static void attach() {
-        if (s_screens++ == 0) {
-            s_instance = new TapWatcher;
-            qApp->installEventFilter(s_instance);
-        }
-    }
-
-    static void detach() {
-        if (--s_screens > 0)
-            return;
-        if (qApp)
-            qApp->removeEventFilter(s_instance);
-        delete s_instance;
-        s_instance = nullptr;
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        // Up to the widget's own window: a window parented to a screen (a popup) is not part of it.
-        for (QWidget* p = widget; p; p = p->parentWidget()) {
-            if (auto* screen = qobject_cast<BasicViewController*>(p)) {
-                if (screen->isViewLoaded())
-                    screen->handleMouseButton(widget, static_cast<QMouseEvent*>(event));
-                return false;
-            }
-            if (p->isWindow())
-                break;
-        }
-        return false;
-    }
-
-private:
-    static inline int s_screens = 0;
-    static inline TapWatcher* s_instance = nullptr;
-};
 
 BasicViewController::BasicViewController(QWidget* parent) : ViewController(parent) {}
 
-BasicViewController::~BasicViewController() {
-    if (m_tapsWatched)
-        TapWatcher::detach();
-}
+BasicViewController::~BasicViewController() = default;
 
 void BasicViewController::viewDidLoad() {
     ViewController::viewDidLoad();
@@ -104,10 +54,9 @@ void BasicViewController::viewDidLoad() {
     noDataView->hide();
     placeNoDataView();
 
-    // From now on every press and release in the screen comes to handleMouseButton first and goes on to its target
-    // untouched.
-    TapWatcher::attach();
-    m_tapsWatched = true;
+    // A tap anywhere in the screen puts the keyboard away.
+    auto* taps = new TapRecognizer(this, [this](const QWidget* widget) { return isOwnWidget(widget); });
+    connect(taps, &TapRecognizer::tapped, this, &BasicViewController::tappedOn);
 }
 
 void BasicViewController::placeNoDataView() {
@@ -231,23 +180,20 @@ bool BasicViewController::event(QEvent* event) {
     return ViewController::event(event);
 }
 
-void BasicViewController::mouseButtonInScreen(QWidget* target, const QMouseEvent* event) {
-    Q_UNUSED(target)
-    Q_UNUSED(event)
+bool BasicViewController::isOwnWidget(const QWidget* widget) const {
+    // The innermost screen up to the widget's window: a window parented to a screen (a popup) is not part of it.
+    for (const QWidget* p = widget; p; p = p->parentWidget()) {
+        if (qobject_cast<const BasicViewController*>(p))
+            return p == this;
+        if (p->isWindow())
+            break;
+    }
+    return false;
 }
 
-void BasicViewController::handleMouseButton(QWidget* target, const QMouseEvent* event) {
-    mouseButtonInScreen(target, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_tapStart = event->globalPosition().toPoint();
-        m_tapPending = true;
-        return;
-    }
-    if (m_tapPending && (event->globalPosition().toPoint() - m_tapStart).manhattanLength() <= kTapSlop) {
-        // The tapped widget may just have taken the focus itself (a field): it keeps it.
-        QWidget* focused = QApplication::focusWidget();
-        if (focused && focused != target && !focused->isAncestorOf(target))
-            BasicViewtapViewTapped();
-    }
-    m_tapPending = false;
+void BasicViewController::tappedOn(QWidget* target) {
+    // The tapped widget may just have taken the focus itself (a field): it keeps it.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != target && !focused->isAncestorOf(target))
+        BasicViewtapViewTapped();
 }

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QLabel;
-class QMouseEvent;
 class NoDataView;
 class TableView;
 
@@ -54,22 +53,16 @@ protected:
     // nothing below its last row, with the empty-result view above it.
     TableView* loadTableFromNib(const QString& nibName);
     bool event(QEvent* event) override;
-    // A press or release on one of the screen's widgets (not one of a screen inside it), before the screen looks
-    // for a tap in it; the event goes on to its target all the same.
-    virtual void mouseButtonInScreen(QWidget* target, const QMouseEvent* event);
 
 private:
-    class TapWatcher;
-
     void placeNoDataView();
     void stackNoDataView();
     void maskNoDataView();
-    void handleMouseButton(QWidget* target, const QMouseEvent* event);
+    // True for the screen's own widgets: not those of a screen inside it, nor of another window.
+    bool isOwnWidget(const QWidget* widget) const;
+    void tappedOn(QWidget* target);
 
     QRect m_noDataAutoFrame;
     // The list the shown empty-result view lies on.
     QPointer<TableView> m_noDataList;
-    QPoint m_tapStart;
-    bool m_tapPending = false;
-    bool m_tapsWatched = false;
 };

@@ -43,6 +43,7 @@
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
 #include "Ui/TableViewDataSource.h"
+#include "Ui/TapRecognizer.h"
 #include "support/ListScreenFixture.h"
 #include "support/ScreenFixture.h"
 
@@ -50,7 +51,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,18 +86,21 @@ protected:
     }
 };
 
-// A screen that records the presses and releases handed to it, and counts what its own filter is given of anything
-// but the one field it installed itself on.
+// A screen that records the taps its recognizer reports, and counts what its own filter is given of anything but the
+// one field it installed itself on.
 class WatchingScreen : public BasicViewController {
 public:
     QPushButton* button = nullptr;
     QLineEdit* filtered = nullptr;
-    QStringList mouseButtons;
+    QStringList taps;
     int foreignFilterEvents = 0;
 
 protected:
     void viewDidLoad() override {
         BasicViewController::viewDidLoad();
+        auto* recognizer = findChild<TapRecognizer*>(QString(), Qt::FindDirectChildrenOnly);
+        connect(recognizer, &TapRecognizer::tapped, this,
+                [this](QWidget* target) { taps.append(QStringLiteral("tap %1").arg(target->objectName())); });
         button = new QPushButton(QStringLiteral("确定"), this);
         button->setObjectName(QStringLiteral("Btn_1"));
         button->setGeometry(20, 20, 200, 40);
@@ -110,11 +113,6 @@ protected:
         if (watched != filtered)
             ++foreignFilterEvents;
         return BasicViewController::eventFilter(watched, event);
-    }
-    void mouseButtonInScreen(QWidget* target, const QMouseEvent* event) override {
-        const bool press = event->type() == QEvent::MouseButtonPress;
-        mouseButtons.append(QStringLiteral("%1 %2").arg(press ? "press" : "release", target->objectName()));
-        BasicViewController::mouseButtonInScreen(target, event);
     }
 };
 // Rows of plain text.
@@ -188,8 +186,8 @@ private Q_SLOTS:
     void tapPutsKeyboardAway();
     void tapOnButtonTriggersItAndPutsKeyboardAway();
     void tapOnFieldKeepsItsFocus();
-    void mouseButtonsReachOnlyTheInnermostScreen_data();
-    void mouseButtonsReachOnlyTheInnermostScreen();
+    void tapsReachOnlyTheInnermostScreen_data();
+    void tapsReachOnlyTheInnermostScreen();
     void backButtonPopsOnlyWithTag999();
     void unreadCount_data();
     void unreadCount();
@@ -491,7 +489,7 @@ void TestBasicViewController::tapOnFieldKeepsItsFocus() {
     QVERIFY(screen->field->hasFocus());
 }
 
-void TestBasicViewController::mouseButtonsReachOnlyTheInnermostScreen_data() {
+void TestBasicViewController::tapsReachOnlyTheInnermostScreen_data() {
     QTest::addColumn<QString>("tapped");
     QTest::addColumn<bool>("outerSees");
     QTest::addColumn<bool>("innerSees");
@@ -502,7 +500,7 @@ void TestBasicViewController::mouseButtonsReachOnlyTheInnermostScreen_data() {
     QTest::newRow("another window") << "other" << false << false;
 }
 
-void TestBasicViewController::mouseButtonsReachOnlyTheInnermostScreen() {
+void TestBasicViewController::tapsReachOnlyTheInnermostScreen() {
     QFETCH(QString, tapped);
     QFETCH(bool, outerSees);
     QFETCH(bool, innerSees);
@@ -541,10 +539,10 @@ void TestBasicViewController::mouseButtonsReachOnlyTheInnermostScreen() {
     QTest::mouseClick(buttons.value(tapped), Qt::LeftButton);
     // The button takes the tap as ever.
     QCOMPARE(clicked.count(), 1);
-    const QStringList tap{QStringLiteral("press Btn_1"), QStringLiteral("release Btn_1")};
-    QCOMPARE(outer->mouseButtons, outerSees ? tap : QStringList());
-    QCOMPARE(inner->mouseButtons, innerSees ? tap : QStringList());
-    QVERIFY(unloaded->mouseButtons.isEmpty());
+    const QStringList tap{QStringLiteral("tap Btn_1")};
+    QCOMPARE(outer->taps, outerSees ? tap : QStringList());
+    QCOMPARE(inner->taps, innerSees ? tap : QStringList());
+    QVERIFY(unloaded->taps.isEmpty());
     // A screen's own filter is given the events of what it installed it on, and nothing of the rest.
     QVERIFY(outer->filtered->isVisible());
     QCOMPARE(outer->foreignFilterEvents, 0);
