@@ -3,13 +3,13 @@
 #include "Ui/Animator.h"
 #include "Ui/ClockTimer.h"
 #include "Ui/PageControl.h"
+#include "Ui/TapRecognizer.h"
 
 #include <QMouseEvent>
 #include <QSet>
 #include <QVariantAnimation>
 
 namespace {
-constexpr int kTapSlop = 8;
 constexpr int kPageControlHeight = 20;
 } // namespace
 
@@ -18,6 +18,7 @@ PagedBanner::PagedBanner(QWidget* parent, int autoScrollIntervalMs) : QWidget(pa
     m_pageControl = new PageControl(this);
     m_pageControl->setHidesForSinglePage(true);
     connect(m_pageControl, &PageControl::currentPageChanged, this, [this](int page) { scrollToPage(page, true); });
+    m_taps = new TapRecognizer(this);
     m_timer = new ClockTimer(this);
     m_timer->setInterval(qMax(1, autoScrollIntervalMs));
     connect(m_timer, &ClockTimer::timeout, this, [this] { slide(+1); });
@@ -220,10 +221,11 @@ void PagedBanner::mousePressEvent(QMouseEvent* event) {
 void PagedBanner::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pressed)
         return;
-    const int dx = int(event->position().x()) - m_pressX;
-    if (!m_dragging && qAbs(dx) <= kTapSlop)
+    // The pages follow the finger once the press is no tap.
+    if (!m_dragging && m_taps->isTapPending())
         return;
     m_dragging = true;
+    const int dx = int(event->position().x()) - m_pressX;
     m_dragShift = m_count > 1 ? qBound(-width(), dx, width()) : 0;
     placePages(m_dragShift);
 }
@@ -233,7 +235,7 @@ void PagedBanner::mouseReleaseEvent(QMouseEvent* event) {
         return;
     m_pressed = false;
     if (!m_dragging) {
-        if (pageTapped && m_count > 0)
+        if (m_taps->isTap(event) && pageTapped && m_count > 0)
             pageTapped(m_current);
         updateTimer();
         return;

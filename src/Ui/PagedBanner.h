@@ -8,6 +8,7 @@
 
 class PageControl;
 class ClockTimer;
+class TapRecognizer;
 class QVariantAnimation;
 
 // Pages side by side that move on by themselves, from the last back to the first. The banner asks its page count
@@ -65,6 +66,7 @@ private:
     QHash<int, QPointer<QWidget>> m_views;
     PageControl* m_pageControl = nullptr;
     ClockTimer* m_timer = nullptr;
+    TapRecognizer* m_taps = nullptr;
     QPointer<QVariantAnimation> m_animation;
     int m_slideDirection = 0;
     bool m_pressed = false;

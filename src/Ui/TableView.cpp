@@ -6,6 +6,7 @@
 #include "Ui/TableViewCell.h"
 #include "Ui/TableViewDataSource.h"
 #include "Ui/TableViewDelegate.h"
+#include "Ui/TapRecognizer.h"
 #include "Ui/WeakInterface.h"
 
 #include <QGraphicsOpacityEffect>
@@ -40,8 +41,6 @@ struct SectionLayout {
     int bottom() const { return rowsEnd() + footerHeight; }
 };
 
-// A press and release further apart than this are not a tap.
-constexpr int kTapSlop = 8;
 constexpr int kScrollAnimationMs = 250;
 constexpr int kRowAnimationMs = 300;
 constexpr int kSeparatorInset = 15;
@@ -110,9 +109,8 @@ struct TableView::Private {
     QPointer<RefreshControl> header;
     QPointer<RefreshControl> footer;
 
-    bool pressed = false;
     bool dragging = false;
-    QPoint pressPos;
+    TapRecognizer* taps = nullptr;
     QPointer<QVariantAnimation> scrollAnimation;
     KineticScroll* kinetic = nullptr;
     QScroller* scroller = nullptr;
@@ -245,6 +243,7 @@ TableView::TableView(QWidget* parent, Style style) : QAbstractScrollArea(parent)
     setBackgroundColor(d->background);
 
     d->kinetic = new KineticScroll(d->viewport, KineticScroll::Bounce::Always);
+    d->taps = new TapRecognizer(this);
     d->scroller = d->kinetic->scroller();
     connect(d->scroller, &QScroller::stateChanged, this,
             [this](QScroller::State state) { scrollerStateChanged(int(state)); });
@@ -1163,8 +1162,6 @@ bool TableView::viewportEvent(QEvent* event) {
 void TableView::scrollerStateChanged(int state) {
     const bool wasDragging = d->dragging;
     d->dragging = state == QScroller::Dragging;
-    if (state == QScroller::Dragging)
-        d->pressed = false; // a drag is not a tap
     if (!wasDragging || d->dragging)
         return;
     // The finger has let go: a control pulled fully into view starts refreshing.
@@ -1225,20 +1222,15 @@ void TableView::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    d->pressed = true;
-    d->pressPos = event->position().toPoint();
     event->accept();
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!d->pressed || event->button() != Qt::LeftButton)
-        return;
-    d->pressed = false;
     event->accept();
-    const QPoint pos = event->position().toPoint();
-    if ((pos - d->pressPos).manhattanLength() > kTapSlop)
+    // A drag (the scroller's) selects nothing.
+    if (!d->taps->isTap(event))
         return;
-    if (auto indexPath = indexPathForRowAtPoint(pos))
+    if (auto indexPath = indexPathForRowAtPoint(event->position().toPoint()))
         selectAndNotify(*indexPath);
 }
 

@@ -7,17 +7,14 @@
 #include "Ui/Animator.h"
 #include "Ui/TableView.h"
 #include "Ui/TableViewCell.h"
+#include "Ui/TapRecognizer.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 
-#include <utility>
-
 namespace {
 const QString kCellIdentifier = QStringLiteral("identifier_cell");
-// A press that moves further than this before release is a drag, not a tap on the veil.
-constexpr int kTapSlop = 10;
 } // namespace
 
 OrderRecordDateView::OrderRecordDateView(QWidget* parent)
@@ -32,6 +29,7 @@ OrderRecordDateView::OrderRecordDateView(QWidget* parent)
     veil.setColor(QPalette::Window, QColor(0, 0, 0, 77));
     veilView->setPalette(veil);
     veilView->installEventFilter(this);
+    m_veilTaps = new TapRecognizer(veilView);
 
     tableView = new TableView(this, TableView::Style::Plain);
     tableView->setObjectName(QStringLiteral("tableView"));
@@ -95,14 +93,10 @@ void OrderRecordDateView::BasicViewtapViewTapped() {
 bool OrderRecordDateView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != veilView)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_veilPressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress)
         return true;
-    }
     if (event->type() == QEvent::MouseButtonRelease) {
-        const std::optional<QPoint> pressAt = std::exchange(m_veilPressAt, std::nullopt);
-        const QPoint releaseAt = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (pressAt && (releaseAt - *pressAt).manhattanLength() <= kTapSlop)
+        if (m_veilTaps->isTap(static_cast<QMouseEvent*>(event)))
             BasicViewtapViewTapped();
         return true;
     }

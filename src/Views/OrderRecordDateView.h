@@ -7,10 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <optional>
-
 class QAbstractAnimation;
 class TableView;
+class TapRecognizer;
 
 // The owner of the date-range menu.
 class OrderRecordDateViewdelegate {
@@ -63,5 +62,5 @@ private:
     void animateTableHeight(int height);
 
     QPointer<QAbstractAnimation> m_animation;
-    std::optional<QPoint> m_veilPressAt;
+    TapRecognizer* m_veilTaps = nullptr;
 };
