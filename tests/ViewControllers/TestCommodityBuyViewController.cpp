@@ -85,8 +85,8 @@ private:
         m_f->push(screen);
         if (!QTest::qWaitFor([&] { return m_engine->finishedLoads == 1 && !screen->webView->isLoading(); }))
             return nullptr;
-        // The busy overlay has faded: taps reach the page.
-        if (!ScreenDriver::waitForTransitions())
+        // The busy overlay is gone (its fade finished, not waited out): taps reach the page.
+        if (!ScreenDriver::settle())
             return nullptr;
         return screen;
     }
@@ -535,7 +535,7 @@ private Q_SLOTS:
         const bool closes = message != ScreenFixture::kNetworkAlert;
         QCOMPARE(alert->tag, closes ? 201 : 0);
         QVERIFY(AlertDriver::tapAlertButton(QStringLiteral("确定")));
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(ScreenDriver::settle());
         QCOMPARE(m_f->navigation()->topViewController() == m_f->hub(), closes);
     }
 
@@ -606,7 +606,7 @@ private Q_SLOTS:
         QCOMPARE(m_engine->loads.size(), 2);
         QCOMPARE(m_engine->loads.at(1), m_engine->loads.at(0));
         QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("48.50"));
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(ScreenDriver::settle());
         QVERIFY(result());
         QCOMPARE(result()->payResultsType, kind);
         QCOMPARE(result()->OrderID, Arg(QStringLiteral("9001")));
@@ -653,7 +653,7 @@ private Q_SLOTS:
         QCOMPARE(submissions().constFirst().value(QStringLiteral("StrTradePassword")), Arg(QStringLiteral(" pass 1 ")));
         QVERIFY(submissions().constFirst().signatureValid);
         pass(CommodityBuyViewController::kSuccessMs);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(ScreenDriver::settle());
         QVERIFY(result());
     }
 
@@ -812,7 +812,7 @@ private Q_SLOTS:
         QCOMPARE(m_engine->calls.count(QStringLiteral("Confirmbuy")), 1);
         // Other tags do nothing.
         m_f->navigation()->popViewController(false);
-        QVERIFY(ScreenDriver::waitForTransitions());
+        QVERIFY(ScreenDriver::settle());
         screen->BtnAction(11);
         QCOMPARE(m_engine->calls.count(QStringLiteral("Confirmbuy")), 1);
         QVERIFY(ScreenFixture::shownHudTexts().isEmpty());
