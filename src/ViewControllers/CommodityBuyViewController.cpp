@@ -266,7 +266,11 @@ bool CommodityBuyViewController::showsTemplatePage() const {
 }
 
 void CommodityBuyViewController::GetsTheTotal() {
-    Services::clock().singleShot(kTotalDelayMs, this, [this] { readTotal(); });
+    ++m_readingsDue;
+    Services::clock().singleShot(kTotalDelayMs, this, [this] {
+        --m_readingsDue;
+        readTotal();
+    });
 }
 
 void CommodityBuyViewController::readTotal() {
@@ -274,6 +278,12 @@ void CommodityBuyViewController::readTotal() {
         if (label)
             label->setText(total);
     });
+}
+
+bool CommodityBuyViewController::pageFieldHoldsTheKeyboard() const {
+    const Keyboard* keyboard = Keyboard::instance();
+    const QWidget* entry = keyboard ? keyboard->entry() : nullptr;
+    return keyboard && keyboard->isVisible() && entry && (entry == webView || webView->isAncestorOf(entry));
 }
 
 void CommodityBuyViewController::webViewtapViewTapped() {
@@ -290,8 +300,14 @@ void CommodityBuyViewController::BtnAction(int tag) {
     m_phase = Phase::ReadingPage;
     // On a phone the keyboard covers this button: it has been closed before the button could be tapped, and with it
     // the page's field has given up the focus and the page has taken in what was typed. The field gives it up here
-    // too, before the page is asked for its order; the keyboard going down reads the total.
+    // too, before the page is asked for its order. A text field's keyboard going down reads the total; a drop-down
+    // changed with the keys raised no keyboard, so the end of its editing reads the total here, the same way. A
+    // reading already on its way (the keyboard went down with this tap) asks the page after the editing has ended,
+    // so it is the one.
+    const bool totalComing = m_readingsDue > 0 || pageFieldHoldsTheKeyboard();
     webView->endEditing();
+    if (!totalComing)
+        GetsTheTotal();
     // Only the station's own template page may hand over an order.
     if (!showsTemplatePage()) {
         pageAnswered(QString());

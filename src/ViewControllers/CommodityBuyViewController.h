@@ -86,6 +86,8 @@ private:
     void loadTemplatePage();
     // Asks the page for its total now and shows it when it comes.
     void readTotal();
+    // A text field of the page has the keyboard up: its going down will read the total.
+    bool pageFieldHoldsTheKeyboard() const;
     bool isTemplateUrl(const QUrl& url) const;
     // The template page has been loaded since it was last asked for, it shows now, and nothing else is loading.
     bool showsTemplatePage() const;
@@ -106,6 +108,8 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_pageLoading = false;
     bool m_templateLoaded = false;
+    // Readings of the total scheduled and not yet made.
+    int m_readingsDue = 0;
     // Each page load takes a ticket; its time-out counts only while that load is the newest.
     LatestOnly m_pageLoads;
     QPointer<PayLoading> m_payLoading;

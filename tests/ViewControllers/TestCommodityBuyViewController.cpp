@@ -417,7 +417,7 @@ private Q_SLOTS:
     }
 
     // A text field of the page that loses the focus takes the keyboard down: the total is read once, half a second
-    // later, wherever the focus went (the buy button takes none: see buyingFromAFieldEndsTheEditingFirst).
+    // later, wherever the focus went (the buy button takes none: see buyingEndsTheEditingAndReadsTheTotalOnce).
     void leavingAPageFieldIsTheKeyboardGoingDown() {
         QFETCH(QString, takenBy);
         CommodityBuyViewController* screen = open();
@@ -452,10 +452,21 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
     }
 
-    // The buy button tapped while a page field has the focus: the field gives it up before the page is asked for the
-    // order, as the phone's keyboard is closed before the button can be reached, and that reads the total before the
-    // trade-password sheet opens.
-    void buyingFromAFieldEndsTheEditingFirst() {
+    void buyingEndsTheEditingAndReadsTheTotalOnce_data() {
+        QTest::addColumn<bool>("fieldFocused");
+        QTest::addColumn<bool>("tapped"); // else the button's action comes without a tap, the keyboard still up
+        QTest::newRow("a text field holds the keyboard") << true << true;
+        QTest::newRow("a drop-down changed with the keys, no keyboard") << false << true;
+        QTest::newRow("the keyboard up as the action comes") << true << false;
+    }
+
+    // The buy button tapped while the page is being edited: the editing ends before the page is asked for the order,
+    // as the phone's keyboard (or picker) is closed before the button can be reached, and the total is read once,
+    // half a second later, before the trade-password sheet opens: by the text field's keyboard going down, or by the
+    // button itself when no keyboard was up.
+    void buyingEndsTheEditingAndReadsTheTotalOnce() {
+        QFETCH(bool, fieldFocused);
+        QFETCH(bool, tapped);
         answerTradePassword(1);
         CommodityBuyViewController* screen = open();
         QVERIFY(screen);
@@ -464,21 +475,30 @@ private Q_SLOTS:
         QTRY_COMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1); // on loading
         page->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), page);
-        m_engine->focusField(true);
+        if (fieldFocused)
+            m_engine->focusField(true);
+        QCOMPARE(Keyboard::instance()->isVisible(), fieldFocused);
         m_engine->setFunction(QStringLiteral("totalPrice"), QStringLiteral("194.00"));
         QSignalSpy hidden(Keyboard::instance(), &Keyboard::keyboardWillHide);
         m_engine->calls.clear();
-        tap(screen->BuyBtn);
+        if (tapped)
+            tap(screen->BuyBtn);
+        else
+            screen->BtnAction(CommodityBuyViewController::kBuyTag);
         QTRY_VERIFY(shownPayLoading());
         QCOMPARE(m_engine->calls, (QStringList{"endEditing", "Confirmbuy"}));
         QTRY_VERIFY(!m_engine->fieldFocused());
-        QCOMPARE(hidden.count(), 1);
-        pass(CommodityBuyViewController::kTotalDelayMs);
+        QCOMPARE(hidden.count(), fieldFocused ? 1 : 0);
+        pass(CommodityBuyViewController::kTotalDelayMs - 1);
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 0);
+        pass(1);
         QCOMPARE(m_engine->calls, (QStringList{"endEditing", "Confirmbuy", "totalPrice"}));
         QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
         QVERIFY(requestsOf(QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")).isEmpty());
         pass(CommodityBuyViewController::kPayLoadingMs - CommodityBuyViewController::kTotalDelayMs);
         QTRY_VERIFY(shownSheet());
+        QCOMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
+        QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1);
     }
 
     void aPageThatNeverLoadsIsStopped() {

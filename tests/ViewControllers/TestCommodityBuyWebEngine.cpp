@@ -29,7 +29,8 @@
 // The purchase screen with the real web engine, against a template page the station serves on loopback: the page's
 // total and order data reach the screen, a link to another host is refused, and only the template page itself may
 // hand over an order; the page's drop-down lists open under their fields, and a page taller than its area is dragged
-// as a list is; every tap reads the total, leaving a field is the keyboard going down, and no drag selects text.
+// as a list is; every tap reads the total, leaving a field is the keyboard going down, the buy button reads the total
+// of a drop-down changed with the keys, and no drag selects text.
 class TestCommodityBuyWebEngine : public QObject {
     Q_OBJECT
 
@@ -151,19 +152,23 @@ private:
     }
 
     // A page whose order takes the quantity in when its field changes (as many stations' pages do: the figure typed
-    // counts once the field is left), a caption that is no label of a field, and a note in small print. Nothing on
-    // it is wider or taller than the view.
+    // counts once the field is left) and the face value when its drop-down changes, a caption that is no label of a
+    // field, and a note in small print. Nothing on it is wider or taller than the view.
     static QByteArray orderPage() {
         return QByteArrayLiteral(
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:8px;font:14px "
             "sans-serif\">\n"
             "<div id=\"caption\" style=\"height:24px\">购买数量</div>\n"
+            "<select id=\"face\" style=\"width:150px;height:28px\" onchange=\"face = Number(this.value)\">"
+            "<option value=\"12.5\">12.5 元</option><option value=\"25\">25 元</option>"
+            "<option value=\"50\">50 元</option></select>\n"
             "<input id=\"BuyNum\" value=\"1\" style=\"width:150px;height:28px\" "
             "onchange=\"quantity = Number(this.value)\">\n"
             "<p id=\"note\" style=\"font-size:10px\">示例站点:选择订单的结果,以便查看每种结果页面。</p>\n"
             "<script>\n"
             "var quantity = 1;\n"
-            "function totalPrice() { return (12.5 * quantity).toFixed(2); }\n"
+            "var face = 12.5;\n"
+            "function totalPrice() { return (face * quantity).toFixed(2); }\n"
             "function Confirmbuy() { return JSON.stringify({Status: {Code: 'success', Msg: ''},\n"
             "                                               Data: {BuyNum: String(quantity)}}); }\n"
             "function setQuantity() { document.getElementById('BuyNum').value = '4'; quantity = 4; return 'ok'; }\n"
@@ -583,6 +588,57 @@ private Q_SLOTS:
                 QCOMPARE(request.value(QStringLiteral("BuyNum")), Arg(QStringLiteral("3")));
         }
         QCOMPARE(screen->TotalLab->text(), QStringLiteral("37.50"));
+    }
+
+    // A drop-down changed with the keys (Tab to it, then Down, as a desktop allows) raises no keyboard, and the buy
+    // button tapped at once reads its new total as a field's keyboard going down does: half a second after the
+    // editing ends, before the trade-password sheet opens.
+    void aDropDownChangedWithTheKeysThenBuyAtOnce() {
+        if (const QString obstacle = engineObstacle(); !obstacle.isEmpty())
+            QSKIP(qPrintable(obstacle));
+        if (!isChild()) {
+            QVERIFY(passesInChild());
+            return;
+        }
+        CommodityBuyViewController* screen = openOrderPage();
+        QVERIFY(screen);
+        WebView* view = screen->webView;
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), QStringLiteral("12.50"), kLoadMs);
+        // The keys go to the page without a tap on it, which would read the total itself.
+        pageWidgetAt(view, view->rect().center())->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+        QWidget* typing = QApplication::focusWidget();
+        Keyboard* keyboard = Keyboard::instance();
+        QSignalSpy hidden(keyboard, &Keyboard::keyboardWillHide);
+        // Keys that come before the engine's renderer takes input are dropped: each is pressed again until it counts.
+        bool onTheDropDown = false;
+        for (int key = 0; key < kLoadMs / kClickWaitMs && !onTheDropDown; ++key) {
+            QTest::keyClick(typing, Qt::Key_Tab);
+            onTheDropDown = QTest::qWaitFor(
+                [&] { return evaluate(view, QStringLiteral("focusedId")) == QLatin1String("face"); }, kClickWaitMs);
+        }
+        QVERIFY(onTheDropDown);
+        bool changed = false;
+        for (int key = 0; key < kLoadMs / kClickWaitMs && !changed; ++key) {
+            QTest::keyClick(typing, Qt::Key_Down);
+            changed = QTest::qWaitFor(
+                [&] { return evaluate(view, QStringLiteral("totalPrice")) != QLatin1String("12.50"); }, kClickWaitMs);
+        }
+        QVERIFY(changed);
+        // Changed in place: no list opened, no keyboard came up.
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!keyboard->isVisible());
+        const QString total = evaluate(view, QStringLiteral("totalPrice"));
+
+        QTest::mouseClick(screen->BuyBtn, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->BuyBtn->isEnabled(), kLoadMs);
+        QCOMPARE(screen->TotalLab->text(), QStringLiteral("12.50"));
+        pass(CommodityBuyViewController::kTotalDelayMs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->TotalLab->text(), total, kLoadMs);
+        pass(CommodityBuyViewController::kPayLoadingMs - CommodityBuyViewController::kTotalDelayMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Window::keyWindow()->findChild<TransactionPwdAlv*>(), kLoadMs);
+        QCOMPARE(screen->TotalLab->text(), total);
+        QCOMPARE(hidden.count(), 0);
     }
 
     void aDragSelectsNothing_data() {
