@@ -207,9 +207,12 @@ private Q_SLOTS:
         QVERIFY(m_f->station().waitForHeld(kBaseinfo));
         holdAnswers(false);
         QCOMPARE(m_f->station().release(), 2);
-        QTRY_COMPARE(m_screen->Lab_1->text(), QStringLiteral("张三"));
+        // The records show as their calls finish: waited for as every call of this test is, not by polling the
+        // labels for the five seconds that a loaded machine can take to carry two answers through.
+        QVERIFY(ScreenFixture::waitForRequests());
+        QCOMPARE(m_screen->Lab_1->text(), QStringLiteral("张三"));
         QCOMPARE(m_screen->Lab_2->text(), QStringLiteral("金牌代理"));
-        QTRY_COMPARE(cell(0, 0)->Lab_1->text(), kBalanceText);
+        QCOMPARE(cell(0, 0)->Lab_1->text(), kBalanceText);
         QVERIFY(!cell(0, 0)->activityIndicatorView->isVisible());
         QCOMPARE(DataModel::shareDataSource()->UserInfo, customer());
         QCOMPARE(DataModel::shareDataSource()->FinanceInfo, funds());
@@ -218,7 +221,6 @@ private Q_SLOTS:
             QCOMPARE(cell(section, row)->Lab_1->text(), QString());
             QVERIFY(!cell(section, row)->activityIndicatorView->isVisible());
         }
-        QVERIFY(ScreenFixture::waitForRequests());
 
         // Now both open their screens, without the tab bar, which returns with the tab.
         tapRow(0, 0);
