@@ -83,7 +83,9 @@ private:
         auto* screen = new CommodityBuyViewController;
         screen->ProductID = QStringLiteral("20002");
         m_f->push(screen);
-        if (!QTest::qWaitFor([&] { return m_engine->finishedLoads == 1 && !screen->webView->isLoading(); }))
+        // The buy information's call first, with the bound of a call: the page's load follows it in a turn or two.
+        if (!ScreenFixture::waitForRequests() ||
+            !QTest::qWaitFor([&] { return m_engine->finishedLoads == 1 && !screen->webView->isLoading(); }))
             return nullptr;
         // The busy overlay is gone (its fade finished, not waited out): taps reach the page.
         if (!ScreenDriver::settle())
@@ -307,6 +309,7 @@ private Q_SLOTS:
         QCOMPARE(screen->NavTitle->text(), QStringLiteral("商品购买"));
         QVERIFY(screen->hidesBottomBarWhenPushed);
 
+        QVERIFY(ScreenFixture::waitForRequests());
         QTRY_COMPARE(m_engine->loads.size(), 1);
         const FakeStation::Received request = m_f->station().requests().constFirst();
         QCOMPARE(request.methodName, QStringLiteral("apiMobile.Product.GetProductBuyInfo"));
@@ -496,6 +499,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
         QVERIFY(requestsOf(QStringLiteral("apiMobile.Customer.IsTradePasswordInfo")).isEmpty());
         pass(CommodityBuyViewController::kPayLoadingMs - CommodityBuyViewController::kTotalDelayMs);
+        QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(shownSheet());
         QCOMPARE(screen->TotalLab->text(), QStringLiteral("194.00"));
         QCOMPARE(m_engine->calls.count(QStringLiteral("totalPrice")), 1);
@@ -507,6 +511,7 @@ private Q_SLOTS:
         auto* screen = new CommodityBuyViewController;
         screen->ProductID = QStringLiteral("20002");
         m_f->push(screen);
+        QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(screen->webView->isLoading());
         QTRY_VERIFY(CustomLoading::Loading());
         pass(CommodityBuyViewController::kPageLoadTimeoutMs - 1);
@@ -548,6 +553,7 @@ private Q_SLOTS:
         auto* screen = new CommodityBuyViewController;
         screen->ProductID = QStringLiteral("20002");
         m_f->push(screen);
+        QVERIFY(ScreenFixture::waitForRequests());
         AlertView* alert = AlertDriver::waitForAlert(message);
         QVERIFY(alert);
         QVERIFY(m_engine->loads.isEmpty());
@@ -656,6 +662,7 @@ private Q_SLOTS:
         tap(screen->BuyBtn);
         QTRY_VERIFY(shownPayLoading());
         pass(CommodityBuyViewController::kPayLoadingMs);
+        QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(shownSheet());
         TransactionPwdAlv* sheet = shownSheet();
         QVERIFY(!shownPayLoading());
@@ -691,6 +698,7 @@ private Q_SLOTS:
         tap(screen->BuyBtn);
         QTRY_VERIFY(shownPayLoading());
         pass(CommodityBuyViewController::kPayLoadingMs);
+        QVERIFY(ScreenFixture::waitForRequests());
         QTRY_VERIFY(shownSheet());
         QVERIFY(ScreenDriver::tapButton(button, shownSheet()));
         QVERIFY(!shownSheet());
@@ -762,8 +770,8 @@ private Q_SLOTS:
         answer(method, reply);
         CommodityBuyViewController* screen = buyUntilTheOrderGoes();
         QVERIFY(screen);
-        QVERIFY(AlertDriver::waitForAlert(alert));
         QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(AlertDriver::waitForAlert(alert));
         // The overlay has gone and the button can be used again; no result is shown.
         QVERIFY(!shownPayLoading());
         QVERIFY(screen->BuyBtn->isEnabled());
@@ -787,8 +795,8 @@ private Q_SLOTS:
         CommodityBuyViewController* screen = buyUntilTheOrderGoes([this, failure] { m_f->beforeTheOrder(failure); });
         QVERIFY(screen);
         QVERIFY(m_f->afterTheOrder(failure));
-        QVERIFY(AlertDriver::waitForAlert(alert));
         QVERIFY(ScreenFixture::waitForRequests());
+        QVERIFY(AlertDriver::waitForAlert(alert));
         QCOMPARE(AlertDriver::visibleCount(), 1);
         QCOMPARE(submissions().size(), failure == QLatin1String("refused") ? 0 : 1);
         QVERIFY(!shownPayLoading());
