@@ -129,6 +129,31 @@ private:
         return std::make_unique<ProfileSecureStore>(keyring, SettingsStore::resolvedPath(settingsPath), settingsPath);
     }
 
+    // Puts store in the secure store's place; returns the services as they were.
+    static Services::Set installSecureStore(SecureStore* store) {
+        Services::Set set = Services::current();
+        set.secureStore = store;
+        return Services::install(set);
+    }
+
+    // Puts previous back as the test ends, after the window that used what replaced it.
+    auto restoringServices(const Services::Set& previous) {
+        return qScopeGuard([this, previous] {
+            m_window.reset();
+            Services::install(previous);
+        });
+    }
+
+    // Draws pattern on the unlock screen shown, which opens the main screen.
+    void unlockToMain(const QString& pattern) {
+        auto* unlock = qobject_cast<UnlockViewController*>(m_window->rootViewController());
+        QVERIFY(unlock);
+        QTRY_VERIFY(unlock->lockView->isUserInteractionEnabled());
+        LockViewDriver::drawPattern(unlock->lockView, pattern);
+        QTRY_COMPARE(routedTo(), QStringLiteral("Main"));
+        QVERIFY(ScreenDriver::waitForTransitions());
+    }
+
     int loginRequests() const {
         int count = 0;
         for (const FakeStation::Received& request : m_station->requests())
@@ -298,33 +323,22 @@ private Q_SLOTS:
         });
         // The store as the client makes it at start, over the keyring.
         auto profile = profileStore(keyring);
-        const auto useProfile = [&] {
-            Services::Set set = Services::current();
-            set.secureStore = profile.get();
-            return Services::install(set);
-        };
-        const Services::Set previous = useProfile();
-        const auto restoreServices = qScopeGuard([&] {
-            m_window.reset();
-            Services::install(previous);
-        });
+        const auto restoreServices = restoringServices(installSecureStore(profile.get()));
 
         showSplash();
         QTRY_COMPARE(routedTo(), QStringLiteral("Unlock"));
         QCOMPARE(loginPasswords(), QStringList{QStringLiteral("s3cret pass")});
         for (const QString& key : {QStringLiteral("password"), QStringLiteral("GesturePwd")})
             QTRY_VERIFY2(!keyring.contains(key) && keyring.contains(profile->storedKey(key)), qPrintable(key));
-        auto* unlock = qobject_cast<UnlockViewController*>(m_window->rootViewController());
-        QTRY_VERIFY(unlock->lockView->isUserInteractionEnabled());
-        LockViewDriver::drawPattern(unlock->lockView, QStringLiteral("1478"));
-        QTRY_COMPARE(routedTo(), QStringLiteral("Main"));
-        QVERIFY(ScreenDriver::waitForTransitions());
+        unlockToMain(QStringLiteral("1478"));
+        if (QTest::currentTestFailed())
+            return;
 
         // The next start, from the moved entries alone.
         m_window.reset();
         DataModel::shareDataSource()->reset();
         profile = profileStore(keyring);
-        useProfile();
+        installSecureStore(profile.get());
         keyring.operations.clear();
         showSplash();
         QTRY_COMPARE(routedTo(), QStringLiteral("Unlock"));
@@ -373,21 +387,13 @@ private Q_SLOTS:
 
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(startedThrough)));
         const auto profile = profileStore(keyring);
-        Services::Set set = Services::current();
-        set.secureStore = profile.get();
-        const Services::Set previous = Services::install(set);
-        const auto restoreServices = qScopeGuard([&] {
-            m_window.reset();
-            Services::install(previous);
-        });
+        const auto restoreServices = restoringServices(installSecureStore(profile.get()));
         showSplash();
         QTRY_COMPARE(routedTo(), QStringLiteral("Unlock"));
         QCOMPARE(loginPasswords(), QStringList{QStringLiteral("s3cret pass")});
-        auto* unlock = qobject_cast<UnlockViewController*>(m_window->rootViewController());
-        QTRY_VERIFY(unlock->lockView->isUserInteractionEnabled());
-        LockViewDriver::drawPattern(unlock->lockView, QStringLiteral("1478"));
-        QTRY_COMPARE(routedTo(), QStringLiteral("Main"));
-        QVERIFY(ScreenDriver::waitForTransitions());
+        unlockToMain(QStringLiteral("1478"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(keyring.values().size(), 2);
     }
 

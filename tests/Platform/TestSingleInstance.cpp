@@ -176,6 +176,20 @@ private:
         client.start(QStringLiteral(CARDCLIENT_EXECUTABLE), {});
     }
 
+    // A start of the client run to its end: its exit code (-1 when it crashed or did not end in time) and its output.
+    struct Ended {
+        int code = -1;
+        QByteArray output;
+    };
+    static Ended runToEnd(const QProcessEnvironment& environment) {
+        QProcess client;
+        QSignalSpy ended(&client, &QProcess::finished);
+        startClient(client, environment);
+        const bool inTime = ended.wait(kClientStartMs);
+        const bool normal = inTime && client.exitStatus() == QProcess::NormalExit;
+        return {normal ? client.exitCode() : -1, client.readAll()};
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_runtime.isValid());
@@ -531,12 +545,9 @@ private Q_SLOTS:
         startClient(first, environment);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pushSocket), kClientStartMs);
 
-        QProcess second;
-        QSignalSpy secondEnded(&second, &QProcess::finished);
-        startClient(second, laterEnvironment);
-        QVERIFY(secondEnded.wait(kClientStartMs));
-        const QByteArray secondOutput = second.readAll();
-        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, secondOutput.constData());
+        const Ended second = runToEnd(laterEnvironment);
+        const QByteArray& secondOutput = second.output;
+        QVERIFY2(second.code == 0, secondOutput.constData());
         QVERIFY2(secondOutput.contains("already running"), secondOutput.constData());
 
         // The first keeps running, was asked to come forward, and still hears notifications.
@@ -568,12 +579,9 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("file/config")));
         environment.insert(QStringLiteral("CARDCLIENT_STARTUP_PROBE"), QStringLiteral("first"));
 
-        QProcess client;
-        QSignalSpy ended(&client, &QProcess::finished);
-        startClient(client, environment);
-        QVERIFY(ended.wait(kClientStartMs));
-        const QByteArray output = client.readAll();
-        QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, output.constData());
+        const Ended client = runToEnd(environment);
+        const QByteArray& output = client.output;
+        QVERIFY2(client.code == 0, output.constData());
         QVERIFY2(output.contains("screen=WelcomePageViewController "), output.constData());
         QVERIFY2(output.contains("; locking "), output.constData());
     }
@@ -636,12 +644,9 @@ private Q_SLOTS:
         startClient(first, clientEnvironment(home, firstHasRuntime ? m_runtime.path() : QString()));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pushSocket), kClientStartMs);
 
-        QProcess second;
-        QSignalSpy secondEnded(&second, &QProcess::finished);
-        startClient(second, clientEnvironment(home, firstHasRuntime ? QString() : m_runtime.path()));
-        QVERIFY(secondEnded.wait(kClientStartMs));
-        const QByteArray secondOutput = second.readAll();
-        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 1, secondOutput.constData());
+        const Ended second = runToEnd(clientEnvironment(home, firstHasRuntime ? QString() : m_runtime.path()));
+        const QByteArray& secondOutput = second.output;
+        QVERIFY2(second.code == 1, secondOutput.constData());
         QVERIFY2(secondOutput.contains(QByteArray(QByteArray("already running with the settings file ") +
                                                   QFile::encodeName(settingsIn(home)))),
                  secondOutput.constData());
@@ -670,12 +675,9 @@ private Q_SLOTS:
                                  QStringLiteral("/XDG_CONFIG_HOME/cardclient/cardclient.ini.instance.lock");
         QVERIFY(QDir().mkpath(lockPath));
 
-        QProcess client;
-        QSignalSpy ended(&client, &QProcess::finished);
-        startClient(client, clientEnvironment(home, runtime));
-        QVERIFY(ended.wait(kClientStartMs));
-        const QByteArray output = client.readAll();
-        QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 1, output.constData());
+        const Ended client = runToEnd(clientEnvironment(home, runtime));
+        const QByteArray& output = client.output;
+        QVERIFY2(client.code == 1, output.constData());
         QVERIFY2(output.contains("cannot start") &&
                      output.contains(QByteArray(QFile::encodeName(lockPath) + " is a directory")),
                  output.constData());
