@@ -221,11 +221,12 @@ void PagedBanner::mousePressEvent(QMouseEvent* event) {
 void PagedBanner::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pressed)
         return;
-    // The pages follow the finger once the press is no tap.
-    if (!m_dragging && m_taps->isTapPending())
+    const int dx = int(event->position().x()) - m_pressX;
+    // The pages move sideways only: they follow the finger once it has gone sideways as far as a drag starts, so a
+    // drag up or down over the banner leaves them where they are.
+    if (!m_dragging && !TapRecognizer::isPastDragStart(this, QPointF(dx, 0)))
         return;
     m_dragging = true;
-    const int dx = int(event->position().x()) - m_pressX;
     m_dragShift = m_count > 1 ? qBound(-width(), dx, width()) : 0;
     placePages(m_dragShift);
 }

@@ -148,6 +148,15 @@ private Q_SLOTS:
         QVERIFY(ScreenDriver::waitForTransitions());
         QCOMPARE(banner.currentPage(), 2);
         QCOMPARE(m_tapped.size(), 1);
+
+        // A drag up or down, a little sideways on its way, leaves the pages where they are, and is no tap either.
+        QTest::mousePress(&banner, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseMove(&banner, QPoint(104, 60));
+        QTest::mouseMove(&banner, QPoint(106, 140));
+        QCOMPARE(shownPage(banner)->objectName(), QStringLiteral("page2"));
+        QTest::mouseRelease(&banner, Qt::LeftButton, {}, QPoint(106, 140));
+        QCOMPARE(banner.currentPage(), 2);
+        QCOMPARE(m_tapped.size(), 1);
     }
 
     void pagesAreMadeAsTheyComeNext_data() {
